@@ -1,0 +1,407 @@
+#include "CIniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+CIniFile::WriteHook &writeHook()
+{
+    static CIniFile::WriteHook hook;
+    return hook;
+}
+
+bool isAsciiCaseEqual(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z')
+            y += 'a' - 'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+} // namespace
+
+void CIniFile::SetWriteHook(WriteHook hook)
+{
+    writeHook() = std::move(hook);
+}
+
+bool CIniFile::Load(const QString &path)
+{
+    m_path = path;
+    m_lines.clear();
+    m_encoding = Encoding::Utf8;
+    m_crlf = false;
+    m_finalNewline = true;
+    m_modified = false;
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    Parse(file.readAll());
+    return true;
+}
+
+void CIniFile::Parse(const QByteArray &bytes)
+{
+    m_lines.clear();
+    m_modified = false;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        m_encoding = Encoding::Utf16Le;
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        m_encoding = Encoding::Utf16Be;
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_encoding = Encoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (isValidUtf8(bytes)) {
+        m_encoding = Encoding::Utf8;
+        text = QString::fromUtf8(bytes);
+    } else {
+        m_encoding = Encoding::Cp932;
+        QStringDecoder decoder("CP932");
+        text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+    }
+
+    const qsizetype firstBreak = text.indexOf(u'\n');
+    m_crlf = firstBreak > 0 && text[firstBreak - 1] == u'\r';
+    m_finalNewline = text.isEmpty() || text.endsWith(u'\n');
+
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QString line = text.mid(start, end - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        m_lines.push_back(ParseLine(line));
+        start = end + 1;
+    }
+}
+
+CIniFile::Line CIniFile::ParseLine(const QString &text)
+{
+    Line line;
+    line.text = text;
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(u'[')) {
+        line.kind = Kind::Section;
+        qsizetype close = trimmed.indexOf(u']');
+        if (close < 0)
+            close = trimmed.size();
+        line.name = trimmed.mid(1, close - 1).trimmed();
+        return line;
+    }
+    if (trimmed.startsWith(u';'))
+        return line;
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq <= 0)
+        return line;
+    line.name = trimmed.left(eq).trimmed();
+    if (line.name.isEmpty())
+        return line;
+    line.kind = Kind::Key;
+    QString value = trimmed.mid(eq + 1).trimmed();
+    if (value.size() >= 2) {
+        const QChar q = value.front();
+        if ((q == u'"' || q == u'\'') && value.back() == q)
+            value = value.mid(1, value.size() - 2);
+    }
+    line.value = value;
+    return line;
+}
+
+QByteArray CIniFile::Serialize() const
+{
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        text += m_lines[i].text;
+        if (i + 1 < m_lines.size() || m_finalNewline)
+            text += eol;
+    }
+    switch (m_encoding) {
+    case Encoding::Utf16Le:
+        return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    case Encoding::Utf16Be:
+        return QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Cp932: {
+        QStringEncoder encoder("CP932");
+        if (encoder.isValid()) {
+            QByteArray bytes = encoder.encode(text);
+            if (!encoder.hasError())
+                return bytes;
+        }
+        // Text the legacy code page cannot hold: UTF-8 keeps it instead of
+        // writing question marks.
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    }
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+bool CIniFile::Save() const
+{
+    return SaveAs(m_path);
+}
+
+bool CIniFile::SaveAs(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    QString target = path;
+    // Replace what a link points at, not the link.
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray tempName = targetName + ".XXXXXX";
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, Serialize());
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && writeHook())
+        ok = writeHook()(target);
+    if (ok)
+        ok = ::rename(tempName.constData(), targetName.constData()) == 0;
+    if (!ok)
+        ::unlink(tempName.constData());
+    return ok;
+}
+
+int CIniFile::FindSection(const QString &section, bool exactOnly) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && m_lines[i].name == section)
+            return int(i);
+    }
+    if (exactOnly)
+        return -1;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Kind::Section && isAsciiCaseEqual(m_lines[i].name, section))
+            return int(i);
+    }
+    return -1;
+}
+
+int CIniFile::SectionEnd(int sectionLine) const
+{
+    size_t i = size_t(sectionLine) + 1;
+    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+        ++i;
+    return int(i);
+}
+
+int CIniFile::FindKey(int sectionLine, const QString &key, bool exactOnly) const
+{
+    const int end = SectionEnd(sectionLine);
+    for (int i = sectionLine + 1; i < end; ++i) {
+        if (m_lines[size_t(i)].kind == Kind::Key && m_lines[size_t(i)].name == key)
+            return i;
+    }
+    if (exactOnly)
+        return -1;
+    for (int i = sectionLine + 1; i < end; ++i) {
+        if (m_lines[size_t(i)].kind == Kind::Key && isAsciiCaseEqual(m_lines[size_t(i)].name, key))
+            return i;
+    }
+    return -1;
+}
+
+int CIniFile::LookupKey(const QString &section, const QString &key) const
+{
+    // An exact section wins; only when it has no such key do we look at a
+    // section that differs in case, as a file edited on Windows may have.
+    const int exactSection = FindSection(section, true);
+    if (exactSection >= 0) {
+        const int line = FindKey(exactSection, key, false);
+        if (line >= 0)
+            return line;
+        return -1;
+    }
+    const int looseSection = FindSection(section, false);
+    return looseSection >= 0 ? FindKey(looseSection, key, false) : -1;
+}
+
+bool CIniFile::HasKey(const QString &section, const QString &key) const
+{
+    return LookupKey(section, key) >= 0;
+}
+
+QString CIniFile::Value(const QString &section, const QString &key, const QString &defaultValue,
+                        bool *found) const
+{
+    const int line = LookupKey(section, key);
+    if (found)
+        *found = line >= 0;
+    return line >= 0 ? m_lines[size_t(line)].value : defaultValue;
+}
+
+bool CIniFile::IsValidSectionName(const QString &section)
+{
+    return !hasLineBreak(section) && !section.contains(u']') && section.trimmed() == section;
+}
+
+bool CIniFile::IsValidKeyName(const QString &key)
+{
+    return !key.isEmpty() && !hasLineBreak(key) && !key.contains(u'=') && !key.startsWith(u';')
+        && !key.startsWith(u'[') && key.trimmed() == key;
+}
+
+bool CIniFile::IsValidValue(const QString &value)
+{
+    return !hasLineBreak(value);
+}
+
+bool CIniFile::SetValue(const QString &section, const QString &key, const QString &value)
+{
+    if (!IsValidSectionName(section) || !IsValidKeyName(key) || !IsValidValue(value))
+        return false;
+    Line line;
+    line.kind = Kind::Key;
+    line.name = key;
+    line.value = value;
+    line.text = key + u'=' + value;
+    // A value that would lose its quotes or spaces on reading is quoted.
+    if (value.trimmed() != value
+        || (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+            && value.back() == value.front()))
+        line.text = key + QStringLiteral("=\"") + value + u'"';
+
+    int sectionLine = FindSection(section, true);
+    if (sectionLine < 0) {
+        if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
+            m_lines.push_back(Line());
+        Line header;
+        header.kind = Kind::Section;
+        header.name = section;
+        header.text = u'[' + section + u']';
+        m_lines.push_back(header);
+        m_lines.push_back(line);
+        m_modified = true;
+        return true;
+    }
+    const int keyLine = FindKey(sectionLine, key, true);
+    if (keyLine >= 0) {
+        if (m_lines[size_t(keyLine)].value != value || m_lines[size_t(keyLine)].text != line.text) {
+            m_lines[size_t(keyLine)] = line;
+            m_modified = true;
+        }
+        return true;
+    }
+    // New keys go after the section's last non-blank line, so the blank line
+    // that separates it from the next section stays where it was.
+    int insertAt = SectionEnd(sectionLine);
+    while (insertAt - 1 > sectionLine && m_lines[size_t(insertAt - 1)].text.trimmed().isEmpty())
+        --insertAt;
+    m_lines.insert(m_lines.begin() + insertAt, line);
+    m_modified = true;
+    return true;
+}
+
+bool CIniFile::RemoveKey(const QString &section, const QString &key)
+{
+    const int sectionLine = FindSection(section, true);
+    if (sectionLine < 0)
+        return false;
+    const int keyLine = FindKey(sectionLine, key, true);
+    if (keyLine < 0)
+        return false;
+    m_lines.erase(m_lines.begin() + keyLine);
+    m_modified = true;
+    return true;
+}
+
+bool CIniFile::RemoveSection(const QString &section)
+{
+    const int sectionLine = FindSection(section, true);
+    if (sectionLine < 0)
+        return false;
+    m_lines.erase(m_lines.begin() + sectionLine, m_lines.begin() + SectionEnd(sectionLine));
+    m_modified = true;
+    return true;
+}
+
+QStringList CIniFile::SectionNames() const
+{
+    QStringList names;
+    for (const Line &line : m_lines) {
+        if (line.kind == Kind::Section)
+            names.append(line.name);
+    }
+    return names;
+}
+
+QStringList CIniFile::KeyNames(const QString &section) const
+{
+    QStringList names;
+    int sectionLine = FindSection(section, true);
+    if (sectionLine < 0)
+        sectionLine = FindSection(section, false);
+    if (sectionLine < 0)
+        return names;
+    const int end = SectionEnd(sectionLine);
+    for (int i = sectionLine + 1; i < end; ++i) {
+        if (m_lines[size_t(i)].kind == Kind::Key)
+            names.append(m_lines[size_t(i)].name);
+    }
+    return names;
+}
