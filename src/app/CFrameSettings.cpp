@@ -50,7 +50,7 @@ void CFrameSettings::Load(const CIniFile &ini)
             CProfile::ReadInt(ini, section, key, defaultText, this->**intMember);
         else
             CProfile::ReadColor(ini, section, key, defaultText,
-                                this->*std::get<QColor CFrameSettings::*>(k.member));
+                this->*std::get<QColor CFrameSettings::*>(k.member));
     }
 }
 
@@ -63,8 +63,8 @@ bool CFrameSettings::Save(CIniFile &ini) const
         if (auto intMember = std::get_if<int CFrameSettings::*>(&k.member))
             ok = CProfile::WriteInt(ini, section, key, this->**intMember) && ok;
         else
-            ok = CProfile::WriteColor(ini, section, key,
-                                      this->*std::get<QColor CFrameSettings::*>(k.member))
+            ok = CProfile::WriteColor(
+                     ini, section, key, this->*std::get<QColor CFrameSettings::*>(k.member))
                 && ok;
     }
     return ok;

@@ -37,8 +37,8 @@ bool isAsciiCaseEqual(const QString &a, const QString &b)
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(bytes); // decoding is lazy until converted
     return !decoder.hasError();
 }
 
@@ -286,8 +286,8 @@ bool CIniFile::HasKey(const QString &section, const QString &key) const
     return LookupKey(section, key) >= 0;
 }
 
-QString CIniFile::Value(const QString &section, const QString &key, const QString &defaultValue,
-                        bool *found) const
+QString CIniFile::Value(
+    const QString &section, const QString &key, const QString &defaultValue, bool *found) const
 {
     const int line = LookupKey(section, key);
     if (found)

@@ -33,7 +33,7 @@ public:
 
     bool HasKey(const QString &section, const QString &key) const;
     QString Value(const QString &section, const QString &key,
-                  const QString &defaultValue = QString(), bool *found = nullptr) const;
+        const QString &defaultValue = QString(), bool *found = nullptr) const;
     // Refuses line breaks in names and values, "]" in section names and "="
     // in key names: any of them would change what the file says on reading.
     bool SetValue(const QString &section, const QString &key, const QString &value);

@@ -16,8 +16,7 @@ void CMessageBox::SetHook(Hook h)
 }
 
 QMessageBox::StandardButton CMessageBox::Show(QWidget *parent, const QString &text,
-                                              QMessageBox::StandardButtons buttons,
-                                              QMessageBox::Icon icon)
+    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {
     if (hook())
         return hook()(Request{text, buttons, icon});

@@ -21,7 +21,7 @@ public:
 
     // Texts are shown as plain text: they often carry names from data.
     static QMessageBox::StandardButton Show(QWidget *parent, const QString &text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            QMessageBox::Icon icon = QMessageBox::Warning);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::Icon icon = QMessageBox::Warning);
     static void SetHook(Hook hook);
 };

@@ -72,14 +72,14 @@ QStringList CProfile::SplitList(const QString &value)
     return items;
 }
 
-QString CProfile::ReadString(const CIniFile &ini, const QString &section, const QString &key,
-                             const QString &defaultText)
+QString CProfile::ReadString(
+    const CIniFile &ini, const QString &section, const QString &key, const QString &defaultText)
 {
     return ini.Value(section, key, defaultText);
 }
 
 bool CProfile::ReadInt(const CIniFile &ini, const QString &section, const QString &key,
-                       const QString &defaultText, int &target)
+    const QString &defaultText, int &target)
 {
     const QString text = ini.Value(section, key, defaultText);
     if (text.isEmpty())
@@ -89,14 +89,14 @@ bool CProfile::ReadInt(const CIniFile &ini, const QString &section, const QStrin
 }
 
 bool CProfile::ReadColor(const CIniFile &ini, const QString &section, const QString &key,
-                         const QString &defaultText, QColor &target)
+    const QString &defaultText, QColor &target)
 {
     const QString text = ini.Value(section, key, defaultText);
     return !text.isEmpty() && ParseColor(text, target);
 }
 
-bool CProfile::ReadList(const CIniFile &ini, const QString &section, const QString &key,
-                        QStringList &list)
+bool CProfile::ReadList(
+    const CIniFile &ini, const QString &section, const QString &key, QStringList &list)
 {
     list.append(SplitList(ini.Value(section, key)));
     return !list.isEmpty();
@@ -107,63 +107,62 @@ bool CProfile::WriteInt(CIniFile &ini, const QString &section, const QString &ke
     return ini.SetValue(section, key, QString::number(value));
 }
 
-bool CProfile::WriteColor(CIniFile &ini, const QString &section, const QString &key,
-                          const QColor &value)
+bool CProfile::WriteColor(
+    CIniFile &ini, const QString &section, const QString &key, const QColor &value)
 {
     return ini.SetValue(section, key, FormatColor(value));
 }
 
-bool CProfile::WriteList(CIniFile &ini, const QString &section, const QString &key,
-                         const QStringList &list)
+bool CProfile::WriteList(
+    CIniFile &ini, const QString &section, const QString &key, const QStringList &list)
 {
     return ini.SetValue(section, key, JoinList(list));
 }
 
-QString CProfile::ReadString(const QString &section, const QString &key,
-                             const QString &defaultText, const QString &file)
+QString CProfile::ReadString(
+    const QString &section, const QString &key, const QString &defaultText, const QString &file)
 {
     return CIniFile(file).Value(section, key, defaultText);
 }
 
 bool CProfile::ReadInt(const QString &section, const QString &key, const QString &defaultText,
-                       const QString &file, int &target)
+    const QString &file, int &target)
 {
     return ReadInt(CIniFile(file), section, key, defaultText, target);
 }
 
 bool CProfile::ReadColor(const QString &section, const QString &key, const QString &defaultText,
-                         const QString &file, QColor &target)
+    const QString &file, QColor &target)
 {
     return ReadColor(CIniFile(file), section, key, defaultText, target);
 }
 
-bool CProfile::ReadList(const QString &section, const QString &key, const QString &file,
-                        QStringList &list)
+bool CProfile::ReadList(
+    const QString &section, const QString &key, const QString &file, QStringList &list)
 {
     return ReadList(CIniFile(file), section, key, list);
 }
 
-bool CProfile::WriteString(const QString &section, const QString &key, const QString &value,
-                           const QString &file)
+bool CProfile::WriteString(
+    const QString &section, const QString &key, const QString &value, const QString &file)
 {
     CIniFile ini;
     return ini.Load(file) && ini.SetValue(section, key, value) && ini.Save();
 }
 
-bool CProfile::WriteInt(const QString &section, const QString &key, int value,
-                        const QString &file)
+bool CProfile::WriteInt(const QString &section, const QString &key, int value, const QString &file)
 {
     return WriteString(section, key, QString::number(value), file);
 }
 
-bool CProfile::WriteColor(const QString &section, const QString &key, const QColor &value,
-                          const QString &file)
+bool CProfile::WriteColor(
+    const QString &section, const QString &key, const QColor &value, const QString &file)
 {
     return WriteString(section, key, FormatColor(value), file);
 }
 
-bool CProfile::WriteList(const QString &section, const QString &key, const QStringList &list,
-                         const QString &file)
+bool CProfile::WriteList(
+    const QString &section, const QString &key, const QStringList &list, const QString &file)
 {
     return WriteString(section, key, JoinList(list), file);
 }

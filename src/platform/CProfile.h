@@ -22,36 +22,36 @@ public:
 
     // On a document.
     static QString ReadString(const CIniFile &ini, const QString &section, const QString &key,
-                              const QString &defaultText);
+        const QString &defaultText);
     static bool ReadInt(const CIniFile &ini, const QString &section, const QString &key,
-                        const QString &defaultText, int &target);
+        const QString &defaultText, int &target);
     static bool ReadColor(const CIniFile &ini, const QString &section, const QString &key,
-                          const QString &defaultText, QColor &target);
-    static bool ReadList(const CIniFile &ini, const QString &section, const QString &key,
-                         QStringList &list);
+        const QString &defaultText, QColor &target);
+    static bool ReadList(
+        const CIniFile &ini, const QString &section, const QString &key, QStringList &list);
     static bool WriteInt(CIniFile &ini, const QString &section, const QString &key, int value);
-    static bool WriteColor(CIniFile &ini, const QString &section, const QString &key,
-                           const QColor &value);
-    static bool WriteList(CIniFile &ini, const QString &section, const QString &key,
-                          const QStringList &list);
+    static bool WriteColor(
+        CIniFile &ini, const QString &section, const QString &key, const QColor &value);
+    static bool WriteList(
+        CIniFile &ini, const QString &section, const QString &key, const QStringList &list);
 
     // On a file.
     static QString ReadString(const QString &section, const QString &key,
-                              const QString &defaultText, const QString &file);
+        const QString &defaultText, const QString &file);
     static bool ReadInt(const QString &section, const QString &key, const QString &defaultText,
-                        const QString &file, int &target);
+        const QString &file, int &target);
     static bool ReadColor(const QString &section, const QString &key, const QString &defaultText,
-                          const QString &file, QColor &target);
-    static bool ReadList(const QString &section, const QString &key, const QString &file,
-                         QStringList &list);
-    static bool WriteString(const QString &section, const QString &key, const QString &value,
-                            const QString &file);
-    static bool WriteInt(const QString &section, const QString &key, int value,
-                         const QString &file);
-    static bool WriteColor(const QString &section, const QString &key, const QColor &value,
-                           const QString &file);
-    static bool WriteList(const QString &section, const QString &key, const QStringList &list,
-                          const QString &file);
+        const QString &file, QColor &target);
+    static bool ReadList(
+        const QString &section, const QString &key, const QString &file, QStringList &list);
+    static bool WriteString(
+        const QString &section, const QString &key, const QString &value, const QString &file);
+    static bool WriteInt(
+        const QString &section, const QString &key, int value, const QString &file);
+    static bool WriteColor(
+        const QString &section, const QString &key, const QColor &value, const QString &file);
+    static bool WriteList(
+        const QString &section, const QString &key, const QStringList &list, const QString &file);
     static bool SectionNames(const QString &file, QStringList &list);
     static bool KeyNames(const QString &section, const QString &file, QStringList &list);
 };

@@ -16,11 +16,8 @@ class CMessageEvent : public QEvent
 {
 public:
     CMessageEvent(QEvent::Type type, quintptr wParam = 0, qintptr lParam = 0)
-        : QEvent(type)
-        , m_wParam(wParam)
-        , m_lParam(lParam)
-    {
-    }
+        : QEvent(type), m_wParam(wParam), m_lParam(lParam)
+    { }
     quintptr WParam() const { return m_wParam; }
     qintptr LParam() const { return m_lParam; }
 

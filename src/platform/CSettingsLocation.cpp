@@ -169,8 +169,8 @@ bool CSettingsLocation::CopyShippedDefaults(const QString &target)
             continue;
         }
         // A read-only shipped file must not make the user's copy unsavable.
-        QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                               | QFile::ReadOther);
+        QFile::setPermissions(destination,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return ok;
 }

@@ -22,8 +22,7 @@ void onSignal(int)
 } // namespace
 
 CTerminationSignals::CTerminationSignals(std::function<void()> callback, QObject *parent)
-    : QObject(parent)
-    , m_onSignal(std::move(callback))
+    : QObject(parent), m_onSignal(std::move(callback))
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -46,8 +45,7 @@ CTerminationSignals::~CTerminationSignals()
 void CTerminationSignals::OnReadable()
 {
     char buffer[16];
-    while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(g_pipe[0], buffer, sizeof buffer) > 0) { }
     if (m_onSignal)
         m_onSignal();
 }

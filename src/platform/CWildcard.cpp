@@ -10,7 +10,7 @@ bool CWildcard::Match(const QString &pattern, const QString &text)
             star = p++;
             mark = t;
         } else if (p < pattern.size()
-                   && (pattern[p] == u'?' || pattern[p].toCaseFolded() == text[t].toCaseFolded())) {
+            && (pattern[p] == u'?' || pattern[p].toCaseFolded() == text[t].toCaseFolded())) {
             ++p;
             ++t;
         } else if (star >= 0) {

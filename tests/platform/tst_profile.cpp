@@ -51,10 +51,14 @@ void TestProfile::readInt_data()
     QTest::addColumn<QString>("defaultText");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("target");
-    QTest::newRow("2") << "2" << "" << true << 2;
-    QTest::newRow(" -7x") << " -7x" << "" << true << -7;
-    QTest::newRow("x stores 0") << "x" << "" << true << 0;
-    QTest::newRow("empty keeps target") << "" << "" << false << 42;
+    QTest::newRow("2") << "2"
+                       << "" << true << 2;
+    QTest::newRow(" -7x") << " -7x"
+                          << "" << true << -7;
+    QTest::newRow("x stores 0") << "x"
+                                << "" << true << 0;
+    QTest::newRow("empty keeps target") << ""
+                                        << "" << false << 42;
     QTest::newRow("missing keeps target") << QString() << "" << false << 42;
     QTest::newRow("missing uses default text") << QString() << "3" << true << 3;
 }

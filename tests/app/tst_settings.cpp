@@ -1,0 +1,215 @@
+#include "app/CMainFrame.h"
+#include "platform/CIniFile.h"
+#include "platform/CSettingsLocation.h"
+#include "support/CMessageRecorder.h"
+#include "support/CTestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsPathRule();
+    void firstStartCopiesShippedFiles();
+    void secondStartCopiesNothing();
+    void fileInPlaceOfFolderFails();
+    void noUserNameFails();
+    void creationFailureShowsMessage();
+    void saveWithoutFileWritesDefaults();
+    void loadKeepsIntegersAndOtherSections();
+    void sectionAddedDuringRunSurvives();
+    void failedSaveIsReported();
+    void unwritableProgramFolderFallsBack();
+};
+
+void TestSettings::settingsPathRule()
+{
+    CTestProgramFolder program;
+    const QString user = CSettingsLocation::UserName();
+    QVERIFY(!user.isEmpty());
+    QCOMPARE(CSettingsLocation::ProgramFolder(), program.Path());
+    QCOMPARE(CSettingsLocation::SettingsFolder(), program.Path() + user + "/");
+    QCOMPARE(CSettingsLocation::SettingsPath("KRView.ini"), program.Path() + user + "/KRView.ini");
+    CSettingsLocation::SetUserNameOverride(QString(), true);
+    QCOMPARE(CSettingsLocation::SettingsFolder(), QString());
+    QCOMPARE(CSettingsLocation::SettingsPath("KRView.ini"), program.Path() + "KRView.ini");
+    CSettingsLocation::SetUserNameOverride(QString());
+}
+
+void TestSettings::firstStartCopiesShippedFiles()
+{
+    CTestProgramFolder program;
+    program.WriteFile("a.ini", "[A]\nk=1\n");
+    program.WriteFile("B.INI", "[B]\n");
+    program.WriteFile("d.txt", "x");
+    QVERIFY(QDir(program.Path()).mkdir("c.ini"));
+    QFile::setPermissions(program.Path() + "a.ini", QFile::ReadOwner | QFile::ReadOther);
+
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Created);
+    QStringList copied
+        = QDir(program.SettingsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    copied.sort();
+    QCOMPARE(copied, (QStringList{"B.INI", "a.ini"}));
+    QCOMPARE(program.ReadSettingsFile("a.ini"), QByteArray("[A]\nk=1\n"));
+    // A read-only shipped file still gives the user a file they can save.
+    QVERIFY(QFileInfo(program.SettingsFolder() + "a.ini").permissions() & QFile::WriteOwner);
+}
+
+void TestSettings::secondStartCopiesNothing()
+{
+    CTestProgramFolder program;
+    program.WriteFile("a.ini", "[A]\nk=1\n");
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Created);
+    program.WriteFile("a.ini", "[A]\nk=2\n");
+    program.WriteFile("new.ini", "[N]\n");
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Existed);
+    QCOMPARE(program.ReadSettingsFile("a.ini"), QByteArray("[A]\nk=1\n"));
+    QVERIFY(!QFile::exists(program.SettingsFolder() + "new.ini"));
+}
+
+void TestSettings::fileInPlaceOfFolderFails()
+{
+    CTestProgramFolder program;
+    program.WriteFile(CSettingsLocation::UserName(), "not a folder");
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Failed);
+}
+
+void TestSettings::noUserNameFails()
+{
+    CTestProgramFolder program;
+    CSettingsLocation::SetUserNameOverride(QString(), true);
+    const auto result = CSettingsLocation::PrepareSettingsFolder();
+    CSettingsLocation::SetUserNameOverride(QString());
+    QCOMPARE(result, CSettingsLocation::PrepareResult::Failed);
+}
+
+void TestSettings::creationFailureShowsMessage()
+{
+    CTestProgramFolder program;
+    program.WriteFile(CSettingsLocation::UserName(), "not a folder");
+    CMessageRecorder messages;
+    CMainFrame frame;
+    QVERIFY(!frame.Create());
+    QCOMPARE(messages.Texts().size(), 1);
+    QCOMPARE(messages.Texts()[0],
+        QString::fromUtf8(
+            "ユーザー設定を初期化することができませんでした。\n\nUAC（ユーザーアカウント制御）"
+            "の問題の可能性があります。\n「インストールフォルダーを変更して実行する」\n「UAC（"
+            "ユーザーアカウント制御）を無効にして実行する」\nなどが処置が必要です。"));
+    QVERIFY(!CMainFrame::Instance());
+}
+
+void TestSettings::saveWithoutFileWritesDefaults()
+{
+    CTestProgramFolder program;
+    CMainFrame frame;
+    QVERIFY(frame.Create());
+    QVERIFY(!QFile::exists(program.SettingsFolder() + "Kestrune.ini"));
+    QVERIFY(frame.SaveFrameSettings());
+    QCOMPARE(program.ReadSettingsFile("Kestrune.ini"),
+        QByteArray("[Singleton]\nSingleton=1\n\n"
+                   "[Tab]\nUseDefaultColor=1\nActiveTabTextColor=000,000,000\n"
+                   "ActiveTabBkColor=180,158,083\nTabTextColor=255,255,255\n"
+                   "TabBkColor=158,158,158\nAutoNameChange=1\nWidth=0\n\n"
+                   "[GruopTab]\nAutoColor=0\nUseDefaultColor=1\nTabBkColor=166,202,240\n"
+                   "TabTextColor=000,000,000\n\n"
+                   "[Location]\nDockingWindow=1\nGroupTab=1\nTab=1\n\n"
+                   "[FolderWindow]\nDriveBar=3\nShowButton=1\n\n"
+                   "[FavoriteWindow]\nLauncheBar=0\n"));
+}
+
+void TestSettings::loadKeepsIntegersAndOtherSections()
+{
+    CTestProgramFolder program;
+    program.WriteFile("Kestrune.ini",
+        "; user notes\n[Tab]\nAutoNameChange=2\nWidth=abc\nTabBkColor=12,34,56\n"
+        "ActiveTabBkColor=300,000,000\n[ToolBar]\nButton1=View:Copy\n"
+        "[FolderWindow]\nDriveBar=\n");
+    CMainFrame frame;
+    QVERIFY(frame.Create());
+    const CFrameSettings &s = frame.FrameSettings();
+    QCOMPARE(s.m_autoNameChange, 2);
+    QCOMPARE(s.m_tabWidth, 0);
+    QCOMPARE(s.m_tabBkColor, QColor(158, 158, 158)); // wrong length: default stays
+    QCOMPARE(s.m_activeTabBkColor, QColor(44, 0, 0));
+    QCOMPARE(s.m_folderDriveBar, 3);
+    QVERIFY(frame.SaveFrameSettings());
+    CIniFile ini(program.SettingsFolder() + "Kestrune.ini");
+    QCOMPARE(ini.Value("Tab", "AutoNameChange"), QString("2"));
+    QCOMPARE(ini.Value("Tab", "Width"), QString("0"));
+    QCOMPARE(ini.Value("ToolBar", "Button1"), QString("View:Copy"));
+    QCOMPARE(ini.Value("FolderWindow", "DriveBar"), QString("3"));
+    QVERIFY(program.ReadSettingsFile("Kestrune.ini").startsWith("; user notes\n[Tab]\n"));
+}
+
+void TestSettings::sectionAddedDuringRunSurvives()
+{
+    CTestProgramFolder program;
+    CMainFrame frame;
+    QVERIFY(frame.Create());
+    CIniFile other(program.SettingsFolder() + "Kestrune.ini");
+    QVERIFY(other.SetValue("Search Bar", "History", "a,b"));
+    QVERIFY(other.Save());
+    QVERIFY(frame.SaveFrameSettings());
+    QCOMPARE(CIniFile(program.SettingsFolder() + "Kestrune.ini").Value("Search Bar", "History"),
+        QString("a,b"));
+}
+
+void TestSettings::failedSaveIsReported()
+{
+    CTestProgramFolder program;
+    CMainFrame frame;
+    QVERIFY(frame.Create());
+    QVERIFY(frame.SaveFrameSettings());
+    const QByteArray before = program.ReadSettingsFile("Kestrune.ini");
+    frame.FrameSettings().m_tabWidth = 120;
+    CIniFile::SetWriteHook([](const QString &) { return false; });
+    const bool saved = frame.SaveFrameSettings();
+    CIniFile::SetWriteHook({});
+    QVERIFY(!saved);
+    QCOMPARE(program.ReadSettingsFile("Kestrune.ini"), before);
+}
+
+void TestSettings::unwritableProgramFolderFallsBack()
+{
+    // Root ignores file modes: the preparation runs in a child that has
+    // given up root, against a program folder it cannot write.
+    CTestProgramFolder program;
+    program.WriteFile("Kestrune.ini", "[Singleton]\nSingleton=1\n");
+    QTemporaryDir config;
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(config.path(), all);
+    QFile::setPermissions(
+        program.Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(program.Path() + "Kestrune.ini", QFile::ReadOwner | QFile::ReadOther);
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const auto result = CSettingsLocation::PrepareSettingsFolder();
+        const QString folder = CSettingsLocation::SettingsFolder();
+        const bool fallback
+            = folder == config.path() + "/Kestrune/" + CSettingsLocation::UserName() + "/";
+        const bool copied = QFile::exists(folder + "Kestrune.ini");
+        ::_exit(result == CSettingsLocation::PrepareResult::Created && fallback && copied ? 0 : 1);
+    }
+    int status = -1;
+    QVERIFY(child > 0);
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QFile::setPermissions(program.Path(), all);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,61 @@
+// KR_NEEDS_PROGRAM
+#include "platform/CIniFile.h"
+#include "support/CProgramRun.h"
+
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+class TestStartClose : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void terminationSavesLikeAUserClose_data();
+    void terminationSavesLikeAUserClose();
+};
+
+void TestStartClose::terminationSavesLikeAUserClose_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestStartClose::terminationSavesLikeAUserClose()
+{
+    QFETCH(int, signal);
+    CProgramRun run;
+    QVERIFY(run.IsValid());
+    run.Process().setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }());
+    QVERIFY(!QFile::exists(run.SettingsFolder()));
+    run.Start({QDir::homePath()});
+
+    // The first start creates the settings folder with the shipped defaults.
+    const QString ini = run.SettingsFolder() + "Kestrune.ini";
+    QVERIFY(run.WaitForFile(ini));
+    QFile shipped(run.ProgramFolder() + "Kestrune.ini");
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    // Let the frame finish its creation before the signal arrives.
+    QThread::msleep(500);
+    QCOMPARE(run.Terminate(signal), 0);
+
+    // The close saved every frame key next to what was shipped.
+    CIniFile saved(ini);
+    const QStringList sections = saved.SectionNames();
+    QCOMPARE(sections,
+        (QStringList{
+            "Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow"}));
+    QCOMPARE(saved.KeyNames("Tab").size(), 7);
+    QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
+    QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));
+    QCOMPARE(saved.Value("Singleton", "Singleton"), QString("1"));
+}
+
+QTEST_GUILESS_MAIN(TestStartClose)
+#include "tst_startclose.moc"

@@ -1,0 +1,330 @@
+#include "platform/CIniFile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lookupRules_data();
+    void lookupRules();
+    void writesMatchExactly();
+    void keepsUnknownLinesAndOrder();
+    void newKeysAndSections();
+    void refusesLineBreaks_data();
+    void refusesLineBreaks();
+    void valuesSurviveQuoting();
+    void utf16RoundTrip();
+    void cp932Read();
+    void longValuesReadWhole();
+    void removeAndList();
+    void failedSaveKeepsOldFile();
+    void saveIntoMissingFolderFails();
+    void saveIntoReadOnlyFolder();
+};
+
+void TestIniFile::lookupRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // null: not found
+    const QByteArray twice = "[S]\nk=first\nk=second\n[S]\nk=third\n";
+    QTest::newRow("first key wins") << twice << "S"
+                                    << "k"
+                                    << "first";
+    QTest::newRow("trimmed") << QByteArray("  [ S ]  \n  k  =  v w  \n") << "S"
+                             << "k"
+                             << "v w";
+    QTest::newRow("one pair of quotes") << QByteArray("[S]\nk=\"\"x\"\"\n") << "S"
+                                        << "k"
+                                        << "\"x\"";
+    QTest::newRow("single quotes") << QByteArray("[S]\nk=' x '\n") << "S"
+                                   << "k"
+                                   << " x ";
+    QTest::newRow("unbalanced quote kept") << QByteArray("[S]\nk=\"x\n") << "S"
+                                           << "k"
+                                           << "\"x";
+    QTest::newRow("case fallback key") << QByteArray("[S]\nKey=v\n") << "S"
+                                       << "key"
+                                       << "v";
+    QTest::newRow("case fallback section") << QByteArray("[SeC]\nk=v\n") << "sec"
+                                           << "k"
+                                           << "v";
+    QTest::newRow("exact before fallback") << QByteArray("[S]\nJPG=upper\njpg=lower\n") << "S"
+                                           << "jpg"
+                                           << "lower";
+    QTest::newRow("exact section before fallback")
+        << QByteArray("[tab]\nk=lower\n[Tab]\nk=exact\n") << "Tab"
+        << "k"
+        << "exact";
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=v\n") << "S"
+                                       << ";k" << QString();
+    QTest::newRow("empty value found") << QByteArray("[S]\nk=\n") << "S"
+                                       << "k"
+                                       << "";
+    QTest::newRow("crlf") << QByteArray("[S]\r\nk=v\r\n") << "S"
+                          << "k"
+                          << "v";
+    QTest::newRow("other section") << QByteArray("[A]\nk=v\n[B]\n") << "B"
+                                   << "k" << QString();
+    QTest::newRow("value with equals") << QByteArray("[S]\nk=a=b\n") << "S"
+                                       << "k"
+                                       << "a=b";
+}
+
+void TestIniFile::lookupRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    CIniFile ini;
+    ini.Parse(file);
+    bool found = false;
+    const QString read = ini.Value(section, key, QStringLiteral("<default>"), &found);
+    QCOMPARE(found, !value.isNull());
+    QCOMPARE(read, value.isNull() ? QStringLiteral("<default>") : value);
+}
+
+void TestIniFile::writesMatchExactly()
+{
+    // Linux names differ by case: writing "jpg" must not overwrite "JPG".
+    CIniFile ini;
+    ini.Parse("[Ext]\nJPG=1\n");
+    QVERIFY(ini.SetValue("Ext", "jpg", "2"));
+    QCOMPARE(ini.Value("Ext", "JPG"), QString("1"));
+    QCOMPARE(ini.Value("Ext", "jpg"), QString("2"));
+    QVERIFY(ini.SetValue("ext", "JPG", "3"));
+    QCOMPARE(ini.SectionNames(), (QStringList{"Ext", "ext"}));
+    QCOMPARE(ini.Value("Ext", "JPG"), QString("1"));
+    QVERIFY(!ini.RemoveKey("Ext", "Jpg"));
+}
+
+void TestIniFile::keepsUnknownLinesAndOrder()
+{
+    const QByteArray text = "; comment\n\n[B]\nzeta=1\ngarbage line\nalpha=2\n\n[A]\n# hash\nx=3\n";
+    CIniFile ini;
+    ini.Parse(text);
+    QCOMPARE(ini.Serialize(), text);
+    QVERIFY(ini.SetValue("B", "alpha", "9"));
+    QCOMPARE(ini.Serialize(),
+        QByteArray("; comment\n\n[B]\nzeta=1\ngarbage line\nalpha=9\n\n[A]\n# hash\nx=3\n"));
+}
+
+void TestIniFile::newKeysAndSections()
+{
+    CIniFile ini;
+    ini.Parse("[A]\nx=1\n\n[B]\ny=2");
+    QVERIFY(ini.SetValue("A", "z", "3"));
+    QVERIFY(ini.SetValue("C", "w", "4"));
+    QVERIFY(ini.SetValue("B", "v", "5"));
+    QCOMPARE(ini.Serialize(), QByteArray("[A]\nx=1\nz=3\n\n[B]\ny=2\nv=5\n\n[C]\nw=4"));
+    CIniFile empty;
+    QVERIFY(empty.SetValue("S", "k", "v"));
+    QCOMPARE(empty.Serialize(), QByteArray("[S]\nk=v\n"));
+}
+
+void TestIniFile::refusesLineBreaks_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("value newline") << "S"
+                                   << "k"
+                                   << "a\nb";
+    QTest::newRow("value carriage return") << "S"
+                                           << "k"
+                                           << "a\rb";
+    QTest::newRow("key newline") << "S"
+                                 << "k\nx"
+                                 << "v";
+    QTest::newRow("section newline") << "S\n[T"
+                                     << "k"
+                                     << "v";
+    QTest::newRow("section bracket") << "a]b"
+                                     << "k"
+                                     << "v";
+    QTest::newRow("key with equals") << "S"
+                                     << "a=b"
+                                     << "v";
+    QTest::newRow("empty key") << "S"
+                               << ""
+                               << "v";
+}
+
+void TestIniFile::refusesLineBreaks()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    CIniFile ini;
+    ini.Parse("[S]\nk=old\n");
+    QVERIFY(!ini.SetValue(section, key, value));
+    QCOMPARE(ini.Serialize(), QByteArray("[S]\nk=old\n"));
+}
+
+void TestIniFile::valuesSurviveQuoting()
+{
+    // Values the reader would trim or unquote are written so they read back.
+    const QStringList values{" lead", "trail ", "\"quoted\"", "'q'", "a\"b", "", "日本語"};
+    CIniFile ini;
+    for (int i = 0; i < values.size(); ++i)
+        QVERIFY(ini.SetValue("S", QString("k%1").arg(i), values[i]));
+    CIniFile back;
+    back.Parse(ini.Serialize());
+    for (int i = 0; i < values.size(); ++i)
+        QCOMPARE(back.Value("S", QString("k%1").arg(i)), values[i]);
+}
+
+void TestIniFile::utf16RoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KR_KEY.ini");
+    const QString text = QStringLiteral(
+        "; 設定\r\n[Key]\r\nCtrl+W=FolderTab:Close\r\n不明な行\r\n[Zeta]\r\nA=1\r\n");
+    writeAll(
+        path, QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+
+    CIniFile ini(path);
+    QCOMPARE(ini.FileEncoding(), CIniFile::Encoding::Utf16Le);
+    QCOMPARE(ini.Value("Key", "Ctrl+W"), QString("FolderTab:Close"));
+    QVERIFY(ini.SetValue("Key", "Ctrl+T", "フォルダ"));
+    QVERIFY(ini.Save());
+
+    const QString expected
+        = QStringLiteral("; "
+                         "設定\r\n[Key]\r\nCtrl+W=FolderTab:Close\r\n不明な行\r\nCtrl+T="
+                         "フォルダ\r\n[Zeta]\r\nA=1\r\n");
+    QCOMPARE(readAll(path),
+        QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(expected));
+}
+
+void TestIniFile::cp932Read()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KR_Favorite.ini");
+    const QString text = QStringLiteral("[お気に入り]\r\nName=デスクトップ\\表\r\n");
+    QStringEncoder encoder("CP932");
+    QVERIFY(encoder.isValid());
+    const QByteArray bytes = encoder.encode(text);
+    writeAll(path, bytes);
+
+    CIniFile ini(path);
+    QCOMPARE(ini.FileEncoding(), CIniFile::Encoding::Cp932);
+    QCOMPARE(ini.Value(QStringLiteral("お気に入り"), "Name"), QStringLiteral("デスクトップ\\表"));
+    // Unchanged text goes back byte for byte.
+    QVERIFY(ini.Save());
+    QCOMPARE(readAll(path), bytes);
+    // Text the code page cannot hold is not turned into question marks.
+    QVERIFY(ini.SetValue(QStringLiteral("お気に入り"), "Other", QStringLiteral("😀")));
+    QVERIFY(ini.Save());
+    CIniFile back(path);
+    QCOMPARE(back.Value(QStringLiteral("お気に入り"), "Other"), QStringLiteral("😀"));
+    QCOMPARE(back.Value(QStringLiteral("お気に入り"), "Name"), QStringLiteral("デスクトップ\\表"));
+}
+
+void TestIniFile::longValuesReadWhole()
+{
+    const QString longValue(40000, u'x');
+    CIniFile ini;
+    QVERIFY(ini.SetValue("S", "k", longValue));
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(ini.SetValue(QString("Section%1").arg(i), "k", "v"));
+    CIniFile back;
+    back.Parse(ini.Serialize());
+    QCOMPARE(back.Value("S", "k"), longValue);
+    QCOMPARE(back.SectionNames().size(), 5001);
+}
+
+void TestIniFile::removeAndList()
+{
+    CIniFile ini;
+    ini.Parse("[A]\nx=1\ny=2\n[B]\nz=3\n[C]\n");
+    QCOMPARE(ini.KeyNames("A"), (QStringList{"x", "y"}));
+    QVERIFY(ini.RemoveKey("A", "x"));
+    QVERIFY(ini.RemoveSection("B"));
+    QVERIFY(!ini.RemoveSection("B"));
+    QCOMPARE(ini.Serialize(), QByteArray("[A]\ny=2\n[C]\n"));
+    QCOMPARE(ini.SectionNames(), (QStringList{"A", "C"}));
+}
+
+void TestIniFile::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Kestrune.ini");
+    writeAll(path, "[S]\nk=old\n");
+    CIniFile ini(path);
+    QVERIFY(ini.SetValue("S", "k", "new"));
+    CIniFile::SetWriteHook([](const QString &) { return false; });
+    const bool saved = ini.Save();
+    CIniFile::SetWriteHook({});
+    QVERIFY(!saved);
+    QCOMPARE(readAll(path), QByteArray("[S]\nk=old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kestrune.ini"});
+    QVERIFY(ini.Save());
+    QCOMPARE(readAll(path), QByteArray("[S]\nk=new\n"));
+}
+
+void TestIniFile::saveIntoMissingFolderFails()
+{
+    // A path through a regular file fails even for root.
+    QTemporaryDir dir;
+    writeAll(dir.filePath("file"), "x");
+    CIniFile ini;
+    ini.Load(dir.filePath("file/Kestrune.ini"));
+    QVERIFY(ini.SetValue("S", "k", "v"));
+    QVERIFY(!ini.Save());
+    QCOMPARE(readAll(dir.filePath("file")), QByteArray("x"));
+}
+
+void TestIniFile::saveIntoReadOnlyFolder()
+{
+    // Root ignores file modes, so the save runs in a child that has given up
+    // root for an unprivileged user.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Kestrune.ini");
+    writeAll(path, "[S]\nk=old\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(
+        dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        CIniFile ini(path);
+        ini.SetValue("S", "k", "new");
+        ::_exit(ini.Save() ? 1 : 0);
+    }
+    int status = -1;
+    QVERIFY(child > 0);
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0); // the save reported failure
+    QCOMPARE(readAll(path), QByteArray("[S]\nk=old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kestrune.ini"});
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

@@ -1,0 +1,64 @@
+#include "CProgramRun.h"
+
+#include "platform/CSettingsLocation.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+
+CProgramRun::CProgramRun()
+{
+    const QDir bin(QStringLiteral(KR_PROGRAM_DIR));
+    m_valid = m_dir.isValid();
+    const QStringList files = bin.entryList({"Kestrune", "*.krpi", "*.ini"}, QDir::Files);
+    for (const QString &name : files)
+        m_valid = QFile::copy(bin.filePath(name), m_dir.filePath(name)) && m_valid;
+    m_valid = m_valid && files.contains("Kestrune");
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+CProgramRun::~CProgramRun()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString CProgramRun::SettingsFolder() const
+{
+    return ProgramFolder() + CSettingsLocation::UserName() + u'/';
+}
+
+void CProgramRun::Start(const QStringList &arguments)
+{
+    m_process.setProgram(m_dir.filePath("Kestrune"));
+    m_process.setArguments(arguments);
+    m_process.start();
+    m_process.waitForStarted(10000);
+}
+
+bool CProgramRun::WaitForFile(const QString &path, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(path)) {
+        if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+int CProgramRun::Terminate(int signal, int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return -1;
+    ::kill(pid_t(m_process.processId()), signal);
+    if (!m_process.waitForFinished(timeoutMs))
+        return -1;
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The built program in a temporary program folder of its own (a copy of the
+// deliverables and the shipped defaults), started as a user would start it.
+class CProgramRun
+{
+public:
+    CProgramRun();
+    ~CProgramRun();
+
+    bool IsValid() const { return m_valid; }
+    QString ProgramFolder() const { return m_dir.path() + u'/'; }
+    QString SettingsFolder() const;
+    QProcess &Process() { return m_process; }
+
+    void Start(const QStringList &arguments = {});
+    // Polls until the file exists (or the process ended); false on timeout.
+    bool WaitForFile(const QString &path, int timeoutMs = 30000);
+    // Sends the signal and waits for a normal exit; the exit code, or -1.
+    int Terminate(int signal, int timeoutMs = 30000);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_valid = false;
+};
