@@ -92,40 +92,75 @@ void CIniFile::Parse(const QByteArray &bytes)
 {
     m_lines.clear();
     m_modified = false;
-    QString text;
+    qsizetype bom = 0;
     if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16Le;
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        bom = 2;
     } else if (bytes.startsWith("\xFE\xFF")) {
         m_encoding = Encoding::Utf16Be;
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        bom = 2;
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_encoding = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (isValidUtf8(bytes)) {
-        m_encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes);
+        bom = 3;
     } else {
-        m_encoding = Encoding::Cp932;
+        m_encoding = isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932;
+    }
+
+    // Lines are split on the bytes and each keeps the bytes it was read
+    // from: a line nobody changed is written back exactly, even where the
+    // text had bytes that do not decode.
+    const bool wide = m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
+    const int unit = wide ? 2 : 1;
+    auto isNewline = [&](qsizetype i) {
+        if (!wide)
+            return bytes[i] == '\n';
+        if (i + 1 >= bytes.size())
+            return false;
+        return m_encoding == Encoding::Utf16Le ? bytes[i] == '\n' && bytes[i + 1] == 0
+                                               : bytes[i] == 0 && bytes[i + 1] == '\n';
+    };
+    m_crlf = false;
+    m_finalNewline = true;
+    bool first = true;
+    qsizetype start = bom;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && !isNewline(end))
+            end += unit;
+        const bool terminated = end < bytes.size();
+        const qsizetype next = terminated ? end + unit : bytes.size();
+        QString text = Decode(bytes.mid(start, qMin(end, bytes.size()) - start));
+        const bool cr = text.endsWith(u'\r');
+        if (cr)
+            text.chop(1);
+        if (first && terminated)
+            m_crlf = cr;
+        first = false;
+        Line line = ParseLine(text);
+        line.raw = bytes.mid(start, next - start);
+        line.terminated = terminated;
+        m_lines.push_back(std::move(line));
+        m_finalNewline = terminated;
+        start = next;
+    }
+}
+
+QString CIniFile::Decode(const QByteArray &bytes) const
+{
+    switch (m_encoding) {
+    case Encoding::Utf16Le:
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+    case Encoding::Utf16Be:
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+    case Encoding::Cp932: {
         QStringDecoder decoder("CP932");
-        text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+        return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
     }
-
-    const qsizetype firstBreak = text.indexOf(u'\n');
-    m_crlf = firstBreak > 0 && text[firstBreak - 1] == u'\r';
-    m_finalNewline = text.isEmpty() || text.endsWith(u'\n');
-
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QString line = text.mid(start, end - start);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        m_lines.push_back(ParseLine(line));
-        start = end + 1;
+    case Encoding::Utf8:
+    case Encoding::Utf8Bom:
+        break;
     }
+    return QString::fromUtf8(bytes);
 }
 
 CIniFile::Line CIniFile::ParseLine(const QString &text)
@@ -162,35 +197,68 @@ CIniFile::Line CIniFile::ParseLine(const QString &text)
 
 QByteArray CIniFile::Serialize() const
 {
-    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        text += m_lines[i].text;
-        if (i + 1 < m_lines.size() || m_finalNewline)
-            text += eol;
-    }
-    switch (m_encoding) {
-    case Encoding::Utf16Le:
-        return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-    case Encoding::Utf16Be:
-        return QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-    case Encoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Cp932: {
+    Encoding encoding = m_encoding;
+    bool keepRaw = true;
+    if (encoding == Encoding::Cp932) {
+        // New text the legacy code page cannot hold: the whole file goes to
+        // UTF-8 rather than losing it to question marks.
         QStringEncoder encoder("CP932");
-        if (encoder.isValid()) {
-            QByteArray bytes = encoder.encode(text);
-            if (!encoder.hasError())
-                return bytes;
+        for (const Line &line : m_lines) {
+            if (!line.raw.isEmpty())
+                continue;
+            const QByteArray bytes = encoder.encode(line.text);
+            if (!encoder.isValid() || encoder.hasError()) {
+                encoding = Encoding::Utf8Bom;
+                keepRaw = false;
+                break;
+            }
         }
-        // Text the legacy code page cannot hold: UTF-8 keeps it instead of
-        // writing question marks.
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     }
+    auto encode = [encoding](const QString &text) -> QByteArray {
+        switch (encoding) {
+        case Encoding::Utf16Le:
+            return QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+        case Encoding::Utf16Be:
+            return QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+        case Encoding::Cp932:
+            return QStringEncoder("CP932").encode(text);
+        case Encoding::Utf8:
+        case Encoding::Utf8Bom:
+            break;
+        }
+        return text.toUtf8();
+    };
+
+    QByteArray out;
+    switch (encoding) {
+    case Encoding::Utf16Le:
+        out = QByteArray("\xFF\xFE", 2);
+        break;
+    case Encoding::Utf16Be:
+        out = QByteArray("\xFE\xFF", 2);
+        break;
+    case Encoding::Utf8Bom:
+        out = QByteArray("\xEF\xBB\xBF");
+        break;
     case Encoding::Utf8:
+    case Encoding::Cp932:
         break;
     }
-    return text.toUtf8();
+    const QByteArray eol = encode(m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        const bool last = i + 1 == m_lines.size();
+        if (keepRaw && !line.raw.isEmpty()) {
+            out += line.raw;
+            if (!line.terminated && !last)
+                out += eol;
+            continue;
+        }
+        out += encode(line.text);
+        if (!last || m_finalNewline)
+            out += eol;
+    }
+    return out;
 }
 
 bool CIniFile::Save() const

@@ -59,6 +59,8 @@ private:
         QString text; // the line as read, or as rewritten by SetValue
         QString name; // section or key name, trimmed
         QString value; // key value, trimmed and unquoted
+        QByteArray raw; // the bytes read, line end included; empty once changed
+        bool terminated = true;
     };
 
     int FindSection(const QString &section, bool exactOnly) const;
@@ -66,6 +68,7 @@ private:
     int SectionEnd(int sectionLine) const;
     int LookupKey(const QString &section, const QString &key) const;
     static Line ParseLine(const QString &text);
+    QString Decode(const QByteArray &bytes) const;
 
     QString m_path;
     std::vector<Line> m_lines;

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void valuesSurviveQuoting();
     void utf16RoundTrip();
     void cp932Read();
+    void undecodableBytesKept();
     void longValuesReadWhole();
     void removeAndList();
     void failedSaveKeepsOldFile();
@@ -242,6 +243,20 @@ void TestIniFile::cp932Read()
     CIniFile back(path);
     QCOMPARE(back.Value(QStringLiteral("お気に入り"), "Other"), QStringLiteral("😀"));
     QCOMPARE(back.Value(QStringLiteral("お気に入り"), "Name"), QStringLiteral("デスクトップ\\表"));
+}
+
+void TestIniFile::undecodableBytesKept()
+{
+    // A byte that does not decode (0xFE is no CP932 character) must not be
+    // rewritten when another line changes.
+    const QByteArray bytes = "[A]\r\nk = \" \xFE \"\r\n[B]\r\nz=1";
+    CIniFile ini;
+    ini.Parse(bytes);
+    QCOMPARE(ini.FileEncoding(), CIniFile::Encoding::Cp932);
+    QCOMPARE(ini.Serialize(), bytes);
+    QVERIFY(ini.SetValue("B", "z", "2"));
+    QVERIFY(ini.SetValue("B", "y", "3"));
+    QCOMPARE(ini.Serialize(), QByteArray("[A]\r\nk = \" \xFE \"\r\n[B]\r\nz=2\r\ny=3"));
 }
 
 void TestIniFile::longValuesReadWhole()
