@@ -1,0 +1,162 @@
+#include "CGioFolder.h"
+
+#include "CFileSystemFolder.h"
+#include "CShellDetails.h"
+#include "CShellName.h"
+#include "CShellNamespace.h"
+
+#include <QDateTime>
+#include <gio/gio.h>
+
+namespace {
+QString ErrorMessage(GError *error)
+{
+    QString text;
+    if (error && error->domain == G_IO_ERROR) {
+        switch (error->code) {
+        case G_IO_ERROR_NOT_FOUND:
+            text = CShellNamespace::Tr("項目が見つかりません。");
+            break;
+        case G_IO_ERROR_EXISTS:
+            text = CShellNamespace::Tr("同じ名前の項目が既にあります。");
+            break;
+        case G_IO_ERROR_PERMISSION_DENIED:
+            text = CShellNamespace::Tr("アクセスが拒否されました。");
+            break;
+        case G_IO_ERROR_NOT_SUPPORTED:
+            text = CShellNamespace::Tr("この場所ではその操作はできません。");
+            break;
+        default:
+            break;
+        }
+    }
+    if (text.isEmpty())
+        text = CShellNamespace::Tr("操作に失敗しました: ")
+            + (error ? QString::fromUtf8(error->message) : QString());
+    g_clear_error(&error);
+    return text;
+}
+} // namespace
+
+CGioFolder::CGioFolder(CItemIdList id, QString uri)
+    : CShellFolder(std::move(id)), m_uri(std::move(uri))
+{ }
+
+bool CGioFolder::IsTrash() const
+{
+    return m_uri.startsWith(QLatin1String("trash:"));
+}
+
+bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
+{
+    items->clear();
+    const QByteArray uri = m_uri.toUtf8();
+    GFile *file = g_file_new_for_uri(uri.constData());
+    GError *err = nullptr;
+    GFileEnumerator *en = g_file_enumerate_children(file, CFileSystemFolder::GioAttributes(),
+        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &err);
+    g_object_unref(file);
+    if (!en) {
+        const QString text = ErrorMessage(err);
+        if (error)
+            *error = text;
+        return false;
+    }
+    while (GFileInfo *info = g_file_enumerator_next_file(en, nullptr, &err)) {
+        const QString segment = CShellName::FromBytes(QByteArray(g_file_info_get_name(info)));
+        CShellItem item = CFileSystemFolder::ItemFromInfo(segment, info);
+        g_object_unref(info);
+        if (item.IsHidden() && !(flags & SHCONTF_INCLUDEHIDDEN))
+            continue;
+        if (item.IsFolder() ? !(flags & SHCONTF_FOLDERS) : !(flags & SHCONTF_NONFOLDERS))
+            continue;
+        items->append(std::move(item));
+    }
+    g_object_unref(en);
+    if (err) {
+        const QString text = ErrorMessage(err);
+        if (error)
+            *error = text;
+        return false;
+    }
+    return true;
+}
+
+QList<SHCOLUMNINFO> CGioFolder::Columns() const
+{
+    QList<SHCOLUMNINFO> cols = FileSystemColumns();
+    if (IsTrash()) {
+        cols.insert(1,
+            {{FMTID_Displaced, PID_DISPLACED_FROM}, CShellNamespace::Tr("元の場所"),
+                SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT});
+        cols.insert(2,
+            {{FMTID_Displaced, PID_DISPLACED_DATE}, CShellNamespace::Tr("削除日時"),
+                SHCOLSTATE_TYPE_DATE | SHCOLSTATE_ONBYDEFAULT});
+    }
+    return cols;
+}
+
+QString CGioFolder::GetDetailsOf(const CShellItem *item, int column) const
+{
+    SHCOLUMNID key;
+    if (!item || !MapColumnToSCID(column, &key) || key.fmtid != FMTID_Displaced)
+        return CShellFolder::GetDetailsOf(item, column);
+    const QByteArray uri = CShellNamespace::Uri(ChildId(*item)).toUtf8();
+    GFile *file = g_file_new_for_uri(uri.constData());
+    GFileInfo *info = g_file_query_info(
+        file, "trash::orig-path,trash::deletion-date", G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    g_object_unref(file);
+    if (!info)
+        return {};
+    QString text;
+    if (key.pid == PID_DISPLACED_FROM) {
+        const char *orig
+            = g_file_info_get_attribute_byte_string(info, G_FILE_ATTRIBUTE_TRASH_ORIG_PATH);
+        if (orig) {
+            QByteArray dir(orig);
+            dir.truncate(qMax<qsizetype>(1, dir.lastIndexOf('/')));
+            text = CShellName::ForDisplay(CShellName::FromBytes(dir));
+        }
+    } else {
+        const char *date
+            = g_file_info_get_attribute_string(info, G_FILE_ATTRIBUTE_TRASH_DELETION_DATE);
+        if (date) {
+            const QDateTime dt = QDateTime::fromString(QString::fromUtf8(date), Qt::ISODate);
+            if (dt.isValid())
+                text = CShellDetails::FormatDate(dt.toMSecsSinceEpoch());
+        }
+    }
+    g_object_unref(info);
+    return text;
+}
+
+bool CGioFolder::SetNameOf(
+    const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error)
+{
+    const QString problem = CheckNewName(newName);
+    if (!problem.isEmpty() || IsTrash()) {
+        if (error)
+            *error = problem.isEmpty() ? CShellNamespace::Tr("この項目の名前は変更できません。")
+                                       : problem;
+        return false;
+    }
+    const QByteArray uri = CShellNamespace::Uri(ChildId(item)).toUtf8();
+    GFile *file = g_file_new_for_uri(uri.constData());
+    GError *err = nullptr;
+    const QByteArray name = newName.toUtf8();
+    GFile *result = g_file_set_display_name(file, name.constData(), nullptr, &err);
+    g_object_unref(file);
+    if (!result) {
+        const QString text = ErrorMessage(err);
+        if (error)
+            *error = text;
+        return false;
+    }
+    char *base = g_file_get_basename(result);
+    const QString segment = CShellName::FromBytes(QByteArray(base));
+    g_free(base);
+    g_object_unref(result);
+    if (renamed && !CShellNamespace::Snapshot(m_id.Child(segment), renamed))
+        *renamed = CShellItem(segment);
+    return true;
+}
