@@ -62,24 +62,36 @@ QString CShellDetails::FormatMode(quint32 mode)
     return s;
 }
 
+namespace {
+// A small process-wide memo; compute runs outside the lock.
+template<typename Key, typename Compute>
+QString Cached(QMutex &mutex, QHash<Key, QString> &cache, const Key &key, Compute compute)
+{
+    {
+        QMutexLocker lock(&mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    const QString value = compute();
+    QMutexLocker lock(&mutex);
+    cache.insert(key, value);
+    return value;
+}
+} // namespace
+
 QString CShellDetails::OwnerName(quint32 uid)
 {
     static QMutex mutex;
     static QHash<quint32, QString> cache;
-    QMutexLocker lock(&mutex);
-    auto it = cache.constFind(uid);
-    if (it != cache.constEnd())
-        return *it;
-    struct passwd pw;
-    struct passwd *result = nullptr;
-    char buf[4096];
-    QString name;
-    if (getpwuid_r(uid, &pw, buf, sizeof buf, &result) == 0 && result)
-        name = QString::fromLocal8Bit(result->pw_name);
-    else
-        name = QString::number(uid);
-    cache.insert(uid, name);
-    return name;
+    return Cached(mutex, cache, uid, [uid] {
+        struct passwd pw;
+        struct passwd *result = nullptr;
+        char buf[4096];
+        if (getpwuid_r(uid, &pw, buf, sizeof buf, &result) == 0 && result)
+            return QString::fromLocal8Bit(result->pw_name);
+        return QString::number(uid);
+    });
 }
 
 QString CShellDetails::ContentTypeOf(const CShellItem &item)
@@ -119,24 +131,16 @@ QString CShellDetails::TypeName(const QString &contentType)
         return {};
     static QMutex mutex;
     static QHash<QString, QString> cache;
-    {
-        QMutexLocker lock(&mutex);
-        auto it = cache.constFind(contentType);
-        if (it != cache.constEnd())
-            return *it;
-    }
-    QString name = JapaneseComment(contentType);
-    if (name.isEmpty()) {
-        const QByteArray t = contentType.toUtf8();
-        char *d = g_content_type_get_description(t.constData());
-        name = QString::fromUtf8(d);
-        g_free(d);
-    }
-    if (name.isEmpty())
-        name = contentType;
-    QMutexLocker lock(&mutex);
-    cache.insert(contentType, name);
-    return name;
+    return Cached(mutex, cache, contentType, [&contentType] {
+        QString name = JapaneseComment(contentType);
+        if (name.isEmpty()) {
+            const QByteArray t = contentType.toUtf8();
+            char *d = g_content_type_get_description(t.constData());
+            name = QString::fromUtf8(d);
+            g_free(d);
+        }
+        return name.isEmpty() ? contentType : name;
+    });
 }
 
 QString CShellDetails::IconNameOf(const QString &contentType)
