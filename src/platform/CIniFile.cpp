@@ -37,7 +37,8 @@ bool isAsciiCaseEqual(const QString &a, const QString &b)
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless, so a sequence cut off at the end counts as an error.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes); // decoding is lazy until converted
     return !decoder.hasError();
 }
@@ -57,6 +58,67 @@ bool writeAll(int fd, const QByteArray &data)
         left -= n;
     }
     return true;
+}
+
+// The code page as Windows has it. Qt's converter is close but rotates
+// 0x1A, 0x1C and 0x7F and folds bad bytes into 0x1A, so the ASCII range is
+// done here and only real double-byte and katakana codes go to the converter.
+bool isCp932Lead(uchar c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+QString cp932Decode(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    QStringDecoder decoder("CP932");
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x80) {
+            text += QChar(c);
+            continue;
+        }
+        QByteArray code(1, char(c));
+        if (isCp932Lead(c) && i + 1 < bytes.size()) {
+            const uchar t = uchar(bytes[i + 1]);
+            if (t >= 0x40 && t <= 0xFC && t != 0x7F) {
+                code += char(t);
+                ++i;
+            }
+        }
+        const QString decoded = decoder.isValid() ? QString(decoder.decode(code)) : QString();
+        if (decoded.isEmpty() || decoded == QStringLiteral("\x1A") || decoder.hasError())
+            text += QChar(QChar::ReplacementCharacter);
+        else
+            text += decoded;
+        decoder.resetState();
+    }
+    return text;
+}
+
+// Empty and ok=false when some character has no code in the code page.
+QByteArray cp932Encode(const QString &text, bool &ok)
+{
+    ok = true;
+    QByteArray bytes;
+    QStringEncoder encoder("CP932");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += char(c);
+            continue;
+        }
+        const QString one(text[i]);
+        const QByteArray code = encoder.isValid() ? QByteArray(encoder.encode(one)) : QByteArray();
+        if (code.isEmpty() || encoder.hasError() || cp932Decode(code) != one) {
+            ok = false;
+            return {};
+        }
+        bytes += code;
+        encoder.resetState();
+    }
+    return bytes;
 }
 
 bool hasLineBreak(const QString &s)
@@ -152,10 +214,8 @@ QString CIniFile::Decode(const QByteArray &bytes) const
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
     case Encoding::Utf16Be:
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
-    case Encoding::Cp932: {
-        QStringDecoder decoder("CP932");
-        return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
-    }
+    case Encoding::Cp932:
+        return cp932Decode(bytes);
     case Encoding::Utf8:
     case Encoding::Utf8Bom:
         break;
@@ -202,12 +262,11 @@ QByteArray CIniFile::Serialize() const
     if (encoding == Encoding::Cp932) {
         // New text the legacy code page cannot hold: the whole file goes to
         // UTF-8 rather than losing it to question marks.
-        QStringEncoder encoder("CP932");
         for (const Line &line : m_lines) {
-            if (!line.raw.isEmpty())
-                continue;
-            const QByteArray bytes = encoder.encode(line.text);
-            if (!encoder.isValid() || encoder.hasError()) {
+            bool ok = true;
+            if (line.raw.isEmpty())
+                cp932Encode(line.text, ok);
+            if (!ok) {
                 encoding = Encoding::Utf8Bom;
                 keepRaw = false;
                 break;
@@ -220,8 +279,10 @@ QByteArray CIniFile::Serialize() const
             return QStringEncoder(QStringEncoder::Utf16LE).encode(text);
         case Encoding::Utf16Be:
             return QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-        case Encoding::Cp932:
-            return QStringEncoder("CP932").encode(text);
+        case Encoding::Cp932: {
+            bool ok = true;
+            return cp932Encode(text, ok);
+        }
         case Encoding::Utf8:
         case Encoding::Utf8Bom:
             break;
@@ -249,7 +310,11 @@ QByteArray CIniFile::Serialize() const
         const Line &line = m_lines[i];
         const bool last = i + 1 == m_lines.size();
         if (keepRaw && !line.raw.isEmpty()) {
-            out += line.raw;
+            // A stray odd byte at the end of a UTF-16 file would shift
+            // every line after it.
+            const bool stray = !last && (line.raw.size() & 1)
+                && (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be);
+            out += stray ? line.raw.chopped(1) : line.raw;
             if (!line.terminated && !last)
                 out += eol;
             continue;

@@ -257,6 +257,13 @@ void TestIniFile::undecodableBytesKept()
     QVERIFY(ini.SetValue("B", "z", "2"));
     QVERIFY(ini.SetValue("B", "y", "3"));
     QCOMPARE(ini.Serialize(), QByteArray("[A]\r\nk = \" \xFE \"\r\n[B]\r\nz=2\r\ny=3"));
+
+    // Control characters stay themselves in the code page, as on Windows.
+    CIniFile controls;
+    controls.Parse("[\x82\xa8]\nk=\x1a\x1c\x7f\xb1\n");
+    QCOMPARE(controls.Value(QStringLiteral("お"), "k"), QStringLiteral("\x1a\x1c\x7f\uff71"));
+    QVERIFY(controls.SetValue(QStringLiteral("お"), "j", QStringLiteral("\x7f\uff71")));
+    QCOMPARE(controls.Serialize(), QByteArray("[\x82\xa8]\nk=\x1a\x1c\x7f\xb1\nj=\x7f\xb1\n"));
 }
 
 void TestIniFile::longValuesReadWhole()
