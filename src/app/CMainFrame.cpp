@@ -24,8 +24,12 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // Views call the host while they go, so they go while the frame is still
+    // the main window; the plug-ins are unloaded only after that.
+    m_plugins.DestroyViews();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
+    m_plugins.UnloadAll();
 }
 
 CMainFrame *CMainFrame::Instance()
@@ -41,6 +45,9 @@ bool CMainFrame::Create()
         return false;
     }
     g_mainFrame = this;
+    if (!m_plugins.ScanPlugins())
+        CMessageBox::Show(nullptr, QStringLiteral("プラグインをロードできませんでした。\n"),
+                          QMessageBox::Ok);
     LoadFrameSettings();
     resize(1024, 700);
     return true;

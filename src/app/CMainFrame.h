@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CFrameSettings.h"
+#include "pluginhost/CPluginList.h"
 
 #include <QMainWindow>
 
@@ -36,11 +37,15 @@ public:
     };
     Stores &SettingsStores() { return m_stores; }
 
+    // The view plug-ins, loaded during creation, unloaded with the frame.
+    CPluginList &Plugins() { return m_plugins; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     CFrameSettings m_frameSettings;
     Stores m_stores;
+    CPluginList m_plugins;
     bool m_settingsSaved = false;
 };

@@ -1,16 +1,51 @@
 // The plug-in's four exported entry points.
+#include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
+#include "krview/CViewSettingManager.h"
+#include "platform/CSettingsLocation.h"
 #include "shellkit/CPluginView.h"
+
+#include <QDebug>
+#include <new>
 
 #define KR_EXPORT extern "C" __attribute__((visibility("default")))
 
+// The stores are made here and freed in TerminationDLL, not kept as statics:
+// the library stays mapped after unloading, and static destructors would run
+// only after the application object is gone.
 KR_EXPORT int InitializeDLL()
 {
+    if (CViewSettingManager::Instance())
+        return 1;
+    try {
+        auto *manager = new CViewSettingManager;
+        manager->LoadFile(CSettingsLocation::SettingsPath(CViewSettingManager::FileName()));
+        CViewSettingManager::SetInstance(manager);
+        auto *colors = new CKRColorSettings;
+        colors->LoadFile(CSettingsLocation::SettingsPath(CKRColorSettings::FileName()));
+        CKRColorSettings::SetInstance(colors);
+    } catch (...) {
+        return 0;
+    }
     return 1;
 }
 
 KR_EXPORT int TerminationDLL()
 {
+    CViewSettingManager *manager = CViewSettingManager::Instance();
+    CKRColorSettings *colors = CKRColorSettings::Instance();
+    CViewSettingManager::SetInstance(nullptr);
+    CKRColorSettings::SetInstance(nullptr);
+    try {
+        if (manager
+            && !manager->SaveFile(CSettingsLocation::SettingsPath(CViewSettingManager::FileName())))
+            qWarning("KRView: view settings could not be saved");
+        if (colors
+            && !colors->SaveFile(CSettingsLocation::SettingsPath(CKRColorSettings::FileName())))
+            qWarning("KRView: colours could not be saved");
+    } catch (...) { }
+    delete manager;
+    delete colors;
     return 1;
 }
 
@@ -25,6 +60,8 @@ KR_EXPORT int GetCommandStrings(QStringList *names)
 {
     if (!names)
         return 1;
-    *names = CKRCommandNames::All();
+    try {
+        *names = CKRCommandNames::All();
+    } catch (...) { }
     return 1;
 }

@@ -108,6 +108,7 @@ void TestSettings::creationFailureShowsMessage()
 void TestSettings::saveWithoutFileWritesDefaults()
 {
     CTestProgramFolder program;
+    CMessageRecorder messages; // no plug-ins here: the start-up message is recorded
     CMainFrame frame;
     QVERIFY(frame.Create());
     QVERIFY(!QFile::exists(program.SettingsFolder() + "Kestrune.ini"));
@@ -131,6 +132,7 @@ void TestSettings::loadKeepsIntegersAndOtherSections()
         "; user notes\n[Tab]\nAutoNameChange=2\nWidth=abc\nTabBkColor=12,34,56\n"
         "ActiveTabBkColor=300,000,000\n[ToolBar]\nButton1=View:Copy\n"
         "[FolderWindow]\nDriveBar=\n");
+    CMessageRecorder messages; // no plug-ins here: the start-up message is recorded
     CMainFrame frame;
     QVERIFY(frame.Create());
     const CFrameSettings &s = frame.FrameSettings();
@@ -151,6 +153,7 @@ void TestSettings::loadKeepsIntegersAndOtherSections()
 void TestSettings::sectionAddedDuringRunSurvives()
 {
     CTestProgramFolder program;
+    CMessageRecorder messages; // no plug-ins here: the start-up message is recorded
     CMainFrame frame;
     QVERIFY(frame.Create());
     CIniFile other(program.SettingsFolder() + "Kestrune.ini");
@@ -164,6 +167,7 @@ void TestSettings::sectionAddedDuringRunSurvives()
 void TestSettings::failedSaveIsReported()
 {
     CTestProgramFolder program;
+    CMessageRecorder messages; // no plug-ins here: the start-up message is recorded
     CMainFrame frame;
     QVERIFY(frame.Create());
     QVERIFY(frame.SaveFrameSettings());

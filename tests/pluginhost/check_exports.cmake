@@ -1,0 +1,26 @@
+# Compares the function symbols a deliverable exports with the expected list.
+function(check_exports file expected)
+    execute_process(COMMAND ${NM} -D --defined-only ${file}
+        OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "nm failed on ${file}")
+    endif()
+    string(REPLACE "\n" ";" lines "${out}")
+    set(found)
+    foreach(line IN LISTS lines)
+        # Defined functions: text (T), weak (W) and indirect (i) symbols.
+        if(line MATCHES "^[0-9a-fA-F]* [TWi] (.+)$")
+            list(APPEND found ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    list(SORT found)
+    set(want ${expected})
+    list(SORT want)
+    if(NOT found STREQUAL want)
+        message(FATAL_ERROR "${file} exports\n  ${found}\nexpected\n  ${want}")
+    endif()
+    message(STATUS "${file}: ${found}")
+endfunction()
+
+check_exports(${PROGRAM} "AddView;GetShellBrowser;ChangeViewData;KeyCommandExecute;MouseGesture;OpenNewTab;CloseTab;CloseView;OpenNewTabByMouse")
+check_exports(${PLUGIN} "InitializeDLL;TerminationDLL;CreateView;GetCommandStrings")
