@@ -459,6 +459,57 @@ private Q_SLOTS:
         QCOMPARE(CShellDetails::FormatSize(bytes), text);
     }
 
+    void specialFolders_data()
+    {
+        QTest::addColumn<bool>("userDirs");
+        QTest::newRow("without user-dirs.dirs") << false;
+        QTest::newRow("with user-dirs.dirs") << true;
+    }
+    void specialFolders()
+    {
+        QFETCH(bool, userDirs);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+        QDir h(home.path());
+        QVERIFY(
+            h.mkpath("Desktop") && h.mkpath(".config") && h.mkpath("Docs") && h.mkpath("Vorlagen"));
+        if (userDirs) {
+            QFile f(home.filePath(".config/user-dirs.dirs"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# written by "
+                    "hand\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n"
+                    "XDG_MUSIC_DIR=\"$HOME/\"\n");
+        }
+        const auto desktop = CShellNamespace::SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+        QVERIFY(desktop);
+        QCOMPARE(CShellNamespace::ParsingName(*desktop), home.filePath("Desktop"));
+        QCOMPARE(CShellNamespace::SpecialFolder(CSIDL_PROFILE)->Segments(),
+            QStringList{CShellNamespace::HomeSegment});
+        QCOMPARE(CShellNamespace::SpecialFolder(CSIDL_DESKTOP), CShellNamespace::Root());
+        QCOMPARE(CShellNamespace::SpecialFolder(CSIDL_DRIVES),
+            CItemIdList({CShellNamespace::ComputerSegment}));
+        QCOMPARE(CShellNamespace::SpecialFolder(CSIDL_APPDATA).has_value(), true);
+        const auto docs = CShellNamespace::SpecialFolder(CSIDL_PERSONAL);
+        const auto templates = CShellNamespace::SpecialFolder(CSIDL_TEMPLATES);
+        QCOMPARE(bool(docs), userDirs);
+        QCOMPARE(bool(templates), userDirs);
+        if (userDirs) {
+            QCOMPARE(CShellNamespace::ParsingName(*docs), home.filePath("Docs"));
+            QCOMPARE(CShellNamespace::ParsingName(*templates), home.filePath("Vorlagen"));
+        }
+        QVERIFY(
+            CShellNamespace::UserDir("MUSIC").isEmpty()); // the home folder itself is no setting
+        for (int unsupported : {3, 4, 20, 0x14, 0x2F})
+            QVERIFY(!CShellNamespace::SpecialFolder(unsupported));
+        QCOMPARE(
+            bool(CShellNamespace::SpecialFolder(CSIDL_BITBUCKET)), CShellNamespace::HasTrash());
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
     void longNamesAndPaths()
     {
         QTemporaryDir dir;
