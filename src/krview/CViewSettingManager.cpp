@@ -2,10 +2,9 @@
 
 #include "platform/CIniFile.h"
 #include "platform/CProfile.h"
+#include "shellkit/CShellNamespace.h"
 
 #include <QDebug>
-#include <QFileInfo>
-#include <QUrl>
 
 namespace {
 CViewSettingManager *g_manager = nullptr;
@@ -123,12 +122,5 @@ bool CViewSettingManager::SaveFile(const QString &path) const
 
 bool CViewSettingManager::FolderExists(const QString &key)
 {
-    if (key.startsWith(u'/'))
-        return QFileInfo::exists(key);
-    // A URI (remote or virtual folder) cannot be checked without connecting;
-    // keep its setting rather than lose it.
-    const QUrl url(key);
-    if (url.isLocalFile())
-        return QFileInfo::exists(url.toLocalFile());
-    return url.isValid() && !url.scheme().isEmpty();
+    return CShellNamespace::PathToItem(key).has_value();
 }

@@ -1,6 +1,7 @@
 #include "krview/CKRColorSettings.h"
 #include "krview/CViewSettingManager.h"
 #include "platform/CIniFile.h"
+#include "shellkit/CShellNamespace.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,16 +85,24 @@ void TestViewSettings::viewSettingsSave()
     QVERIFY(manager.LoadFile(path));
     manager.GetOrCreate(lower) = CViewSetting{0, 2, 48, true, 150};
     manager.GetOrCreate(odd).listIcon = 1;
+    const QString computer
+        = CShellNamespace::ParsingName(CItemIdList({CShellNamespace::ComputerSegment}));
+    manager.GetOrCreate(computer).listView = 4;
+    manager.GetOrCreate("file:///gone/folder").listView = 4;
     manager.GetOrCreate(CViewSettingManager::DefaultKey()).listView = 0;
     QVERIFY(manager.SaveFile(path));
 
-    // Deleted folders lose their section, "Foo" and "foo" stay apart, a name
-    // the file cannot hold is skipped and the rest is still written.
+    // Deleted folders lose their section, virtual ones keep it, "Foo" and
+    // "foo" stay apart, a name the file cannot hold is skipped and the rest
+    // is still written.
     const QByteArray expected = "[" + QFile::encodeName(upper)
         + "]\nListIcon=3\nListView=1\nTreeHide=0\nThumbnailSize=64\nTreeWidth=220\n\n"
           "["
         + QFile::encodeName(lower)
         + "]\nListIcon=0\nListView=2\nTreeHide=1\nThumbnailSize=48\nTreeWidth=150\n\n"
+          "["
+        + computer.toUtf8()
+        + "]\nListIcon=0\nListView=4\nTreeHide=0\nThumbnailSize=64\nTreeWidth=220\n\n"
           "[<DefaultViewSetting>]\nListIcon=0\nListView=0\nTreeHide=0\nThumbnailSize=64\n"
           "TreeWidth=220\n";
     QCOMPARE(Read("save.ini"), expected);
