@@ -146,7 +146,8 @@ void CPluginList::DestroyViews()
     const QList<QPointer<QWidget>> views = std::exchange(m_views, {});
     for (const QPointer<QWidget> &view : views)
         delete view.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void CPluginList::UnloadAll()

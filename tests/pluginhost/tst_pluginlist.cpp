@@ -25,6 +25,7 @@ private Q_SLOTS:
     void cleanup();
     void scan_data();
     void scan();
+    void idsEndWithTheFrameRange();
     void defaultPlugin_data();
     void defaultPlugin();
     void createView();
@@ -143,6 +144,23 @@ void TestPluginList::scan()
     }
     QCOMPARE(TakeLog(), terminated);
     QCOMPARE(plugins.Count(), 0);
+}
+
+void TestPluginList::idsEndWithTheFrameRange()
+{
+    // The frame routes 32800 to 32899 only: a plug-in beyond would get an id
+    // whose menu item does nothing.
+    QTemporaryDir folder;
+    FolderSpec spec;
+    for (int i = 0; i <= CPluginList::kMaxPlugins; ++i)
+        spec.append({QString::asprintf("p%03d.krpi", i), "noterm"});
+    MakeFolder(folder.path(), spec);
+    CPluginList plugins;
+    QVERIFY(plugins.ScanPlugins(folder.path(), folder.filePath("none.ini")));
+    QCOMPARE(plugins.Count(), CPluginList::kMaxPlugins);
+    QCOMPARE(plugins.At(CPluginList::kMaxPlugins - 1)->CommandId(), 32899u);
+    QCOMPARE(plugins.At(CPluginList::kMaxPlugins - 1)->Name(), QString("p099.krpi"));
+    QVERIFY(!TakeLog().contains("p100.krpi InitializeDLL"));
 }
 
 void TestPluginList::defaultPlugin_data()
