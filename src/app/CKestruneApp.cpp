@@ -1,17 +1,49 @@
 #include "CKestruneApp.h"
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CSplashDlg.h"
+#include "platform/CProfile.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/CSettingsLocation.h"
+#include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
 
-CKestruneApp::CKestruneApp(int &argc, char **argv)
-    : QApplication(argc, argv)
+namespace {
+
+// The one application-wide event filter. Its first stage is the splash
+// window's; the frame's own stages follow it.
+class CAppEventFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (CSplashDlg::Filter(event))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+CKestruneApp::CKestruneApp(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kestrune"));
     setOrganizationName(QStringLiteral("Pallwick"));
     setQuitOnLastWindowClosed(true);
+    CRegisteredMessage::Register(QStringLiteral("UWM_KESTRUNE_ADDVIEW"));
+    m_contextMenus.insert(QString::fromUtf8("編集"),
+        {{57635, QString::fromUtf8("切り取り(&T)")}, {57634, QString::fromUtf8("コピー(&C)")},
+            {57637, QString::fromUtf8("貼り付け(&P)")}});
+    installEventFilter(new CAppEventFilter(this));
 }
 
 CKestruneApp::~CKestruneApp()
@@ -21,34 +53,94 @@ CKestruneApp::~CKestruneApp()
 
 QStringList CKestruneApp::AbsoluteArguments(int argc, char **argv)
 {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/"));
     QStringList folders;
-    const QString current = QDir::currentPath();
+    const QDir current(QDir::currentPath());
     for (int i = 1; i < argc; ++i) {
         const QString arg = QFile::decodeName(argv[i]);
         if (arg.isEmpty())
             continue;
-        folders.append(QDir::cleanPath(QDir(current).absoluteFilePath(arg)));
+        if (scheme.match(arg).hasMatch())
+            folders.append(arg);
+        else
+            folders.append(QDir::cleanPath(current.absoluteFilePath(arg)));
     }
     return folders;
 }
 
-int CKestruneApp::Run(const QStringList &folders)
+bool CKestruneApp::ReadSingleInstanceSetting()
 {
-    Q_UNUSED(folders); // opened as tabs once the tab strips exist
+    int singleton = 0;
+    CProfile::ReadInt(QStringLiteral("Singleton"), QStringLiteral("Singleton"), QString(),
+        CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini")), singleton);
+    return singleton != 0;
+}
+
+int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, bool singleInstance)
+{
+    CSplashDlg::Show();
     m_mainFrame = new CMainFrame;
+    m_mainFrame->SetSingleInstance(&instance);
     // A termination signal closes the window the way the user's close does.
-    CTerminationSignals signals([this] {
-        if (m_mainFrame)
-            m_mainFrame->close();
+    QPointer<CMainFrame> frame(m_mainFrame);
+    CTerminationSignals signals([frame] {
+        if (frame)
+            frame->close();
     });
     if (!m_mainFrame->Create()) {
+        CSplashDlg::CloseSplash();
         delete m_mainFrame;
         m_mainFrame = nullptr;
+        instance.Release();
         return 1;
     }
+    if (CSplashDlg *splash = CSplashDlg::Instance())
+        splash->StartTimer(3000);
+    m_mainFrame->ApplySettings();
+    m_mainFrame->OpenFolderPaths(folders);
+    if (CSplashDlg *splash = CSplashDlg::Instance())
+        splash->StartTimer(500);
     m_mainFrame->show();
+    m_mainFrame->repaint();
+    // Only now may a later start hand its folders over.
+    instance.Publish(singleInstance, [frame] {
+        static const QEvent::Type addView
+            = CRegisteredMessage::Register(QStringLiteral("UWM_KESTRUNE_ADDVIEW"));
+        if (frame) {
+            CMessageEvent message(addView);
+            QCoreApplication::sendEvent(frame, &message);
+        }
+    });
     const int code = exec();
     delete m_mainFrame;
     m_mainFrame = nullptr;
+    instance.Release();
     return code;
+}
+
+bool CKestruneApp::OnCommand(int id, QWidget *owner)
+{
+    switch (id) {
+    case 57664: {
+        CAboutDlg about(owner);
+        about.exec();
+        return true;
+    }
+    case 57600:
+        // The new group tab comes with the group-tab rows.
+        return false;
+    default:
+        return false;
+    }
+}
+
+QMenu *CKestruneApp::CreateContextMenu(const QString &name, QWidget *parent) const
+{
+    const auto it = m_contextMenus.constFind(name);
+    if (it == m_contextMenus.constEnd())
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    for (const MenuItem &item : *it)
+        menu->addAction(item.text)->setData(item.id);
+    return menu;
 }

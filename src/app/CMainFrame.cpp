@@ -5,21 +5,48 @@
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
+#include "app/CKestruneApp.h"
+#include "app/CMainMenu.h"
+#include "app/CProgramArt.h"
+#include "platform/CApplicationLook.h"
+#include "platform/CNetworkMount.h"
+#include "platform/CProfile.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/CSingleInstance.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/ShellDefs.h"
+
+#include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcOpenFolder, "kr.frame.openfolder", QtWarningMsg)
 
 namespace {
 CMainFrame *g_mainFrame = nullptr;
 
-const char *const kSettingsFolderFailed
-    = "ユーザー設定を初期化することができませんでした。\n\nUAC（ユーザーアカウント制御）の問題の可能性が"
-      "あります。\n「インストールフォルダーを変更して実行する」\n「UAC（ユーザーアカウント制御）を無効にして"
-      "実行する」\nなどが処置が必要です。";
+const char *const kSettingsFolderFailed = "ユーザー設定を初期化することができませんでした。\n\nUAC"
+                                          "（ユーザーアカウント制御）の問題の可能性が"
+                                          "あります。\n「インストールフォルダーを変更して実行する」"
+                                          "\n「UAC（ユーザーアカウント制御）を無効にして"
+                                          "実行する」\nなどが処置が必要です。";
 } // namespace
 
 CMainFrame::CMainFrame()
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Kestrune"));
+    setWindowIcon(CProgramArt::ProgramIcon());
+    m_applicationLook = CApplicationLook::ReadStored();
 }
 
 CMainFrame::~CMainFrame()
@@ -41,22 +68,45 @@ bool CMainFrame::Create()
 {
     if (CSettingsLocation::PrepareSettingsFolder() == CSettingsLocation::PrepareResult::Failed) {
         CMessageBox::Show(nullptr, QString::fromUtf8(kSettingsFolderFailed), QMessageBox::Ok,
-                          QMessageBox::Critical);
+            QMessageBox::Critical);
         return false;
     }
     g_mainFrame = this;
     if (!m_plugins.ScanPlugins())
-        CMessageBox::Show(nullptr, QStringLiteral("プラグインをロードできませんでした。\n"),
-                          QMessageBox::Ok);
+        CMessageBox::Show(
+            nullptr, QStringLiteral("プラグインをロードできませんでした。\n"), QMessageBox::Ok);
     LoadFrameSettings();
+    SetApplicationLook(m_applicationLook);
+    // The group-tab rows take this place once they exist.
+    auto *groups = new QWidget(this);
+    groups->setObjectName(QStringLiteral("GroupTabArea"));
+    groups->setAutoFillBackground(true);
+    groups->setBackgroundRole(QPalette::Dark);
+    setCentralWidget(groups);
+    menuBar()->setObjectName(QStringLiteral("59398"));
+    m_menu = new CMainMenu(menuBar(), this);
+    connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
+    m_menu->SetLookChecked(m_applicationLook);
+    // Commands whose owners are not built yet stay visible but disabled.
+    for (int id : {57600, 41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027,
+             40100, 40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302,
+             40303, 40304, 40305, 40306, 40400, 40401, 139})
+        m_menu->Action(id)->setEnabled(false);
+    connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
+        m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
+        m_menu->Action(231)->setChecked(ToolBar(231)->isVisible());
+        m_menu->Action(59393)->setChecked(statusBar()->isVisible());
+    });
+    CreateBarsAndPanes();
     resize(1024, 700);
+    UpdateTitle();
     return true;
 }
 
 void CMainFrame::LoadFrameSettings()
 {
     for (CSettingsStore *store :
-         {m_stores.gestures, m_stores.favorites, m_stores.keyBindings, m_stores.toolCommands}) {
+        {m_stores.gestures, m_stores.favorites, m_stores.keyBindings, m_stores.toolCommands}) {
         if (store)
             store->LoadSettings();
     }
@@ -67,7 +117,7 @@ bool CMainFrame::SaveFrameSettings()
 {
     bool ok = true;
     for (CSettingsStore *store : {m_stores.favorites, m_stores.keyBindings, m_stores.toolCommands,
-                                  m_stores.gestures, m_stores.bars}) {
+             m_stores.gestures, m_stores.bars}) {
         if (store)
             ok = store->SaveSettings() && ok;
     }
@@ -83,8 +133,247 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     if (!m_settingsSaved) {
         m_settingsSaved = true;
         if (!SaveFrameSettings())
-            CMessageBox::Show(this, QStringLiteral("設定を保存できませんでした。\n")
-                                  + CSettingsLocation::SettingsFolder());
+            CMessageBox::Show(this,
+                QStringLiteral("設定を保存できませんでした。\n")
+                    + CSettingsLocation::SettingsFolder());
     }
+    // Later starts run on their own from here on.
+    if (m_singleInstance)
+        m_singleInstance->Release();
     event->accept();
+}
+
+void CMainFrame::CreateBarsAndPanes()
+{
+    statusBar()->setObjectName(QStringLiteral("59393"));
+    struct Bar
+    {
+        int id;
+        const char *caption;
+    };
+    // Creation order of the bars; their contents come with their own owners.
+    for (const Bar &bar :
+        {Bar{59402, "ドライブ バー"}, Bar{59403, "フォルダ バー"}, Bar{59404, "お気に入り バー"},
+            Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
+        QToolBar *toolBar = addToolBar(QString::fromUtf8(bar.caption));
+        toolBar->setObjectName(QString::number(bar.id));
+        toolBar->hide();
+    }
+    QDockWidget *first = nullptr;
+    for (const Bar &pane :
+        {Bar{221, "フォルダー"}, Bar{220, "お気に入り"}, Bar{224, "プロパティ"}}) {
+        auto *dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
+        dock->setObjectName(QString::number(pane.id));
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+        if (first)
+            tabifyDockWidget(first, dock);
+        else
+            first = dock;
+        dock->hide();
+    }
+    addToolBarBreak();
+    for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
+        QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));
+        toolBar->setObjectName(QString::number(band.id));
+        toolBar->hide();
+    }
+}
+
+QToolBar *CMainFrame::ToolBar(int id) const
+{
+    return findChild<QToolBar *>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+QDockWidget *CMainFrame::Pane(int id) const
+{
+    return findChild<QDockWidget *>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+void CMainFrame::ApplySettings()
+{
+    setTabPosition(Qt::AllDockWidgetAreas,
+        m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
+    // Favourites, panes, bars and gestures are filled here by their owners.
+    update();
+}
+
+bool CMainFrame::event(QEvent *event)
+{
+    static const QEvent::Type addView
+        = CRegisteredMessage::Register(QStringLiteral("UWM_KESTRUNE_ADDVIEW"));
+    if (event->type() == addView) {
+        OnAddView();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnAddView()
+{
+    // Copied under the mapping lock first; opening may take its time.
+    const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    OpenFolderPaths(paths);
+}
+
+void CMainFrame::OpenFolderPaths(const QStringList &paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
+        if (item)
+            OpenFolder(*item, QString(), i == 0, i == 0);
+    }
+}
+
+int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
+    bool newGroup, CViewPlugin *plugin)
+{
+    m_openFolderCalls.append({item, tabName, activate, newGroup, plugin});
+    qCInfo(lcOpenFolder).noquote().nospace()
+        << "open-folder " << CShellNamespace::ParsingName(item) << " activate=" << int(activate)
+        << " newGroup=" << int(newGroup);
+    return 0;
+}
+
+int CMainFrame::OpenFolderByModifierKeys(
+    const QString &tabName, const CItemIdList &item, Qt::KeyboardModifiers keys, bool force)
+{
+    bool activate = true;
+    bool newGroup = false;
+    if (keys & Qt::ShiftModifier) {
+        activate = !(keys & Qt::ControlModifier);
+        newGroup = activate;
+    } else if (!(keys & Qt::ControlModifier) && !force) {
+        return 0;
+    }
+    return OpenFolder(item, tabName, activate, newGroup);
+}
+
+QString CMainFrame::ComposeTitle(const QString &folderPath)
+{
+    const QString name = QStringLiteral("Kestrune");
+    if (folderPath.isEmpty())
+        return name;
+    return QStringLiteral("[ %1 ] - %2").arg(folderPath, name);
+}
+
+void CMainFrame::UpdateTitle()
+{
+    QString path;
+    if (m_activeFolder) {
+        if (const std::optional<CItemIdList> folder = m_activeFolder())
+            path = CShellNamespace::DisplayName(*folder, SHGDN_FORADDRESSBAR | SHGDN_FORPARSING);
+    }
+    // Qt hides "[*]" in titles (the modified mark); doubled it shows once.
+    setWindowTitle(ComposeTitle(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void CMainFrame::SetApplicationLook(int id)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_applicationLook = id;
+    CApplicationLook::Apply(id);
+    if (m_menu)
+        m_menu->SetLookChecked(id);
+    update();
+    CApplicationLook::WriteStored(id);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::SaveSettingsNow()
+{
+    if (!SaveFrameSettings())
+        CMessageBox::Show(this,
+            QStringLiteral("設定を保存できませんでした。\n") + CSettingsLocation::SettingsFolder());
+}
+
+void CMainFrame::OpenWebPage()
+{
+    const QString address = CProfile::ReadString(QStringLiteral("Help"), QStringLiteral("WebPage"),
+        QString(), CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini")));
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty()) {
+        CMessageBox::Show(this,
+            QStringLiteral("ウェブページのアドレスが設定されていません。\n\nKestrune.ini の "
+                           "[Help] セクションに WebPage=アドレス を設定してください。"));
+    } else if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        // Only web addresses: the setting must not start arbitrary handlers.
+        CMessageBox::Show(
+            this, QStringLiteral("ウェブページのアドレスが正しくありません。\n\n") + address);
+    } else if (!QDesktopServices::openUrl(url)) {
+        CMessageBox::Show(this, QStringLiteral("ウェブページを開けませんでした。\n\n") + address);
+    }
+}
+
+void CMainFrame::OpenNetworkDrive()
+{
+    QPointer<CMainFrame> self(this);
+    CNetworkMount::Connect(this, [self](const QString &uri) {
+        if (!self)
+            return;
+        if (const std::optional<CItemIdList> item = CShellNamespace::PathToItem(uri))
+            self->OpenFolderByModifierKeys(
+                QString(), *item, QGuiApplication::keyboardModifiers(), true);
+    });
+}
+
+void CMainFrame::CloseNetworkDrive()
+{
+    CNetworkMount::Disconnect(this);
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    const auto openFolderText = [this](const QString &folder) {
+        if (const std::optional<CItemIdList> item
+            = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
+            OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
+    };
+    if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
+        if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
+            OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
+        return;
+    }
+    if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {
+        SetApplicationLook(id);
+        return;
+    }
+    switch (id) {
+    case 57665:
+        close();
+        break;
+    case 41034:
+        SaveSettingsNow();
+        break;
+    case 40403:
+        openFolderText(CSettingsLocation::ProgramFolder());
+        break;
+    case 40404:
+        openFolderText(CSettingsLocation::SettingsFolder());
+        break;
+    case 40405:
+        OpenNetworkDrive();
+        break;
+    case 40406:
+        CloseNetworkDrive();
+        break;
+    case 41000:
+        OpenWebPage();
+        break;
+    case 230:
+    case 231:
+        ToolBar(id)->setVisible(!ToolBar(id)->isVisible());
+        break;
+    case 59393:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    default:
+        // The application object's commands (About, new group tab).
+        if (auto *app = qobject_cast<CKestruneApp *>(QCoreApplication::instance()))
+            app->OnCommand(id, this);
+        break;
+    }
 }

@@ -3,9 +3,22 @@
 #include "app/CFrameSettings.h"
 #include "pluginhost/CPluginList.h"
 
-#include <QMainWindow>
+#include "shellkit/CItemIdList.h"
 
+#include <QList>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+
+class CMainMenu;
 class CSettingsStore;
+class CSingleInstance;
+class CViewPlugin;
+class QDockWidget;
+class QToolBar;
+
+Q_DECLARE_LOGGING_CATEGORY(lcOpenFolder)
 
 class CMainFrame : public QMainWindow
 {
@@ -40,7 +53,57 @@ public:
     // The view plug-ins, loaded during creation, unloaded with the frame.
     CPluginList &Plugins() { return m_plugins; }
 
+    // The loaded settings applied to bars and panes, after creation.
+    void ApplySettings();
+
+    // The single-instance objects of the process, released when the window
+    // closes; the frame reads the handed-over folders through them.
+    void SetSingleInstance(CSingleInstance *instance) { m_singleInstance = instance; }
+    // The later start's announcement: comes forward, then opens the folders.
+    void OnAddView();
+    // Opens text paths with the start-up rule: the first one in a new,
+    // active group tab, the rest beside it; text naming no item is skipped.
+    void OpenFolderPaths(const QStringList &paths);
+
+    // The open-folder operation: 1 when a tab was opened. Until group tabs
+    // exist every call is recorded (and logged under "kr.frame.openfolder").
+    struct OpenFolderCall
+    {
+        CItemIdList item;
+        QString tabName;
+        bool activate = false;
+        bool newGroup = false;
+        CViewPlugin *plugin = nullptr;
+    };
+    int OpenFolder(const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
+        CViewPlugin *plugin = nullptr);
+    // Shift: a new group tab (background with Ctrl); Ctrl or force: a new
+    // active tab in the active group tab; else nothing (0).
+    int OpenFolderByModifierKeys(
+        const QString &tabName, const CItemIdList &item, Qt::KeyboardModifiers keys, bool force);
+    const QList<OpenFolderCall> &OpenFolderCalls() const { return m_openFolderCalls; }
+
+    // "[ <full path> ] - Kestrune", or the name alone without an active folder.
+    static QString ComposeTitle(const QString &folderPath);
+    void UpdateTitle();
+    // The active folder tab's folder; none while no folder tab is active.
+    void SetActiveFolderSource(std::function<std::optional<CItemIdList>()> source)
+    {
+        m_activeFolder = std::move(source);
+    }
+
+    CMainMenu *MainMenu() const { return m_menu; }
+    void OnCommand(int id);
+    int ApplicationLook() const { return m_applicationLook; }
+    void SetApplicationLook(int id);
+
+    // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
+    QToolBar *ToolBar(int id) const;
+    QDockWidget *Pane(int id) const;
+
 protected:
+    bool event(QEvent *event) override;
+
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -48,4 +111,16 @@ private:
     Stores m_stores;
     CPluginList m_plugins;
     bool m_settingsSaved = false;
+
+    void CreateBarsAndPanes();
+    void OpenNetworkDrive();
+    void CloseNetworkDrive();
+    void OpenWebPage();
+    void SaveSettingsNow();
+
+    CMainMenu *m_menu = nullptr;
+    CSingleInstance *m_singleInstance = nullptr;
+    int m_applicationLook = 0;
+    QList<OpenFolderCall> m_openFolderCalls;
+    std::function<std::optional<CItemIdList>()> m_activeFolder;
 };

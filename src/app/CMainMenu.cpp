@@ -1,0 +1,335 @@
+#include "CMainMenu.h"
+
+#include "platform/CApplicationLook.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/ShellDefs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct LookItem
+{
+    int id;
+    const char *text;
+};
+
+constexpr LookItem kLooks[] = {
+    {205, "Windows 2000(&2)"},
+    {206, "Office XP(&X)"},
+    {207, "Windows XP(&W)"},
+    {208, "Office 2003(&3)"},
+    {209, "Visual Studio 200&5"},
+    {210, "Visual Studio 200&8"},
+};
+
+constexpr LookItem kOffice2007[] = {
+    {215, "ブルー スタイル(&B)"},
+    {216, "ブラック スタイル(&L)"},
+    {217, "シルバー スタイル(&S)"},
+    {218, "アクア スタイル(&A)"},
+};
+
+} // namespace
+
+const QList<int> &CMainMenu::SpecialFolderNumbers()
+{
+    static const QList<int> numbers = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 5, 16, 17, 18, 19, 20, 21,
+        26, 27, 32, 33, 34, 36, 37, 38, 40, 48, 49, 56, 57, 58, 59};
+    return numbers;
+}
+
+QString CMainMenu::LabelFromData(const QString &text)
+{
+    QString label = text;
+    label.replace(u'&', QStringLiteral("&&"));
+    // A tab would split the label into text and key hint.
+    label.replace(u'\t', u' ');
+    return label;
+}
+
+CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
+{
+    specialFolder = [](int number) -> std::optional<SpecialFolder> {
+        const std::optional<CItemIdList> item = CShellNamespace::SpecialFolder(number);
+        if (!item)
+            return std::nullopt;
+        const QString name = CShellNamespace::DisplayName(*item, SHGDN_NORMAL);
+        if (name.isEmpty())
+            return std::nullopt;
+        return SpecialFolder{name, *item};
+    };
+
+    QMenu *file = AddMenu(bar, u8("ファイル(&F)"));
+    AddItem(file, 57600, u8("新しいグループタブ(&N)\tCtrl+N"));
+    file->addSeparator();
+    AddItem(file, 41021, u8("前回終了時のタブを復元(&R)"));
+    AddItem(file, 41024, u8("前回終了時のタブを復元 - 現在のタブは閉じる(&A)"));
+    QMenu *closed = AddSubMenu(file, u8("最近閉じたタブ(&T)"));
+    connect(closed, &QMenu::aboutToShow, this, &CMainMenu::RebuildClosedTabs);
+    file->addSeparator();
+    AddItem(file, 41027, u8("終了時にウィンドウの位置を保存する(&W)"), true);
+    AddItem(file, 41034, u8("現在の設定を保存する(&S)"));
+    file->addSeparator();
+    AddItem(file, 57665, u8("アプリケーションの終了(&X)"));
+    // The closed-tab list is also refreshed when the File menu opens, so the
+    // sub-menu's enabled state is right before it is hovered.
+    connect(file, &QMenu::aboutToShow, this, &CMainMenu::RebuildClosedTabs);
+
+    QMenu *edit = AddMenu(bar, u8("編集(&E)"));
+    AddItem(edit, 40021, u8("元に戻す(&U)\tCtrl+Z"));
+    edit->addSeparator();
+    AddItem(edit, 40022, u8("切り取り(&T)\tCtrl+X"));
+    AddItem(edit, 40023, u8("コピー(&C)\tCtrl+C"));
+    AddItem(edit, 40024, u8("貼り付け(&P)\tCtrl+V"));
+    edit->addSeparator();
+    AddItem(edit, 40025, u8("すべて選択(&A)"));
+    AddItem(edit, 40026, u8("選択の切り替え(&I)"));
+    AddItem(edit, 40027, u8("選択の解除(&N)"));
+
+    QMenu *view = AddMenu(bar, u8("表示(&W)"));
+    AddItem(view, 230, u8("アドレス バー"), true);
+    AddItem(view, 231, u8("検索 バー"), true);
+    AddItem(view, 59393, u8("ステータス バー(&S)"), true);
+    view->addSeparator();
+    QMenu *looks = AddSubMenu(view, u8("アプリケーションの外観(&A)"));
+    m_looks = new QActionGroup(this);
+    m_looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const LookItem &look : kLooks)
+        m_looks->addAction(AddItem(looks, look.id, u8(look.text), true));
+    QMenu *office = AddSubMenu(looks, u8("Office 2007(&7)"));
+    for (const LookItem &look : kOffice2007)
+        m_looks->addAction(AddItem(office, look.id, u8(look.text), true));
+    view->addSeparator();
+    AddItem(view, 139, u8("ウィンドウマネージャー"));
+
+    QMenu *favorites = AddMenu(bar, u8("お気に入り(&A)"));
+    AddItem(favorites, 40100, u8("お気に入りに追加(&A)"));
+    AddItem(favorites, 40101, u8("グループをお気に入りに追加(&G)"));
+    favorites->addSeparator();
+    connect(favorites, &QMenu::aboutToShow, this, &CMainMenu::RebuildFavorites);
+
+    QMenu *group = AddMenu(bar, u8("グループタブ(&G)"));
+    AddItem(group, 40200, u8("名前の変更(&N)"));
+    AddItem(group, 40201, u8("タブを閉じる(&C)"));
+    AddCloseMany(group, 40203, u8("全タブを閉じる(&A)"));
+    AddItem(group, 40207, u8("前のグループへタブを配置"));
+    AddItem(group, 40208, u8("次のグループへタブを配置"));
+    group->addSeparator();
+    connect(group, &QMenu::aboutToShow, this, &CMainMenu::RebuildGroupList);
+
+    QMenu *folder = AddMenu(bar, u8("フォルダタブ(&V)"));
+    AddItem(folder, 40306, u8("名前の変更(&N)"));
+    AddItem(folder, 40300, u8("タブを閉じる(&C)"));
+    AddCloseMany(folder, 40302, u8("全てのタブを閉じる(&A)"));
+    folder->addSeparator();
+    connect(folder, &QMenu::aboutToShow, this, &CMainMenu::RebuildFolderTabList);
+
+    QMenu *tools = AddMenu(bar, u8("ツール(&T)"));
+    AddItem(tools, 40400, u8("フォルダ オプション(&O)"));
+    AddItem(tools, 40401, u8("検索(&E)"));
+    tools->addSeparator();
+    AddItem(tools, 40405, u8("ネットワークドライブの割り当て(&N)..."));
+    AddItem(tools, 40406, u8("ネットワークドライブの切断(&D)..."));
+    tools->addSeparator();
+    QMenu *special = AddSubMenu(tools, u8("特殊フォルダ(&S)"));
+    connect(tools, &QMenu::aboutToShow, this, &CMainMenu::RebuildSpecialFolders);
+    QMenu *own = AddSubMenu(tools, u8("Kestrune(&B)"));
+    AddItem(own, 40403, u8("実行ファイルのフォルダ(&E)"));
+    AddItem(own, 40404, u8("ユーザーのフォルダ(&U)"));
+    Q_UNUSED(special);
+
+    QMenu *help = AddMenu(bar, u8("ヘルプ(&H)"));
+    AddItem(help, 57664, u8("バージョン情報(&A)..."));
+    AddItem(help, 41000, u8("Kestrune のウェブページ(&W)"));
+
+    SetGroupTabsShown(false);
+}
+
+QMenu *CMainMenu::AddMenu(QMenuBar *bar, const QString &title)
+{
+    QMenu *menu = bar->addMenu(title);
+    m_menus.insert(title, menu);
+    return menu;
+}
+
+QMenu *CMainMenu::AddSubMenu(QMenu *menu, const QString &title)
+{
+    QMenu *sub = menu->addMenu(title);
+    m_menus.insert(title, sub);
+    return sub;
+}
+
+void CMainMenu::AddCloseMany(QMenu *menu, int firstId, const QString &closeAllText)
+{
+    // Both tab menus share this sub-menu; its title is a key of neither.
+    QMenu *many = menu->addMenu(u8("複数のタブを閉じる(&M)"));
+    AddItem(many, firstId, u8("右側のタブを閉じる(&R)"));
+    AddItem(many, firstId + 1, u8("左側のタブを閉じる(&L)"));
+    AddItem(many, firstId + 2, u8("他のタブを閉じる(&O)"));
+    AddItem(many, firstId + 3, closeAllText);
+}
+
+QAction *CMainMenu::AddItem(QMenu *menu, int id, const QString &text, bool checkable)
+{
+    QAction *action = menu->addAction(text);
+    action->setData(id);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, id] { Q_EMIT CommandTriggered(id); });
+    m_actions.insert(id, action);
+    m_order.append(id);
+    return action;
+}
+
+QAction *CMainMenu::AddDynamic(QMenu *menu, QList<QAction *> &region, int id, const QString &label)
+{
+    QAction *action = menu->addAction(LabelFromData(label));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { Q_EMIT CommandTriggered(id); });
+    region.append(action);
+    return action;
+}
+
+void CMainMenu::Clear(QList<QAction *> &region)
+{
+    qDeleteAll(region);
+    region.clear();
+}
+
+void CMainMenu::SetGroupTabsShown(bool shown)
+{
+    for (const char *title : {"編集(&E)", "グループタブ(&G)", "フォルダタブ(&V)"})
+        m_menus.value(u8(title))->menuAction()->setVisible(shown);
+    m_actions.value(139)->setVisible(shown);
+}
+
+void CMainMenu::SetLookChecked(int id)
+{
+    for (QAction *action : m_looks->actions())
+        action->setChecked(action->data().toInt() == id);
+}
+
+void CMainMenu::RebuildGroupList()
+{
+    Clear(m_groupList);
+    m_groupMap.clear();
+    if (!groupTabs)
+        return;
+    QMenu *menu = m_menus.value(u8("グループタブ(&G)"));
+    int id = GroupListFirst;
+    for (const GroupTabEntry &entry : groupTabs()) {
+        // Past the range the next id would be a folder-tab command.
+        if (id > GroupListLast)
+            break;
+        QAction *action = AddDynamic(menu, m_groupList, id, entry.label);
+        action->setCheckable(true);
+        action->setChecked(entry.active);
+        m_groupMap.insert(id, entry.window);
+        ++id;
+    }
+}
+
+void CMainMenu::RebuildFolderTabList()
+{
+    Clear(m_folderTabList);
+    m_folderTabMap.clear();
+    if (!folderTabs)
+        return;
+    QMenu *menu = m_menus.value(u8("フォルダタブ(&V)"));
+    const QList<FolderTabEntry> tabs = folderTabs();
+    for (int index = 0; index < tabs.size(); ++index) {
+        const int id = FolderTabListFirst + index;
+        if (id > FolderTabListLast)
+            break;
+        QAction *action = AddDynamic(menu, m_folderTabList, id, tabs[index].label);
+        action->setCheckable(true);
+        action->setChecked(tabs[index].active);
+        m_folderTabMap.insert(id, index);
+    }
+}
+
+void CMainMenu::RebuildSpecialFolders()
+{
+    QMenu *menu = m_menus.value(u8("特殊フォルダ(&S)"));
+    Clear(m_specialList);
+    m_specialMap.clear();
+    int id = SpecialFirst;
+    if (specialFolder) {
+        for (int number : SpecialFolderNumbers()) {
+            if (id > SpecialLast)
+                break;
+            const std::optional<SpecialFolder> folder = specialFolder(number);
+            if (!folder)
+                continue;
+            AddDynamic(menu, m_specialList, id, folder->name);
+            m_specialMap.insert(id, folder->item);
+            ++id;
+        }
+    }
+    menu->setEnabled(!m_specialList.isEmpty());
+}
+
+void CMainMenu::RebuildFavorites()
+{
+    Clear(m_favoriteList);
+    if (!favorites)
+        return;
+    QMenu *menu = m_menus.value(u8("お気に入り(&A)"));
+    for (const Entry &entry : favorites()) {
+        if (entry.id >= FavoriteFirst && entry.id <= FavoriteLast)
+            AddDynamic(menu, m_favoriteList, entry.id, entry.label);
+    }
+}
+
+void CMainMenu::RebuildClosedTabs()
+{
+    QMenu *menu = m_menus.value(u8("最近閉じたタブ(&T)"));
+    Clear(m_closedList);
+    if (closedTabs) {
+        for (const Entry &entry : closedTabs()) {
+            if (entry.id >= ClosedFirst && entry.id <= ClosedLast)
+                AddDynamic(menu, m_closedList, entry.id, entry.label);
+        }
+    }
+    menu->setEnabled(!m_closedList.isEmpty());
+}
+
+QWidget *CMainMenu::GroupTabFor(int id) const
+{
+    return m_groupMap.value(id);
+}
+
+int CMainMenu::FolderTabFor(int id) const
+{
+    return m_folderTabMap.value(id, -1);
+}
+
+std::optional<CItemIdList> CMainMenu::SpecialFolderFor(int id) const
+{
+    const auto it = m_specialMap.constFind(id);
+    if (it == m_specialMap.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QList<QAction *> CMainMenu::DynamicActions(int firstId, int lastId) const
+{
+    QList<QAction *> found;
+    for (const QList<QAction *> *region :
+        {&m_favoriteList, &m_groupList, &m_folderTabList, &m_specialList, &m_closedList}) {
+        for (QAction *action : *region) {
+            const int id = action->data().toInt();
+            if (id >= firstId && id <= lastId)
+                found.append(action);
+        }
+    }
+    return found;
+}
