@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -257,22 +258,30 @@ CIniFile::Line CIniFile::ParseLine(const QString &text)
 
 QByteArray CIniFile::Serialize() const
 {
-    Encoding encoding = m_encoding;
-    bool keepRaw = true;
-    if (encoding == Encoding::Cp932) {
-        // New text the legacy code page cannot hold: the whole file goes to
-        // UTF-8 rather than losing it to question marks.
-        for (const Line &line : m_lines) {
-            bool ok = true;
-            if (line.raw.isEmpty())
-                cp932Encode(line.text, ok);
-            if (!ok) {
-                encoding = Encoding::Utf8Bom;
-                keepRaw = false;
-                break;
-            }
-        }
+    if (m_encoding != Encoding::Cp932)
+        return SerializeAs(m_encoding, true);
+    // New text the legacy code page cannot hold goes to UTF-8 rather than to
+    // question marks, and so does a file that after a change would read as
+    // UTF-8 (the code page has no mark of its own to tell it apart).
+    bool encodable = true;
+    for (const Line &line : m_lines) {
+        if (line.raw.isEmpty())
+            cp932Encode(line.text, encodable);
+        if (!encodable)
+            break;
     }
+    if (encodable) {
+        QByteArray out = SerializeAs(Encoding::Cp932, true);
+        const bool ascii
+            = std::all_of(out.cbegin(), out.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii || !isValidUtf8(out))
+            return out;
+    }
+    return SerializeAs(Encoding::Utf8Bom, false);
+}
+
+QByteArray CIniFile::SerializeAs(Encoding encoding, bool keepRaw) const
+{
     auto encode = [encoding](const QString &text) -> QByteArray {
         switch (encoding) {
         case Encoding::Utf16Le:

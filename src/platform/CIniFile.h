@@ -69,6 +69,7 @@ private:
     int LookupKey(const QString &section, const QString &key) const;
     static Line ParseLine(const QString &text);
     QString Decode(const QByteArray &bytes) const;
+    QByteArray SerializeAs(Encoding encoding, bool keepRaw) const;
 
     QString m_path;
     std::vector<Line> m_lines;

@@ -258,6 +258,16 @@ void TestIniFile::undecodableBytesKept()
     QVERIFY(ini.SetValue("B", "y", "3"));
     QCOMPARE(ini.Serialize(), QByteArray("[A]\r\nk = \" \xFE \"\r\n[B]\r\nz=2\r\ny=3"));
 
+    // Once the one undecodable line is rewritten, the rest ("\xC7\xA2" is
+    // also valid UTF-8) must not read differently next time.
+    CIniFile ambiguous;
+    ambiguous.Parse("[\xC7\xA2]\nk=\xFF\n");
+    QVERIFY(ambiguous.SetValue(QStringLiteral("\uFF87\uFF62"), "k", "1"));
+    CIniFile reread;
+    reread.Parse(ambiguous.Serialize());
+    QCOMPARE(reread.SectionNames(), QStringList{QStringLiteral("\uFF87\uFF62")});
+    QCOMPARE(reread.Value(QStringLiteral("\uFF87\uFF62"), "k"), QString("1"));
+
     // Control characters stay themselves in the code page, as on Windows.
     CIniFile controls;
     controls.Parse("[\x82\xa8]\nk=\x1a\x1c\x7f\xb1\n");
