@@ -2,6 +2,7 @@
 
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "CUndoJournal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -222,6 +223,10 @@ bool CFileSystemFolder::SetNameOf(
     ::close(fd);
     if (!ok && error)
         *error = ErrorText(err);
+    if (ok && from != to) {
+        const QByteArray dir = m_path.endsWith('/') ? m_path : m_path + '/';
+        CUndoJournal::Instance().Record(CUndoJournal::Rename, dir + from, dir + to);
+    }
     return ok;
 }
 

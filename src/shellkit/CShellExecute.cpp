@@ -1,0 +1,259 @@
+#include "CShellExecute.h"
+
+#include "CShellDetails.h"
+#include "CShellItem.h"
+#include "CShellName.h"
+#include "CShellNamespace.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QMutex g_hookMutex;
+CShellExecute::LaunchHook g_hook;
+
+QString Message(GError *error)
+{
+    QString text = CShellNamespace::Tr("起動できませんでした。");
+    if (error) {
+        text += QLatin1Char('\n') + QString::fromUtf8(error->message);
+        g_error_free(error);
+    }
+    return text;
+}
+
+bool IsExecutableFile(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & 0111))
+        return false;
+    QFile f(QFile::decodeName(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4);
+    return head.startsWith("\x7f"
+                           "ELF")
+        || head.startsWith("#!");
+}
+
+// Reads a .desktop file's "Type" and "URL" (Desktop Entry group only).
+bool ReadDesktopFile(const QByteArray &path, QString *type, QString *url)
+{
+    GKeyFile *kf = g_key_file_new();
+    const bool ok = g_key_file_load_from_file(kf, path.constData(), G_KEY_FILE_NONE, nullptr);
+    if (ok) {
+        char *t = g_key_file_get_string(kf, "Desktop Entry", "Type", nullptr);
+        char *u = g_key_file_get_string(kf, "Desktop Entry", "URL", nullptr);
+        *type = QString::fromUtf8(t);
+        *url = QString::fromUtf8(u);
+        g_free(t);
+        g_free(u);
+    }
+    g_key_file_free(kf);
+    return ok;
+}
+
+bool Launch(const CShellExecute::Request &r, QString *error)
+{
+    {
+        QMutexLocker lock(&g_hookMutex);
+        if (g_hook)
+            return g_hook(r, error);
+    }
+    GError *err = nullptr;
+    bool ok = false;
+    switch (r.kind) {
+    case CShellExecute::Request::Document:
+        ok = g_app_info_launch_default_for_uri(r.uri.toUtf8().constData(), nullptr, &err);
+        break;
+    case CShellExecute::Request::Program: {
+        QList<QByteArray> args;
+        for (const QString &a : r.argv)
+            args.append(CShellName::ToBytes(a));
+        std::vector<char *> argv;
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const QByteArray wd = CShellName::ToBytes(r.workingDir);
+        ok = g_spawn_async(
+            wd.constData(), argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err);
+        break;
+    }
+    case CShellExecute::Request::DesktopApp: {
+        GDesktopAppInfo *app
+            = g_desktop_app_info_new_from_filename(CShellName::ToBytes(r.desktopFile).constData());
+        if (app) {
+            ok = g_app_info_launch(G_APP_INFO(app), nullptr, nullptr, &err);
+            g_object_unref(app);
+        }
+        break;
+    }
+    case CShellExecute::Request::OpenWith: {
+        GDesktopAppInfo *app = g_desktop_app_info_new(r.appId.toUtf8().constData());
+        if (app) {
+            GList *uris = nullptr;
+            QList<QByteArray> keep;
+            for (const QString &u : r.uris)
+                keep.append(u.toUtf8());
+            for (const QByteArray &u : keep)
+                uris = g_list_append(uris, const_cast<char *>(u.constData()));
+            ok = g_app_info_launch_uris(G_APP_INFO(app), uris, nullptr, &err);
+            g_list_free(uris);
+            g_object_unref(app);
+        }
+        break;
+    }
+    }
+    if (!ok && error)
+        *error = Message(err);
+    else if (err)
+        g_error_free(err);
+    return ok;
+}
+
+} // namespace
+
+void CShellExecute::SetLaunchHook(LaunchHook hook)
+{
+    QMutexLocker lock(&g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+std::optional<CShellExecute::Request> CShellExecute::RequestFor(
+    const CItemIdList &item, QString *error)
+{
+    CShellItem snap;
+    if (!CShellNamespace::Snapshot(item, &snap)) {
+        if (error)
+            *error = CShellNamespace::Tr("項目が見つかりません。");
+        return std::nullopt;
+    }
+    if (snap.IsFolder()) {
+        if (error)
+            *error = CShellNamespace::Tr("フォルダーは実行できません。");
+        return std::nullopt;
+    }
+    Request r;
+    const QByteArray path = CShellNamespace::LocalPath(item);
+    if (!path.isEmpty()) {
+        if (path.endsWith(".desktop") && (snap.Mode() & 0111)) {
+            QString type, url;
+            if (ReadDesktopFile(path, &type, &url) && type == QLatin1String("Application")) {
+                r.kind = Request::DesktopApp;
+                r.desktopFile = CShellName::FromBytes(path);
+                return r;
+            }
+        }
+        if (IsExecutableFile(path)) {
+            r.kind = Request::Program;
+            r.argv = QStringList{CShellName::FromBytes(path)};
+            r.workingDir
+                = CShellName::FromBytes(path.left(qMax<qsizetype>(1, path.lastIndexOf('/'))));
+            return r;
+        }
+    }
+    r.kind = Request::Document;
+    r.uri = CShellNamespace::Uri(item);
+    if (r.uri.isEmpty()) {
+        if (error)
+            *error = CShellNamespace::Tr("この項目は開けません。");
+        return std::nullopt;
+    }
+    return r;
+}
+
+bool CShellExecute::Execute(const CItemIdList &item, QString *error)
+{
+    const std::optional<Request> r = RequestFor(item, error);
+    return r && Launch(*r, error);
+}
+
+bool CShellExecute::OpenWith(const QString &appId, const QList<CItemIdList> &items, QString *error)
+{
+    Request r;
+    r.kind = Request::OpenWith;
+    r.appId = appId;
+    for (const CItemIdList &i : items) {
+        const QString uri = CShellNamespace::Uri(i);
+        if (!uri.isEmpty())
+            r.uris.append(uri);
+    }
+    return Launch(r, error);
+}
+
+QList<CShellExecute::Application> CShellExecute::ApplicationsFor(const CItemIdList &item)
+{
+    QList<Application> out;
+    CShellItem snap;
+    if (!CShellNamespace::Snapshot(item, &snap))
+        return out;
+    const QByteArray type = CShellDetails::ContentTypeOf(snap).toUtf8();
+    GAppInfo *def = g_app_info_get_default_for_type(type.constData(), FALSE);
+    GList *all = g_app_info_get_all_for_type(type.constData());
+    auto add = [&out](GAppInfo *app) {
+        Application a;
+        a.id = QString::fromUtf8(g_app_info_get_id(app));
+        for (const Application &e : out) {
+            if (e.id == a.id)
+                return;
+        }
+        a.name = QString::fromUtf8(g_app_info_get_name(app));
+        if (GIcon *icon = g_app_info_get_icon(app)) {
+            char *s = g_icon_to_string(icon);
+            a.iconName = QString::fromUtf8(s);
+            g_free(s);
+        }
+        if (!a.id.isEmpty())
+            out.append(a);
+    };
+    if (def)
+        add(def);
+    for (GList *l = all; l; l = l->next)
+        add(static_cast<GAppInfo *>(l->data));
+    g_list_free_full(all, g_object_unref);
+    if (def)
+        g_object_unref(def);
+    return out;
+}
+
+bool CShellExecute::IsShortcut(const CItemIdList &item)
+{
+    CShellItem snap;
+    if (!CShellNamespace::Snapshot(item, &snap))
+        return false;
+    if (snap.IsLink())
+        return true;
+    const QByteArray path = CShellNamespace::LocalPath(item);
+    QString type, url;
+    return path.endsWith(".desktop") && ReadDesktopFile(path, &type, &url)
+        && type == QLatin1String("Link");
+}
+
+std::optional<CItemIdList> CShellExecute::ResolveLink(const CItemIdList &item)
+{
+    const QByteArray path = CShellNamespace::LocalPath(item);
+    if (path.isEmpty())
+        return std::nullopt;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode)) {
+        char *real = ::realpath(path.constData(), nullptr);
+        if (!real)
+            return std::nullopt; // dangling or a loop
+        const QByteArray target(real);
+        ::free(real);
+        return CShellNamespace::PathToItem(CShellName::FromBytes(target));
+    }
+    QString type, url;
+    if (path.endsWith(".desktop") && ReadDesktopFile(path, &type, &url)
+        && type == QLatin1String("Link") && !url.isEmpty())
+        return CShellNamespace::PathToItem(url);
+    return std::nullopt;
+}

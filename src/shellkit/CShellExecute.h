@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CItemIdList.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Opening items: documents with the default application for their type,
+// executables (ELF or "#!" with the execute bit) with an argv list in their
+// own folder, desktop applications through GIO. Never a shell string.
+class CShellExecute
+{
+public:
+    struct Request
+    {
+        enum Kind { Document, Program, DesktopApp, OpenWith } kind = Document;
+        QStringList argv; // Program: the file itself, nothing else
+        QString uri; // Document
+        QString workingDir; // Program
+        QString desktopFile; // DesktopApp
+        QString appId; // OpenWith
+        QStringList uris; // OpenWith
+    };
+    struct Application
+    {
+        QString id;
+        QString name;
+        QString iconName;
+    };
+    using LaunchHook = std::function<bool(const Request &, QString *error)>;
+
+    // error gets a Japanese text. Folders are not executed (callers enter them).
+    static bool Execute(const CItemIdList &item, QString *error = nullptr);
+    static bool OpenWith(
+        const QString &appId, const QList<CItemIdList> &items, QString *error = nullptr);
+    // Desktop applications registered for the item's type, default first.
+    static QList<Application> ApplicationsFor(const CItemIdList &item);
+
+    // Shortcuts: symbolic links and .desktop files of Type=Link.
+    static bool IsShortcut(const CItemIdList &item);
+    // The target item; none when the target is missing or cannot be served.
+    static std::optional<CItemIdList> ResolveLink(const CItemIdList &item);
+
+    // Test seam: launches go to hook instead of the system.
+    static void SetLaunchHook(LaunchHook hook);
+
+    // What Execute would do, without doing it (used by Execute and tests).
+    static std::optional<Request> RequestFor(const CItemIdList &item, QString *error);
+};

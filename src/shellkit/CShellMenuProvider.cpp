@@ -1,0 +1,318 @@
+#include "CShellMenuProvider.h"
+
+#include "CPropertiesDialog.h"
+#include "CShellExecute.h"
+#include "CShellName.h"
+#include "CShellNamespace.h"
+#include "CUndoJournal.h"
+#include "ShellDefs.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+using T = CShellNamespace;
+
+CShellMenuProvider::Entry Item(int id, const char *label, const char *verb, bool enabled = true)
+{
+    CShellMenuProvider::Entry e;
+    e.id = id;
+    e.label = T::Tr(label);
+    e.verb = QString::fromLatin1(verb);
+    e.enabled = enabled;
+    return e;
+}
+
+CShellMenuProvider::Entry Separator()
+{
+    return {};
+}
+
+bool ClipboardHasFiles()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data
+        && (data->hasFormat(QStringLiteral("text/uri-list"))
+            || data->hasFormat(QStringLiteral("x-special/gnome-copied-files")));
+}
+
+const CShellMenuProvider::Entry *Find(const QList<CShellMenuProvider::Entry> &list, int id)
+{
+    for (const auto &e : list) {
+        if (e.id == id && id != 0)
+            return &e;
+        if (const auto *c = Find(e.children, id))
+            return c;
+    }
+    return nullptr;
+}
+
+void Fill(QMenu *menu, const QList<CShellMenuProvider::Entry> &entries)
+{
+    for (const auto &e : entries) {
+        if (e.IsSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        // Labels from data (application and template names) are not mnemonics.
+        QString label = e.label;
+        if (e.verb == QLatin1String("openwith") || e.id >= CShellMenuProvider::IdNewTemplateFirst)
+            label.replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (!e.children.isEmpty()) {
+            QMenu *sub = menu->addMenu(label);
+            sub->setEnabled(e.enabled);
+            Fill(sub, e.children);
+            continue;
+        }
+        QAction *a = menu->addAction(label);
+        a->setData(e.id);
+        a->setEnabled(e.enabled);
+        if (e.isDefault) {
+            QFont f = a->font();
+            f.setBold(true);
+            a->setFont(f);
+            menu->setDefaultAction(a);
+        }
+    }
+}
+} // namespace
+
+QByteArray CShellMenuProvider::UniqueName(const QByteArray &folder, const QString &base)
+{
+    const QByteArray dir = folder.endsWith('/') ? folder : folder + '/';
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? base.left(dot) : base;
+    const QString ext = dot > 0 ? base.mid(dot) : QString();
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
+        const QByteArray path = dir + CShellName::ToBytes(name);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 && errno == ENOENT)
+            return path;
+    }
+    return {};
+}
+
+void CShellMenuProvider::AddNewMenu(QList<Entry> &to)
+{
+    Entry menu;
+    menu.label = T::Tr("新規作成");
+    menu.verb = QStringLiteral("new");
+    const bool local = !CShellNamespace::LocalPath(m_folder).isEmpty();
+    menu.enabled = local;
+    menu.children << Item(IdNewFolder, "フォルダー", "new")
+                  << Item(IdNewFile, "空のファイル", "new");
+    const QByteArray templates = CShellNamespace::UserDir("TEMPLATES");
+    if (!templates.isEmpty()) {
+        QDir dir(CShellName::FromBytes(templates));
+        const QStringList files = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
+        int id = IdNewTemplateFirst;
+        bool first = true;
+        for (const QString &file : files) {
+            if (id > NewLastId)
+                break;
+            if (first)
+                menu.children << Separator();
+            first = false;
+            Entry e;
+            e.id = id++;
+            const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+            e.label = CShellName::ForDisplay(dot > 0 ? file.left(dot) : file);
+            e.verb = QStringLiteral("new");
+            e.data = dir.filePath(file);
+            menu.children << e;
+        }
+    }
+    to << menu;
+}
+
+void CShellMenuProvider::QueryBackgroundMenu(const CItemIdList &folder)
+{
+    m_folder = folder;
+    m_items.clear();
+    m_background = true;
+    m_entries.clear();
+    const quint32 attrs
+        = CShellNamespace::GetAttributes(folder, SFGAO_DROPTARGET | SFGAO_FILESYSTEM);
+    const bool local = !CShellNamespace::LocalPath(folder).isEmpty();
+    m_entries << Item(
+        IdPaste, "貼り付け", "paste", (attrs & SFGAO_DROPTARGET) && ClipboardHasFiles())
+              << Item(IdUndo, "元に戻す", "undo", CUndoJournal::Instance().CanUndo())
+              << Separator();
+    if (local) {
+        AddNewMenu(m_entries);
+        m_entries << Separator();
+    }
+    m_entries << Item(IdProperties, "プロパティ", "properties");
+}
+
+void CShellMenuProvider::QueryItemMenu(const CItemIdList &folder, const QList<CShellItem> &items)
+{
+    m_folder = folder;
+    m_items = items;
+    m_background = false;
+    m_entries.clear();
+    if (items.isEmpty())
+        return;
+    quint32 all = ~0u;
+    for (const CShellItem &i : items)
+        all &= i.Attributes();
+    const CShellItem &first = items.front();
+    Entry open = Item(IdOpen, "開く", "open");
+    open.isDefault = true;
+    m_entries << open;
+    if (!first.IsFolder()) {
+        Entry with;
+        with.label = T::Tr("プログラムから開く");
+        with.verb = QStringLiteral("openwith");
+        int id = IdOpenWithFirst;
+        for (const CShellExecute::Application &app :
+            CShellExecute::ApplicationsFor(folder.Child(first.Name()))) {
+            if (id > IdOpenWithLast)
+                break;
+            Entry e;
+            e.id = id++;
+            e.label = app.name;
+            e.verb = QStringLiteral("openwith");
+            e.data = app.id;
+            with.children << e;
+        }
+        with.enabled = !with.children.isEmpty();
+        if (with.children.isEmpty())
+            with.children << Item(0, "(なし)", "openwith", false);
+        m_entries << with;
+    }
+    m_entries << Separator() << Item(IdCut, "切り取り", "cut", all & SFGAO_CANMOVE)
+              << Item(IdCopy, "コピー", "copy", all & SFGAO_CANCOPY);
+    if (items.size() == 1 && first.IsFolder())
+        m_entries << Item(IdPaste, "貼り付け", "paste",
+            (first.Attributes() & SFGAO_DROPTARGET) && ClipboardHasFiles());
+    m_entries << Separator() << Item(IdDelete, "削除", "delete", all & SFGAO_CANDELETE)
+              << Item(IdRename, "名前の変更", "rename",
+                     items.size() == 1 && (first.Attributes() & SFGAO_CANRENAME))
+              << Separator() << Item(IdProperties, "プロパティ", "properties", items.size() == 1);
+}
+
+void CShellMenuProvider::FillMenu(QMenu *menu) const
+{
+    Fill(menu, m_entries);
+}
+
+const CShellMenuProvider::Entry *CShellMenuProvider::EntryOf(int id) const
+{
+    return Find(m_entries, id);
+}
+
+QString CShellMenuProvider::VerbOf(int id) const
+{
+    const Entry *e = EntryOf(id);
+    return e ? e->verb : QString();
+}
+
+CShellMenuProvider::Result CShellMenuProvider::CreateNew(
+    const Entry &entry, QString *error, CItemIdList *created)
+{
+    const QByteArray folder = CShellNamespace::LocalPath(m_folder);
+    if (folder.isEmpty()) {
+        *error = T::Tr("この場所には作成できません。");
+        return Failed;
+    }
+    QString base;
+    if (entry.id == IdNewFolder)
+        base = T::Tr("新しいフォルダー");
+    else if (entry.id == IdNewFile)
+        base = T::Tr("新しいファイル");
+    else
+        base = entry.data.mid(entry.data.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray path = UniqueName(folder, base);
+    if (path.isEmpty()) {
+        *error = T::Tr("名前を決められませんでした。");
+        return Failed;
+    }
+    bool ok;
+    if (entry.id == IdNewFolder) {
+        ok = ::mkdir(path.constData(), 0777) == 0;
+    } else if (entry.id == IdNewFile) {
+        const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        ok = fd >= 0;
+        if (ok)
+            ::close(fd);
+    } else {
+        // Copy the template without replacing: O_EXCL on the target.
+        QFile source(entry.data);
+        const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        ok = fd >= 0 && source.open(QIODevice::ReadOnly);
+        while (ok && !source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 16);
+            ok = chunk.size() >= 0
+                && ::write(fd, chunk.constData(), size_t(chunk.size())) == chunk.size();
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok && fd >= 0)
+            ::unlink(path.constData());
+    }
+    if (!ok) {
+        *error = T::Tr("作成できませんでした。\n")
+            + CShellName::ForDisplay(CShellName::FromBytes(path));
+        return Failed;
+    }
+    CUndoJournal::Instance().Record(
+        entry.id == IdNewFolder ? CUndoJournal::NewFolder : CUndoJournal::NewFile, {}, path);
+    if (created)
+        *created = m_folder.Child(CShellName::FromBytes(path.mid(path.lastIndexOf('/') + 1)));
+    return Done;
+}
+
+CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
+    int id, QWidget *parent, QString *error, CItemIdList *created)
+{
+    QString dummy;
+    QString &why = error ? *error : dummy;
+    const Entry *e = EntryOf(id);
+    if (!e || !e->enabled)
+        return NotMine;
+    const QString &verb = e->verb;
+    if (verb == QLatin1String("cut") || verb == QLatin1String("copy")
+        || verb == QLatin1String("paste") || verb == QLatin1String("delete")
+        || verb == QLatin1String("rename"))
+        return CallerHandles;
+    if (verb == QLatin1String("new"))
+        return CreateNew(*e, &why, created);
+    if (verb == QLatin1String("undo"))
+        return CUndoJournal::Instance().UndoLast(&why) ? Done : Failed;
+    if (verb == QLatin1String("properties")) {
+        const CItemIdList target
+            = m_background || m_items.isEmpty() ? m_folder : m_folder.Child(m_items.front().Name());
+        CPropertiesDialog::ShowFor(target, parent);
+        return Done;
+    }
+    if (verb == QLatin1String("openwith")) {
+        QList<CItemIdList> targets;
+        for (const CShellItem &i : m_items)
+            targets << m_folder.Child(i.Name());
+        return CShellExecute::OpenWith(e->data, targets, &why) ? Done : Failed;
+    }
+    if (verb == QLatin1String("open")) {
+        bool ok = true;
+        for (const CShellItem &i : m_items) {
+            if (i.IsFolder())
+                return CallerHandles; // the caller enters folders
+            ok = CShellExecute::Execute(m_folder.Child(i.Name()), &why) && ok;
+        }
+        return ok ? Done : Failed;
+    }
+    return NotMine;
+}

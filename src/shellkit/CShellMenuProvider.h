@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CItemIdList.h"
+#include "CShellItem.h"
+
+#include <QList>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+// Context menus of the namespace: entries with verbs for items and for a
+// folder's background. Ids stay in 1..199 ("new" entries in 20..100), clear
+// of the list's (220 and up) and the tree's (200 and up) own ids.
+class CShellMenuProvider
+{
+public:
+    static constexpr int FirstId = 1;
+    static constexpr int LastId = 199;
+    static constexpr int NewFirstId = 20;
+    static constexpr int NewLastId = 100;
+
+    enum : int {
+        IdOpen = 1,
+        IdUndo = 2,
+        IdNewFolder = 20,
+        IdNewFile = 21,
+        IdNewTemplateFirst = 22,
+        IdOpenWithFirst = 101,
+        IdOpenWithLast = 150,
+        IdCut = 151,
+        IdCopy = 152,
+        IdPaste = 153,
+        IdDelete = 154,
+        IdRename = 155,
+        IdProperties = 156,
+    };
+
+    struct Entry
+    {
+        int id = 0; // 0 for separators and sub-menus
+        QString label;
+        QString verb;
+        bool enabled = true;
+        bool isDefault = false;
+        QList<Entry> children; // a sub-menu when not empty
+        QString data; // open-with: application id; template: its path
+        bool IsSeparator() const { return id == 0 && label.isEmpty(); }
+    };
+
+    // What InvokeCommand did.
+    enum Result { Done, Failed, CallerHandles, NotMine };
+
+    // Items of one folder (the focused item first).
+    void QueryItemMenu(const CItemIdList &folder, const QList<CShellItem> &items);
+    void QueryBackgroundMenu(const CItemIdList &folder);
+
+    const QList<Entry> &Entries() const { return m_entries; }
+    // Appends the entries as actions (data = id) to menu.
+    void FillMenu(QMenu *menu) const;
+    // The verb of an id ("open", "openwith", "new", "cut", "copy", "paste",
+    // "delete", "rename", "properties", "undo"); empty when unknown.
+    QString VerbOf(int id) const;
+    const Entry *EntryOf(int id) const;
+
+    // Runs what the layer runs itself (open, open with, new, properties,
+    // undo); for cut, copy, paste, delete and rename it answers CallerHandles:
+    // the tree and the list run their own clipboard and file operations.
+    // created gets the item a "new" entry made.
+    Result InvokeCommand(int id, QWidget *parent, QString *error, CItemIdList *created = nullptr);
+
+    // A name in folder that is free, from base ("新しいフォルダー" -> "新しいフォルダー (2)").
+    static QByteArray UniqueName(const QByteArray &folder, const QString &base);
+
+private:
+    void AddNewMenu(QList<Entry> &to);
+    Result CreateNew(const Entry &entry, QString *error, CItemIdList *created);
+
+    CItemIdList m_folder;
+    QList<CShellItem> m_items;
+    QList<Entry> m_entries;
+    bool m_background = false;
+};

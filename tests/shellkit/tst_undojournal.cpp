@@ -1,0 +1,133 @@
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CUndoJournal.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gio/gio.h>
+
+namespace {
+void Write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+QByteArray B(const QString &s)
+{
+    return QFile::encodeName(s);
+}
+} // namespace
+
+class tst_UndoJournal : public QObject
+{
+    Q_OBJECT
+
+    CUndoJournal &J() { return CUndoJournal::Instance(); }
+
+private Q_SLOTS:
+    void init() { J().Clear(); }
+
+    void renameThroughFolderIsUndone()
+    {
+        QTemporaryDir dir;
+        Write(dir.filePath("a"), "A");
+        auto folder = CShellFolder::Bind(*CShellNamespace::PathToItem(dir.path()));
+        QList<CShellItem> items;
+        QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &items));
+        QString error;
+        QVERIFY(folder->SetNameOf(items[0], "b", nullptr, &error));
+        QCOMPARE(J().UndoText(), QStringLiteral("元に戻す - 名前の変更"));
+        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Read(dir.filePath("a")), QByteArray("A"));
+        QVERIFY(!QFile::exists(dir.filePath("b")));
+        QVERIFY(!J().CanUndo());
+        QVERIFY(!J().UndoLast(&error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void undoReplacesNothing()
+    {
+        QTemporaryDir dir;
+        Write(dir.filePath("new"), "moved here");
+        Write(dir.filePath("old"), "someone else's file");
+        J().Record(CUndoJournal::Move, B(dir.filePath("old")), B(dir.filePath("new")));
+        QString error;
+        QVERIFY(!J().UndoLast(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Read(dir.filePath("old")), QByteArray("someone else's file"));
+        QCOMPARE(Read(dir.filePath("new")), QByteArray("moved here"));
+        QVERIFY(J().CanUndo()); // the entry stays for a later try
+        QFile::remove(dir.filePath("old"));
+        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Read(dir.filePath("old")), QByteArray("moved here"));
+    }
+
+    void moveOfSeveralItemsRevertsEach()
+    {
+        QTemporaryDir a, b;
+        Write(b.filePath("x"), "X");
+        Write(b.filePath("y"), "Y");
+        CUndoJournal::Operation op{CUndoJournal::Move,
+            {{B(a.filePath("x")), B(b.filePath("x"))}, {B(a.filePath("y")), B(b.filePath("y"))}}};
+        J().Record(op);
+        QString error;
+        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Read(a.filePath("x")), QByteArray("X"));
+        QCOMPARE(Read(a.filePath("y")), QByteArray("Y"));
+    }
+
+    void trashAndCreatedItems()
+    {
+        // The trash must be on the same file system as the files.
+        const QString home = QString::fromUtf8(CShellNamespace::HomePath());
+        QTemporaryDir dir(home + "/undo-XXXXXX");
+        QVERIFY(dir.isValid());
+        Write(dir.filePath("doc"), "keep me");
+        GFile *f = g_file_new_for_path(B(dir.filePath("doc")).constData());
+        const bool trashed = g_file_trash(f, nullptr, nullptr);
+        g_object_unref(f);
+        if (!trashed)
+            QSKIP("no trash on this file system");
+        J().Record(CUndoJournal::Trash, B(dir.filePath("doc")), {});
+        QString error;
+        QVERIFY2(J().UndoLast(&error), qPrintable(error));
+        QCOMPARE(Read(dir.filePath("doc")), QByteArray("keep me"));
+
+        // A created folder goes to the trash, never deleted for good.
+        QVERIFY(QDir(dir.path()).mkdir("made"));
+        Write(dir.filePath("made/content"), "later content");
+        J().Record(CUndoJournal::NewFolder, {}, B(dir.filePath("made")));
+        QVERIFY2(J().UndoLast(&error), qPrintable(error));
+        QVERIFY(!QFile::exists(dir.filePath("made")));
+        QVERIFY(!QDir(QString::fromUtf8(CUndoJournal::HomeTrashPath() + "/files"))
+                     .entryList({"made*"})
+                     .isEmpty());
+    }
+
+    void depthIsBoundedNewestFirst()
+    {
+        // Created items that are already gone undo without trouble.
+        for (int i = 0; i < CUndoJournal::MaxDepth + 5; ++i)
+            J().Record(
+                CUndoJournal::NewFile, {}, "/nonexistent-undo-test/" + QByteArray::number(i));
+        QCOMPARE(J().Last()->entries.front().to,
+            "/nonexistent-undo-test/" + QByteArray::number(CUndoJournal::MaxDepth + 4));
+        int undone = 0;
+        QString error;
+        while (J().CanUndo() && undone < 100) {
+            QVERIFY2(J().UndoLast(&error), qPrintable(error));
+            ++undone;
+        }
+        QCOMPARE(undone, int(CUndoJournal::MaxDepth));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UndoJournal)
+#include "tst_undojournal.moc"
