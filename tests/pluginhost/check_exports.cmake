@@ -9,8 +9,14 @@ function(check_exports file expected)
     set(found)
     foreach(line IN LISTS lines)
         # Defined functions: text (T), weak (W) and indirect (i) symbols.
+        # Instantiations of the standard library's templates are left out: the
+        # linker exports those it finds in a shared library too, so that the
+        # process keeps one copy. They are no entry points of ours.
         if(line MATCHES "^[0-9a-fA-F]* [TWi] (.+)$")
-            list(APPEND found ${CMAKE_MATCH_1})
+            set(name ${CMAKE_MATCH_1})
+            if(NOT name MATCHES "^_ZZ?N?K?(St|9__gnu_cxx)")
+                list(APPEND found ${name})
+            endif()
         endif()
     endforeach()
     list(SORT found)
