@@ -1,6 +1,5 @@
 #include "app/CKestruneApp.h"
 #include "platform/CSingleInstance.h"
-#include "shellkit/CIconResources.h"
 
 #include <clocale>
 
@@ -17,7 +16,6 @@ int main(int argc, char **argv)
         instance.Forward(folders);
         return 0;
     }
-    CIconResources::Initialize();
     CKestruneApp app(argc, argv);
     return app.Run(folders, instance, singleInstance);
 }
