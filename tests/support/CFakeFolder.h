@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CFakeNamespace.h"
+#include "shellkit/CShellFolder.h"
+
+// A bound folder of CFakeNamespace.
+class CFakeFolder : public CShellFolder
+{
+public:
+    CFakeFolder(CItemIdList id, std::shared_ptr<CFakeNamespace::State> state);
+
+    bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    QString GetDisplayNameOf(const CShellItem &item, quint32 flags) const override;
+    quint32 GetAttributesOf(const CShellItem &item, quint32 request) const override;
+    QList<SHCOLUMNINFO> Columns() const override;
+    bool SetNameOf(const CShellItem &item, const QString &newName, CShellItem *renamed,
+        QString *error) override;
+
+private:
+    std::shared_ptr<CFakeNamespace::State> m_state;
+};
