@@ -45,6 +45,11 @@ private Q_SLOTS:
     void splashSwallowsTheFirstPress();
     void splashTimerIsReplaced();
     void editContextMenu();
+    void webPageOpensOnlyWebAddresses_data();
+    void webPageOpensOnlyWebAddresses();
+    void saveCommandWritesTheFrameKeys();
+    void startUpReadsSingletonAsZeroWhenMissing_data();
+    void startUpReadsSingletonAsZeroWhenMissing();
 
 private:
     std::unique_ptr<CTestProgramFolder> m_program;
@@ -380,6 +385,71 @@ void TestMainFrame::editContextMenu()
         ids.append(action->data().toInt());
     QCOMPARE(ids, (QList<int>{57635, 57634, 57637}));
     QVERIFY(!app->CreateContextMenu(QStringLiteral("none"), nullptr));
+}
+
+void TestMainFrame::webPageOpensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not set") << QByteArray() << QString::fromUtf8("設定されていません");
+    QTest::newRow("local file") << QByteArray("file:///etc/passwd")
+                                << QString::fromUtf8("正しくありません");
+    QTest::newRow("program") << QByteArray("/usr/bin/xterm")
+                             << QString::fromUtf8("正しくありません");
+}
+
+void TestMainFrame::webPageOpensOnlyWebAddresses()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, message);
+    CMainFrame &frame = NewFrame();
+    QFile ini(m_program->SettingsFolder() + "Kestrune.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Help]\nWebPage=" + value + "\n");
+    ini.close();
+    const int before = int(m_messages->Texts().size());
+    frame.MainMenu()->Action(41000)->trigger();
+    QCOMPARE(int(m_messages->Texts().size()), before + 1);
+    QVERIFY2(m_messages->Texts().last().contains(message), qPrintable(m_messages->Texts().last()));
+}
+
+void TestMainFrame::saveCommandWritesTheFrameKeys()
+{
+    CMainFrame &frame = NewFrame();
+    QFile::remove(m_program->SettingsFolder() + "Kestrune.ini");
+    frame.FrameSettings().m_tabWidth = 120;
+    frame.MainMenu()->Action(41034)->trigger();
+    const QByteArray saved = m_program->ReadSettingsFile("Kestrune.ini");
+    QVERIFY(saved.contains("Singleton=1"));
+    QVERIFY(saved.contains("Width=120"));
+}
+
+void TestMainFrame::startUpReadsSingletonAsZeroWhenMissing_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("single");
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("no key") << QByteArray("[Singleton]\n") << false;
+    QTest::newRow("empty") << QByteArray("[Singleton]\nSingleton=\n") << false;
+    QTest::newRow("0") << QByteArray("[Singleton]\nSingleton=0\n") << false;
+    QTest::newRow("1") << QByteArray("[Singleton]\nSingleton=1\n") << true;
+    QTest::newRow("2") << QByteArray("[Singleton]\nSingleton=2\n") << true;
+}
+
+void TestMainFrame::startUpReadsSingletonAsZeroWhenMissing()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, single);
+    QVERIFY(QDir().mkpath(m_program->SettingsFolder()));
+    if (!ini.isNull()) {
+        QFile file(m_program->SettingsFolder() + "Kestrune.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    QCOMPARE(CKestruneApp::ReadSingleInstanceSetting(), single);
+    // The frame's own copy starts at 1, so the next save writes "1".
+    if (ini.isNull())
+        QCOMPARE(NewFrame().FrameSettings().m_singleton, 1);
 }
 
 int main(int argc, char **argv)
