@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -44,6 +45,10 @@ void TestPlugins::realPluginBindsAmongBrokenFiles()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KR_PROBE_OUT", probe);
+    // An instance of its own: another test's program must not receive this start.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
     run.Process().setProcessEnvironment(env);
     run.Start();
     QVERIFY(run.WaitForFile(probe));
