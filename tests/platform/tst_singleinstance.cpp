@@ -22,6 +22,7 @@ private Q_SLOTS:
     void forwardWithoutListenerWritesNothing();
     void withoutSettingNothingIsPublished();
     void handOverReachesTheReceiver();
+    void quickSuccessiveStartsAreBothDelivered();
     void staleSocketIsReplaced();
     void releaseRemovesSocketAndArea();
     void onlyPrivateFoldersAreUsed_data();
@@ -121,6 +122,33 @@ void TestSingleInstance::handOverReachesTheReceiver()
     // A start without folders still announces itself (the window comes forward).
     QVERIFY(forwardWhileLooping(Folder(), {}));
     QCOMPARE(received, (QList<QStringList>{three, {}}));
+}
+
+void TestSingleInstance::quickSuccessiveStartsAreBothDelivered()
+{
+    CSingleInstance first(QStringLiteral("Kestrune"), Folder());
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    QList<QStringList> received;
+    QVERIFY(first.Publish(true, [&] { received.append(first.ReadHandOver()); }));
+
+    // Without taking turns the second writer would replace the first one's
+    // folders before the receiver read them.
+    std::atomic<int> finished = 0;
+    std::atomic<int> delivered = 0;
+    const auto forward = [&](const QString &path) {
+        CSingleInstance later(QStringLiteral("Kestrune"), Folder());
+        if (later.Start() == CSingleInstance::StartResult::Running && later.Forward({path}))
+            ++delivered;
+        ++finished;
+    };
+    std::thread a(forward, QStringLiteral("/a"));
+    std::thread b(forward, QStringLiteral("/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.load(), 2, 20000);
+    a.join();
+    b.join();
+    QCOMPARE(delivered.load(), 2);
+    std::sort(received.begin(), received.end());
+    QCOMPARE(received, (QList<QStringList>{{"/a"}, {"/b"}}));
 }
 
 void TestSingleInstance::staleSocketIsReplaced()
