@@ -306,9 +306,15 @@ void TestPluginList::frameScansAndUnloads()
         QVERIFY(messages.Texts().isEmpty());
         QCOMPARE(frame->Plugins().Count(), 1);
         QCOMPARE(frame->Plugins().DefaultPlugin(), frame->Plugins().At(0));
-        QVERIFY(frame->Plugins().CreateView(frame));
+        CPluginView *view = frame->Plugins().CreateView(frame);
+        QVERIFY(view);
+        // A view's last host calls (CloseView) must still find the frame.
+        bool frameWhenViewWent = false;
+        QObject::connect(view, &QObject::destroyed,
+            [&] { frameWhenViewWent = CMainFrame::Instance() == frame; });
         TakeLog();
         delete frame;
+        QVERIFY(frameWhenViewWent);
         QCOMPARE(TakeLog(), (QStringList{"a.krpi ~View", "a.krpi TerminationDLL views=0"}));
         QVERIFY(messages.Texts().isEmpty());
     }
