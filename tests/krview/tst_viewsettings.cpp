@@ -15,6 +15,7 @@ private Q_SLOTS:
     void viewSettingsLoad();
     void viewSettingsSave();
     void viewSettingsSaveFailureKeepsFile();
+    void longFolderNameSurvives();
     void lookupWithoutDefaultSection();
     void stateColors_data();
     void stateColors();
@@ -125,6 +126,23 @@ void TestViewSettings::viewSettingsSaveFailureKeepsFile()
     CIniFile::SetWriteHook({});
     QVERIFY(!saved);
     QCOMPARE(Read("fail.ini"), old);
+}
+
+void TestViewSettings::longFolderNameSurvives()
+{
+    QString folder = m_dir.path();
+    for (int i = 0; i < 8; ++i)
+        folder += u'/' + QString(200, QChar(u'a' + i));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(folder.size() > 1600);
+    CViewSettingManager manager;
+    manager.GetOrCreate(folder).treeWidth = 333;
+    const QString path = m_dir.filePath("long.ini");
+    QVERIFY(manager.SaveFile(path));
+    CViewSettingManager reloaded;
+    QVERIFY(reloaded.LoadFile(path));
+    QCOMPARE(reloaded.Keys(), QStringList{folder});
+    QCOMPARE(reloaded.Lookup(folder).treeWidth, 333);
 }
 
 void TestViewSettings::lookupWithoutDefaultSection()
