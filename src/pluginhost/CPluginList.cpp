@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
+#include <utility>
 
 CPluginList::CPluginList() = default;
 
