@@ -2,6 +2,10 @@
 
 #include "CShellName.h"
 
+#include <QList>
+#include <algorithm>
+#include <vector>
+
 QString CNameSortKey::Make(const QString &name)
 {
     QString key;
@@ -49,4 +53,71 @@ int CNameSortKey::Compare(
 int CNameSortKey::CompareNames(const QString &a, const QString &b)
 {
     return Compare(Make(a), a, Make(b), b);
+}
+
+CNameSortKey::CNameSortKey(const QString &name, bool folderFirst) : m_key(Make(name)), m_name(name)
+{
+    // Big-endian packing of the first eleven units: integer order = text
+    // order. Bit 48 of hi is "not a folder", so folders come first when asked.
+    for (int u = 0; u < 11; ++u) {
+        const quint64 c = u < m_key.size() ? quint64(m_key.at(u).unicode()) : 0;
+        if (u < 3)
+            m_hi |= c << (16 * (2 - u));
+        else if (u < 7)
+            m_mid |= c << (16 * (6 - u));
+        else
+            m_lo |= c << (16 * (10 - u));
+    }
+    if (!folderFirst)
+        m_hi |= quint64(1) << 48;
+}
+
+int CNameSortKey::Compare(const CNameSortKey &other) const
+{
+    if (m_hi != other.m_hi)
+        return m_hi < other.m_hi ? -1 : 1;
+    if (m_mid != other.m_mid)
+        return m_mid < other.m_mid ? -1 : 1;
+    if (m_lo != other.m_lo)
+        return m_lo < other.m_lo ? -1 : 1;
+    return Compare(m_key, m_name, other.m_key, other.m_name);
+}
+
+std::vector<int> CNameSortKey::SortedOrder(const std::vector<CNameSortKey> &keys)
+{
+    struct Entry
+    {
+        quint64 hi;
+        quint64 mid;
+        quint64 lo;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        entries.push_back({keys[i].m_hi, keys[i].m_mid, keys[i].m_lo, int(i)});
+    std::sort(entries.begin(), entries.end(), [&keys](const Entry &a, const Entry &b) {
+        if (a.hi != b.hi)
+            return a.hi < b.hi;
+        if (a.mid != b.mid)
+            return a.mid < b.mid;
+        if (a.lo != b.lo)
+            return a.lo < b.lo;
+        return keys[size_t(a.index)].Compare(keys[size_t(b.index)]) < 0;
+    });
+    std::vector<int> order;
+    order.reserve(entries.size());
+    for (const Entry &e : entries)
+        order.push_back(e.index);
+    return order;
+}
+
+QList<int> CNameSortKey::SortedOrder(const QStringList &names, const QList<bool> &isFolder)
+{
+    std::vector<CNameSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.emplace_back(names[i], i < isFolder.size() && isFolder[i]);
+    const std::vector<int> order = SortedOrder(keys);
+    return QList<int>(order.begin(), order.end());
 }

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <numeric>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -301,6 +302,27 @@ private Q_SLOTS:
         QCOMPARE((r > 0) - (r < 0), sign);
         const int back = CNameSortKey::CompareNames(b, a);
         QCOMPARE((back > 0) - (back < 0), -sign);
+    }
+
+    void packedSortAgreesWithPairwise()
+    {
+        // Names that tie in the packed prefix and names that differ in it.
+        QStringList names = {"a", "A", "a0", "a00", "a000000000001", "a000000000002",
+            "報告書12345写真", "報告書12345写", "報告書1234", "abcdefghijkZ", "abcdefghijka",
+            "ABCDEFGHIJK", "x\u00e9", "X\u00c9", "_x", "z", "10", "9", "file-2.txt", "file-10.txt",
+            "FILE-10.txt"};
+        QList<bool> folders;
+        for (int i = 0; i < names.size(); ++i)
+            folders << (i % 5 == 0);
+        const QList<int> order = CNameSortKey::SortedOrder(names, folders);
+        QList<int> expected(names.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+            if (folders[a] != folders[b])
+                return folders[a];
+            return CNameSortKey::CompareNames(names[a], names[b]) < 0;
+        });
+        QCOMPARE(order, expected);
     }
 
     void otherColumnsCompareByValueThenName()
