@@ -102,6 +102,9 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
         splash->StartTimer(500);
     m_mainFrame->show();
     m_mainFrame->repaint();
+    // Not every window manager keeps a stays-on-top window above a newer one.
+    if (CSplashDlg *splash = CSplashDlg::Instance())
+        splash->raise();
     // Only now may a later start hand its folders over.
     instance.Publish(singleInstance, [frame] {
         static const QEvent::Type addView

@@ -90,9 +90,11 @@ QPalette CApplicationLook::Palette(int id)
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ToolTipBase, QColor(0xffffe1));
     palette.setColor(QPalette::ToolTipText, QColor(Qt::black));
-    palette.setColor(QPalette::Disabled, QPalette::Text, window.darker(170));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, window.darker(170));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, window.darker(170));
+    // Half-way between text and face stays readable on light and dark looks.
+    const QColor disabled((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+        (text.blue() + window.blue()) / 2);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
 }
 
