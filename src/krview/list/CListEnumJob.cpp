@@ -1,0 +1,36 @@
+#include "CListEnumJob.h"
+
+#include "platform/CRegisteredMessage.h"
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellNamespace.h"
+
+#include <QCoreApplication>
+#include <thread>
+
+QEvent::Type CListEnumJob::EventType()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CShellListCtrl::EnumerateDone"));
+    return type;
+}
+
+void CListEnumJob::Start(
+    std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags, int serial)
+{
+    (void)EventType(); // registered on the UI thread, before the thread exists
+    // Detached: a hung server must not hold up closing the window. The thread
+    // owns copies only and the closed channel makes its answer go nowhere.
+    std::thread([channel = std::move(channel), folder, flags, serial]() {
+        QList<CShellItem> items;
+        QString error;
+        bool ok = false;
+        if (std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder))
+            ok = bound->EnumObjects(flags, &items, &error);
+        else
+            error = CShellNamespace::Tr("フォルダーが見つかりません。");
+        std::lock_guard<std::mutex> lock(channel->mutex);
+        if (channel->receiver)
+            QCoreApplication::postEvent(channel->receiver,
+                new CListEnumEvent(serial, ok, std::move(items), std::move(error)));
+    }).detach();
+}

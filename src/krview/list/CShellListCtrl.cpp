@@ -1,0 +1,977 @@
+#include "CShellListCtrl.h"
+
+#include "CListShellSettings.h"
+#include "CListWaitCursor.h"
+#include "CShellListDelegate.h"
+#include "CShellListModel.h"
+
+#include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/CWildcard.h"
+#include "shellkit/CFileSystemFolder.h"
+#include "shellkit/CGioFolder.h"
+#include "shellkit/CNameSortKey.h"
+#include "shellkit/CSHChangeNotifyRegister.h"
+#include "shellkit/CShellChangeEvent.h"
+#include "shellkit/CShellExecute.h"
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellName.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CSystemImageList.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+constexpr int kNameColumnWidth = 300;
+constexpr int kSizeColumnWidth = 80;
+constexpr int kColumnWidth = 150;
+constexpr int kListColumnWidth = 230;
+constexpr int kLastColumn = 499;
+constexpr int kTileLines = 4;
+constexpr int kTypeInteger = 2;
+constexpr int kNoValidationCode = 3;
+
+QEvent::Type FileOperationNotify()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_FILE_OPERATION_NOTIFY"));
+    return type;
+}
+
+QEvent::Type ListChangeNotify()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_LIST_CHANGE_NOTIFY"));
+    return type;
+}
+
+int IconPixels(int mode, int thumbnailSize)
+{
+    switch (mode) {
+    case CShellListCtrl::IconSmall:
+        return CSystemImageList::PixelSize(CSystemImageList::Small);
+    case CShellListCtrl::IconLarge:
+        return CSystemImageList::PixelSize(CSystemImageList::Large);
+    case CShellListCtrl::IconExtraLarge:
+        return CSystemImageList::PixelSize(CSystemImageList::ExtraLarge);
+    default:
+        return thumbnailSize;
+    }
+}
+
+int ExactNameOrder(const CShellItem &a, const CShellItem &b)
+{
+    if (a.Name() == b.Name())
+        return 0;
+    return CShellName::ToBytes(a.Name()) < CShellName::ToBytes(b.Name()) ? -1 : 1;
+}
+
+} // namespace
+
+CShellListCtrl::CShellListCtrl(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new CShellListModel(&m_columns, this))
+    , m_delegate(new CShellListDelegate(this))
+    , m_stack(new QStackedWidget(this))
+    , m_tree(new QTreeView(m_stack))
+    , m_listView(new QListView(m_stack))
+    , m_allViewsHeader(new QHeaderView(Qt::Horizontal, this))
+    , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
+    , m_channel(std::make_shared<CListEnumJob::Channel>())
+{
+    m_channel->receiver = this;
+    (void)FileOperationNotify();
+    (void)ListChangeNotify();
+    (void)CListEnumJob::EventType();
+
+    m_model->SetImageProvider([this](const LISTITEMINFO &info) -> QVariant {
+        if (m_iconMode == IconThumbnail)
+            return ThumbnailImage(info);
+        const auto size = CSystemImageList::Size(m_iconMode);
+        return CSystemImageList::Instance().Pixmap(info.image, size, info.overlay);
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_allViewsHeader);
+    layout->addWidget(m_stack);
+
+    m_tree->setModel(m_model);
+    m_tree->setItemDelegate(m_delegate);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setItemsExpandable(false);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setAllColumnsShowFocus(true);
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setTextElideMode(Qt::ElideRight);
+
+    m_listView->setModel(m_model);
+    m_listView->setSelectionModel(m_tree->selectionModel());
+    m_listView->setItemDelegate(m_delegate);
+    m_listView->setUniformItemSizes(true);
+    m_listView->setMovement(QListView::Static);
+    m_listView->setResizeMode(QListView::Adjust);
+    m_listView->setLayoutMode(QListView::Batched);
+    m_listView->setBatchSize(2000);
+    m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_allViewsHeader->setModel(m_model);
+    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+        h->setSectionsMovable(true);
+        h->setSectionsClickable(true);
+        h->setSortIndicatorShown(true);
+        h->setStretchLastSection(false);
+        h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        connect(h, &QHeaderView::sectionClicked, this, &CShellListCtrl::OnHeaderClicked);
+    }
+
+    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_listView);
+    SetIconMode(IconSmall);
+    SetLayout(LayoutDetails);
+}
+
+CShellListCtrl::~CShellListCtrl()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_channel->mutex);
+        m_channel->receiver = nullptr;
+    }
+    BindFolder(nullptr);
+}
+
+// ---- navigation -------------------------------------------------------------
+
+bool CShellListCtrl::NavigateTo(const CItemIdList &folder)
+{
+    CListWaitCursor wait;
+    SetRedraw(false);
+    if (!BindFolder(&folder)) {
+        SetRedraw(true);
+        return false;
+    }
+    SetupColumns();
+    if (!EnumerateItems()) {
+        // Nothing may act on a folder the list does not show.
+        const QString error = m_lastError;
+        BindFolder(nullptr);
+        m_lastError = error;
+        SetRedraw(true);
+        return false;
+    }
+    WakeTextWorker();
+    if ((m_layout == LayoutList || m_layout == LayoutSmallIcon) && !m_headerColumns.isEmpty()) {
+        for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+            h->resizeSection(m_headerColumns.front(), kListColumnWidth);
+        UpdateViewGeometry();
+    }
+    SetRedraw(true);
+    if (!m_enumerating)
+        RegisterChangeNotify();
+    return true;
+}
+
+bool CShellListCtrl::BindFolder(const CItemIdList *folder)
+{
+    StopDirectoryWatcher();
+    m_notify->Deregister();
+    ClearWorkerQueues();
+    // Answers of enumerations still running are for the old folder.
+    ++m_serial;
+    m_enumerating = false;
+    m_pendingRefresh.reset();
+
+    m_model->Clear();
+    m_columns.Clear();
+    m_headerColumns.clear();
+    m_model->ColumnsChanged();
+    m_model->SetFolder(nullptr);
+    m_folderObject.reset();
+    m_folder = CItemIdList();
+    m_hasFolder = false;
+    m_lastError.clear();
+
+    SetIconMode(m_iconMode);
+    if (!folder)
+        return false;
+
+    // Only the root is the desktop; a folder that cannot be bound is an error,
+    // never the desktop's items under another folder's name.
+    m_folderObject = BindFolderObject(*folder);
+    if (!m_folderObject) {
+        m_lastError = CShellNamespace::Tr("フォルダーが見つかりません。");
+        return false;
+    }
+    m_folder = *folder;
+    m_hasFolder = true;
+    m_model->SetFolder(m_folderObject.get());
+    return true;
+}
+
+std::unique_ptr<CShellFolder> CShellListCtrl::BindFolderObject(const CItemIdList &folder) const
+{
+    if (!EnumeratesOnWorker(folder))
+        return CShellFolder::Bind(folder);
+    // Binding checks existence, which can block as long as enumerating: the
+    // worker binds its own object, this one only names and titles.
+    switch (CShellNamespace::KindOf(folder)) {
+    case CShellNamespace::Kind::Gio:
+        return std::make_unique<CGioFolder>(folder, CShellNamespace::Uri(folder));
+    case CShellNamespace::Kind::Local:
+    case CShellNamespace::Kind::Drive:
+        return std::make_unique<CFileSystemFolder>(folder, CShellNamespace::LocalPath(folder));
+    default:
+        return CShellFolder::Bind(folder);
+    }
+}
+
+bool CShellListCtrl::EnumeratesOnWorker(const CItemIdList &folder) const
+{
+    switch (CShellNamespace::KindOf(folder)) {
+    case CShellNamespace::Kind::Gio:
+        return true;
+    case CShellNamespace::Kind::Local:
+    case CShellNamespace::Kind::Drive: {
+        const QStringList &s = folder.Segments();
+        if (s.size() < 2 || s[0] != CShellNamespace::ComputerSegment)
+            return false;
+        const auto drive = CShellNamespace::DriveOf(s[1]);
+        return drive && CShellNamespace::IsSlowFileSystem(drive->fsType);
+    }
+    default:
+        return false;
+    }
+}
+
+void CShellListCtrl::SetupColumns()
+{
+    m_columns.Clear();
+    m_headerColumns.clear();
+    m_sizeColumn = -1;
+    m_sortColumn = 0;
+    m_sortPosition = 0;
+    m_ascending = true;
+    const CShellFolder *f = m_folderObject.get();
+
+    auto add = [this, f](int column, bool visible, quint32 state, const SHCOLUMNID &key) {
+        COLDISPINFO info;
+        info.column = column;
+        info.propertyId = key.pid;
+        info.formatId = key.fmtid;
+        info.visible = visible ? 1 : 0;
+        info.width = column == 0 ? kNameColumnWidth : -1;
+        info.state = state;
+        info.title = f->GetDetailsOf(nullptr, column);
+        m_columns.Add(info);
+    };
+    SHCOLUMNID key;
+    if (f->MapColumnToSCID(0, &key)) {
+        quint32 state = 0;
+        f->GetDefaultColumnState(0, &state);
+        add(0, true, state, key);
+    }
+    for (int column = 1; column <= kLastColumn; ++column) {
+        quint32 state = 0;
+        if (!f->MapColumnToSCID(column, &key) || !f->GetDefaultColumnState(column, &state))
+            continue;
+        if (column >= 4 && (state & SHCOLSTATE_HIDDEN))
+            continue;
+        add(column, (state & SHCOLSTATE_ONBYDEFAULT) || column < 4, state, key);
+    }
+    m_model->ColumnsChanged();
+
+    // No saved shell layout exists here: the visible columns in model order.
+    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+        for (int i = 0; i < m_columns.Count(); ++i)
+            h->setSectionHidden(i, true);
+    }
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        const COLDISPINFO &c = m_columns.At(i);
+        if (!c.visible)
+            continue;
+        int width = c.width;
+        if (c.formatId == FMTID_Storage && c.propertyId == PID_STG_SIZE) {
+            m_sizeColumn = c.column;
+            if (width < 0)
+                width = kSizeColumnWidth;
+        }
+        AppendHeaderColumn(i, width < 0 ? kColumnWidth : width);
+    }
+    m_delegate->SetTileSize(QSize());
+    UpdateViewGeometry();
+    SetSortArrow();
+}
+
+void CShellListCtrl::AppendHeaderColumn(int modelColumn, int width)
+{
+    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+        h->setSectionHidden(modelColumn, false);
+        h->moveSection(h->visualIndex(modelColumn), h->count() - 1);
+        h->resizeSection(modelColumn, width);
+    }
+    m_headerColumns.append(modelColumn);
+}
+
+void CShellListCtrl::ApplyColumnVisibility()
+{
+    SetRedraw(false);
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        const COLDISPINFO &c = m_columns.At(i);
+        const qsizetype position = m_headerColumns.indexOf(i);
+        if (c.visible && position < 0) {
+            // 150 wide, or wider when the title needs it: the texts are not
+            // there yet, they come from the text worker.
+            const int title = Header()->fontMetrics().horizontalAdvance(c.title) + 24;
+            AppendHeaderColumn(i, qMax(kColumnWidth, title));
+            if (c.formatId == FMTID_Storage && c.propertyId == PID_STG_SIZE)
+                m_sizeColumn = c.column;
+        } else if (!c.visible && position >= 0) {
+            for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+                h->setSectionHidden(i, true);
+            m_headerColumns.removeAt(position);
+            if (m_sizeColumn == c.column)
+                m_sizeColumn = -1;
+        }
+    }
+    const int position = PositionOfColumn(m_sortColumn);
+    SetRedraw(true);
+    if (position < 0)
+        SortByColumn(0, m_ascending); // the sort column went away
+    else {
+        m_sortPosition = position;
+        SetSortArrow();
+    }
+}
+
+quint32 CShellListCtrl::EnumFlags() const
+{
+    quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+    if (CListShellSettings::ShowAllObjects())
+        flags |= SHCONTF_INCLUDEHIDDEN;
+    return flags;
+}
+
+bool CShellListCtrl::EnumerateItems()
+{
+    if (EnumeratesOnWorker(m_folder)) {
+        m_enumerating = true;
+        CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial);
+        return true;
+    }
+    QList<CShellItem> items;
+    QString error;
+    if (!m_folderObject->EnumObjects(EnumFlags(), &items, &error)) {
+        m_lastError
+            = error.isEmpty() ? CShellNamespace::Tr("フォルダーの内容を読み込めません。") : error;
+        return false;
+    }
+    InsertEnumerated(items);
+    return true;
+}
+
+void CShellListCtrl::InsertEnumerated(QList<CShellItem> &items)
+{
+    std::vector<std::unique_ptr<LISTITEMINFO>> records;
+    records.reserve(size_t(items.size()));
+    QStringList keys;
+    keys.reserve(items.size());
+    const bool filtered = !m_filterPatterns.isEmpty();
+    for (CShellItem &item : items) {
+        if (filtered && !PassesFilter(item))
+            continue;
+        keys.append(ItemKey(&item));
+        auto info = std::make_unique<LISTITEMINFO>();
+        info->item = std::move(item);
+        records.push_back(std::move(info));
+    }
+    items.clear();
+    m_model->Append(std::move(records), keys);
+}
+
+void CShellListCtrl::RegisterChangeNotify()
+{
+    if (m_hasFolder && !m_notify->IsRegistered())
+        m_notify->Register(m_folder, CSHChangeNotifyRegister::DefaultEvents);
+}
+
+bool CShellListCtrl::UsesNameKeys() const
+{
+    // A local folder's in-folder parsing name is the entry's name itself.
+    return m_folderObject && typeid(*m_folderObject) == typeid(CFileSystemFolder);
+}
+
+QString CShellListCtrl::ItemKey(const CShellItem *item) const
+{
+    if (!item || !m_folderObject)
+        return {};
+    if (UsesNameKeys())
+        return item->Name();
+    // Exact, never lower-cased: "README" and "readme" are two files here.
+    const QString key = m_folderObject->GetDisplayNameOf(*item, SHGDN_INFOLDER | SHGDN_FORPARSING);
+    return key.isEmpty() ? item->Name() : key;
+}
+
+bool CShellListCtrl::PassesFilter(const CShellItem &item) const
+{
+    if (m_filterPatterns.isEmpty())
+        return true;
+    const QString name
+        = m_folderObject ? m_folderObject->GetDisplayNameOf(item, SHGDN_INFOLDER) : item.Name();
+    for (const QString &pattern : m_filterPatterns) {
+        if (CWildcard::Match(pattern, name))
+            return true;
+    }
+    return false;
+}
+
+// ---- refresh ----------------------------------------------------------------
+
+void CShellListCtrl::RefreshItems(bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+{
+    SetRedraw(false);
+    if (!m_hasFolder || !m_folderObject) {
+        SetRedraw(true);
+        return;
+    }
+    if (EnumeratesOnWorker(m_folder)) {
+        // One answer at a time; a refresh asked for meanwhile runs after it.
+        m_pendingRefresh = PendingRefresh{noValidation, reSort, renameNew, updateTexts};
+        if (!m_enumerating) {
+            m_enumerating = true;
+            CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial);
+        }
+        SetRedraw(true);
+        return;
+    }
+    QList<CShellItem> items;
+    if (!m_folderObject->EnumObjects(EnumFlags(), &items)) {
+        SetRedraw(true);
+        return;
+    }
+    MergeEnumerated(items, noValidation, reSort, renameNew, updateTexts);
+}
+
+void CShellListCtrl::MergeEnumerated(
+    QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+{
+    SetRedraw(false);
+    std::vector<std::unique_ptr<LISTITEMINFO>> added;
+    QStringList keys;
+    for (CShellItem &item : items) {
+        QString key = ItemKey(&item);
+        if (LISTITEMINFO *info = m_model->Find(key)) {
+            // Same place, same texts until validation says otherwise.
+            info->item = std::move(item);
+            continue;
+        }
+        if (!PassesFilter(item))
+            continue;
+        auto info = std::make_unique<LISTITEMINFO>();
+        info->item = std::move(item);
+        info->isNew = 1;
+        added.push_back(std::move(info));
+        keys.append(std::move(key));
+    }
+    items.clear();
+    const int before = m_model->RowCount();
+    m_model->Append(std::move(added), keys);
+    const int lastAdded = m_model->RowCount() > before ? m_model->RowCount() - 1 : -1;
+    const int lastAddedId = lastAdded >= 0 ? m_model->At(lastAdded)->id : -1;
+    WakeTextWorker();
+    if (!noValidation)
+        QueueValidation(!updateTexts);
+    SetRedraw(true);
+    if (renameNew && lastAdded >= 0) {
+        ActiveView()->scrollTo(m_model->index(lastAdded, 0));
+        StartRenameItem(lastAdded);
+    }
+    if (reSort)
+        SortItems();
+    (void)lastAddedId;
+}
+
+void CShellListCtrl::OnEnumerated(CListEnumEvent *event)
+{
+    if (event->Serial() != m_serial)
+        return;
+    m_enumerating = false;
+    if (!event->Ok()) {
+        m_pendingRefresh.reset();
+        m_lastError = event->Error();
+        CMessageBox::Show(this,
+            CShellNamespace::Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n')
+                + m_lastError);
+        Q_EMIT EnumerationFinished(false);
+        return;
+    }
+    if (const std::optional<PendingRefresh> r = m_pendingRefresh) {
+        m_pendingRefresh.reset();
+        MergeEnumerated(event->Items(), r->noValidation, r->reSort, r->renameNew, r->updateTexts);
+    } else {
+        SetRedraw(false);
+        InsertEnumerated(event->Items());
+        WakeTextWorker();
+        SortItems();
+        SetRedraw(true);
+        RegisterChangeNotify();
+    }
+    Q_EMIT EnumerationFinished(true);
+}
+
+// ---- sorting ----------------------------------------------------------------
+
+int CShellListCtrl::ColumnAtPosition(int position) const
+{
+    if (position < 0 || position >= m_headerColumns.size())
+        return -1;
+    return m_columns.At(m_headerColumns[position]).column;
+}
+
+int CShellListCtrl::PositionOfColumn(int column) const
+{
+    for (qsizetype p = 0; p < m_headerColumns.size(); ++p) {
+        if (m_columns.At(m_headerColumns[p]).column == column)
+            return int(p);
+    }
+    return -1;
+}
+
+void CShellListCtrl::SortByHeader(int position, bool currentAscending)
+{
+    CListWaitCursor wait;
+    const bool ascending = position != m_sortPosition || !currentAscending;
+    m_sortPosition = position;
+    m_ascending = ascending;
+    const int column = ColumnAtPosition(position);
+    m_sortColumn = column < 0 ? 0 : column;
+    SetSortArrow();
+    SortItems();
+}
+
+void CShellListCtrl::SortByColumn(int column, bool ascending)
+{
+    CListWaitCursor wait;
+    int position = PositionOfColumn(column);
+    if (position < 0) {
+        position = 0;
+        column = 0;
+    }
+    m_sortPosition = position;
+    m_sortColumn = column;
+    m_ascending = ascending;
+    SetSortArrow();
+    SortItems();
+}
+
+void CShellListCtrl::SetSortArrow()
+{
+    const Qt::SortOrder order = m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    const int logical = m_sortPosition >= 0 && m_sortPosition < m_headerColumns.size()
+        ? m_headerColumns[m_sortPosition]
+        : -1;
+    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+        h->setSortIndicator(logical, order);
+}
+
+void CShellListCtrl::SortItems()
+{
+    if (!m_folderObject || m_model->RowCount() < 2)
+        return;
+    SetRedraw(false);
+    const CShellFolder *f = m_folderObject.get();
+    const int column = m_sortColumn;
+    const int sign = m_ascending ? 1 : -1;
+    const std::type_info &kind = typeid(*f);
+    if (column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder))) {
+        // These folders order column 0 exactly by the name sort key: computing
+        // it once per item instead of twice per comparison is what makes
+        // large folders sort fast.
+        struct Entry
+        {
+            LISTITEMINFO *info;
+            QString name;
+            QString key;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(size_t(m_model->RowCount()));
+        for (int row = 0; row < m_model->RowCount(); ++row) {
+            LISTITEMINFO *info = m_model->At(row);
+            QString name = f->SortName(info->item);
+            QString key = CNameSortKey::Make(name);
+            entries.push_back({info, std::move(name), std::move(key)});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [sign](const Entry &a, const Entry &b) {
+            const bool fa = a.info->item.IsFolder();
+            const bool fb = b.info->item.IsFolder();
+            const int r
+                = fa != fb ? (fa ? -1 : 1) : CNameSortKey::Compare(a.key, a.name, b.key, b.name);
+            return r * sign < 0;
+        });
+        std::vector<LISTITEMINFO *> order;
+        order.reserve(entries.size());
+        for (const Entry &e : entries)
+            order.push_back(e.info);
+        m_model->ApplyOrder(order);
+    } else {
+        m_model->Sort([f, column, sign](const LISTITEMINFO &a, const LISTITEMINFO &b) {
+            int r = f->CompareIDs(column, a.item, b.item);
+            r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+            // Ties by the exact name make the order total.
+            if (r == 0)
+                r = ExactNameOrder(a.item, b.item);
+            return r * sign;
+        });
+    }
+    SetRedraw(true);
+}
+
+void CShellListCtrl::OnHeaderClicked(int logical)
+{
+    const qsizetype position = m_headerColumns.indexOf(logical);
+    if (position >= 0)
+        SortByHeader(int(position), m_ascending);
+}
+
+// ---- opening ----------------------------------------------------------------
+
+bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
+{
+    const LISTITEMINFO *info = m_model->At(position);
+    if (!info || !m_folderObject)
+        return false;
+    const CShellItem item = info->item;
+    const CItemIdList absolute = m_folderObject->ChildId(item);
+    if ((m_folderObject->GetAttributesOf(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
+        if (!mayEnterFolders)
+            return false;
+        EnterFolder(absolute);
+        return true;
+    }
+    if (CShellExecute::IsShortcut(absolute)) {
+        const std::optional<CItemIdList> target = CShellExecute::ResolveLink(absolute);
+        if (!target) {
+            CMessageBox::Show(this,
+                CShellNamespace::Tr("リンク先が見つかりません。\n")
+                    + CShellNamespace::DisplayName(absolute, SHGDN_FORADDRESSBAR));
+            return true;
+        }
+        if (CShellNamespace::GetAttributes(*target, SFGAO_FOLDER) & SFGAO_FOLDER) {
+            if (!mayEnterFolders)
+                return false;
+            EnterFolder(*target);
+            return true;
+        }
+        // A link to a file opens what it points at, as the file would.
+    }
+    QString error;
+    if (!CShellExecute::Execute(absolute, &error))
+        CMessageBox::Show(this, error);
+    return true;
+}
+
+bool CShellListCtrl::EnterFolder(const CItemIdList &target)
+{
+    const CItemIdList previous = m_folder;
+    const bool hadFolder = m_hasFolder;
+    const int previousColumn = m_sortColumn;
+    const bool previousAscending = m_ascending;
+    if (NavigateTo(target)) {
+        SortByColumn(m_sortColumn, m_ascending);
+        NotifyOwner();
+        return true;
+    }
+    const QString error = m_lastError;
+    CMessageBox::Show(this,
+        CShellNamespace::Tr("フォルダーを開けません。\n")
+            + CShellName::ForDisplay(CShellNamespace::ParsingName(target))
+            + (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+    // Stay where the user was rather than show an empty list under the
+    // old folder's name.
+    if (hadFolder && NavigateTo(previous))
+        SortByColumn(previousColumn, previousAscending);
+    m_lastError = error;
+    return false;
+}
+
+void CShellListCtrl::NotifyOwner()
+{
+    if (!m_owner)
+        return;
+    // The folder is valid only during the call, as the owner expects.
+    const CItemIdList folder = m_folder;
+    CMessageEvent e(ListChangeNotify(), quintptr(&folder), 0);
+    QCoreApplication::sendEvent(m_owner, &e);
+}
+
+// ---- icon modes and layouts ------------------------------------------------
+
+void CShellListCtrl::SetIconMode(int mode)
+{
+    mode = qBound(0, mode, 3);
+    ActiveView()->scrollToTop();
+    m_sharedIconMode.store(mode);
+    m_sharedThumbnailWidth.store(m_thumbnailSize);
+    m_sharedThumbnailHeight.store(m_thumbnailSize);
+    if (mode == IconThumbnail)
+        RebuildThumbnailList();
+    m_iconMode = mode;
+    m_model->ResetImages();
+    UpdateViewGeometry();
+}
+
+void CShellListCtrl::SetThumbnailSize(int size)
+{
+    m_thumbnailSize = qBound(16, size, 512);
+    m_sharedThumbnailWidth.store(m_thumbnailSize);
+    m_sharedThumbnailHeight.store(m_thumbnailSize);
+}
+
+void CShellListCtrl::SetLayout(int layout)
+{
+    if (layout < LayoutIcon || layout > LayoutTile)
+        return;
+    QHeaderView *before = Header();
+    m_layout = layout;
+    QHeaderView *after = Header();
+    if (before != after)
+        SyncHeaders(before, after);
+    m_stack->setCurrentWidget(
+        layout == LayoutDetails ? static_cast<QWidget *>(m_tree) : m_listView);
+    m_allViewsHeader->setVisible(layout != LayoutDetails);
+    switch (layout) {
+    case LayoutIcon:
+        m_listView->setViewMode(QListView::IconMode);
+        m_listView->setFlow(QListView::LeftToRight);
+        break;
+    case LayoutSmallIcon:
+        m_listView->setViewMode(QListView::ListMode);
+        m_listView->setFlow(QListView::LeftToRight);
+        break;
+    case LayoutList:
+        m_listView->setViewMode(QListView::ListMode);
+        m_listView->setFlow(QListView::TopToBottom);
+        break;
+    case LayoutTile:
+        m_listView->setViewMode(QListView::IconMode);
+        m_listView->setFlow(QListView::LeftToRight);
+        break;
+    default:
+        break;
+    }
+    m_listView->setMovement(QListView::Static);
+    m_listView->setWrapping(true);
+    m_listView->setResizeMode(QListView::Adjust);
+    UpdateViewGeometry();
+}
+
+void CShellListCtrl::SyncHeaders(QHeaderView *from, QHeaderView *to)
+{
+    if (m_columns.Count() > 0)
+        to->restoreState(from->saveState());
+}
+
+void CShellListCtrl::UpdateViewGeometry()
+{
+    const int px = IconPixels(m_iconMode, m_thumbnailSize);
+    const QSize icon(px, px);
+    m_tree->setIconSize(icon);
+    m_listView->setIconSize(icon);
+    const int line = m_listView->fontMetrics().height();
+    const int nameWidth = m_headerColumns.isEmpty()
+        ? kListColumnWidth
+        : Header()->sectionSize(m_headerColumns.front());
+    m_delegate->SetTileMode(m_layout == LayoutTile);
+    QSize grid;
+    switch (m_layout) {
+    case LayoutIcon:
+        grid = QSize(qMax(px + 24, 80), px + 2 * line + 12);
+        break;
+    case LayoutSmallIcon:
+    case LayoutList:
+        grid = QSize(qMax(nameWidth, px + 40), qMax(px, line) + 6);
+        break;
+    case LayoutTile: {
+        const QSize tile(px + 8 + 200, qMax(px, kTileLines * line) + 10);
+        m_delegate->SetTileSize(tile);
+        grid = tile;
+        break;
+    }
+    default:
+        break;
+    }
+    m_listView->setGridSize(grid);
+}
+
+bool CShellListCtrl::ExecuteLayoutCommand(const QString &name)
+{
+    static const QList<std::pair<QString, int>> layouts
+        = {{QStringLiteral("Icon"), LayoutIcon}, {QStringLiteral("Details"), LayoutDetails},
+            {QStringLiteral("List"), LayoutList}, {QStringLiteral("Tail"), LayoutTile}};
+    static const QList<std::pair<QString, int>> modes
+        = {{QStringLiteral("SmallIcon"), IconSmall}, {QStringLiteral("LargeIcon"), IconLarge},
+            {QStringLiteral("ExtraLargeIcon"), IconExtraLarge},
+            {QStringLiteral("Thumbnail"), IconThumbnail}};
+    for (const auto &[command, layout] : layouts) {
+        if (name == command) {
+            SetLayout(layout);
+            return true;
+        }
+    }
+    for (const auto &[command, mode] : modes) {
+        if (name == command) {
+            SetIconMode(mode);
+            return true;
+        }
+    }
+    for (int size : {16, 32, 48, 64, 96, 128, 256, 512}) {
+        if (name == QStringLiteral("Thumbnail %1").arg(size)) {
+            SetThumbnailSize(size);
+            SetIconMode(IconThumbnail);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- views ------------------------------------------------------------------
+
+QAbstractItemView *CShellListCtrl::ActiveView() const
+{
+    return m_layout == LayoutDetails ? static_cast<QAbstractItemView *>(m_tree) : m_listView;
+}
+
+QHeaderView *CShellListCtrl::Header() const
+{
+    return m_layout == LayoutDetails ? m_tree->header() : m_allViewsHeader;
+}
+
+void CShellListCtrl::SetRedraw(bool on)
+{
+    m_tree->setUpdatesEnabled(on);
+    m_listView->setUpdatesEnabled(on);
+}
+
+void CShellListCtrl::OnCellPainted(const QModelIndex &index)
+{
+    LISTITEMINFO *info = m_model->At(index.row());
+    if (!info || !m_folderObject)
+        return;
+    const int modelColumn = index.column();
+    if (modelColumn < 0 || modelColumn >= m_columns.Count())
+        return;
+    const quint64 bit = modelColumn < 64 ? (quint64(1) << modelColumn) : 0;
+    if (bit && !(info->textRequested & bit)) {
+        info->textRequested |= bit;
+        LISTITEMTEXTINFO request;
+        request.absolute = m_folderObject->ChildId(info->item);
+        request.item = info->item;
+        request.column = m_columns.At(modelColumn).column;
+        request.id = info->id;
+        request.subItem = modelColumn;
+        QueueTextRequest(request);
+        WakeTextWorker();
+    }
+    if (modelColumn == 0 && !info->imageRequested) {
+        info->imageRequested = true;
+        info->image = -1;
+        if (m_iconMode == IconThumbnail && MarkRequested(info->id))
+            return;
+        LISTITEMICONINFO request;
+        request.absolute = m_folderObject->ChildId(info->item);
+        request.item = info->item;
+        request.id = info->id;
+        QueueIconRequest(request);
+    }
+}
+
+bool CShellListCtrl::SetItemTextById(int id, int modelColumn, const QString &text)
+{
+    return m_model->SetText(id, modelColumn, text);
+}
+
+bool CShellListCtrl::SetItemImageById(int id, int image, int overlay)
+{
+    return m_model->SetImage(id, image, overlay);
+}
+
+int CShellListCtrl::DeleteItemsById(const QList<int> &ids)
+{
+    return m_model->RemoveIds(ids);
+}
+
+bool CShellListCtrl::event(QEvent *e)
+{
+    if (e->type() == CListEnumJob::EventType()) {
+        OnEnumerated(static_cast<CListEnumEvent *>(e));
+        return true;
+    }
+    if (e->type() == QEvent::Type(ChangeNotifyEvent)) {
+        OnShellChangeNotify(*static_cast<CShellChangeEvent *>(e));
+        return true;
+    }
+    if (e->type() == FileOperationNotify()) {
+        const auto *m = static_cast<CMessageEvent *>(e);
+        RefreshItems(m->WParam() == kNoValidationCode, false, false, true);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// ---- operations other parts fill ------------------------------------------
+
+bool CShellListCtrl::ExecuteMenuId(int)
+{
+    return false;
+}
+
+bool CShellListCtrl::ExecuteCommand(const QString &name)
+{
+    return ExecuteLayoutCommand(name);
+}
+
+void CShellListCtrl::BuildMenuCommands()
+{ }
+void CShellListCtrl::AddOpenMenus(QMenu *)
+{ }
+void CShellListCtrl::AddViewMenus(QMenu *)
+{ }
+void CShellListCtrl::AddListMenus(QMenu *)
+{ }
+void CShellListCtrl::QueueTextRequest(const LISTITEMTEXTINFO &)
+{ }
+void CShellListCtrl::QueueIconRequest(const LISTITEMICONINFO &)
+{ }
+void CShellListCtrl::WakeTextWorker()
+{ }
+void CShellListCtrl::ClearWorkerQueues()
+{ }
+void CShellListCtrl::QueueValidation(bool)
+{ }
+void CShellListCtrl::StopDirectoryWatcher()
+{ }
+void CShellListCtrl::OnShellChangeNotify(const CShellChangeEvent &)
+{ }
+bool CShellListCtrl::MarkRequested(int)
+{
+    return false;
+}
+void CShellListCtrl::RebuildThumbnailList()
+{ }
+QVariant CShellListCtrl::ThumbnailImage(const LISTITEMINFO &) const
+{
+    return {};
+}
+void CShellListCtrl::StartRenameItem(int)
+{ }

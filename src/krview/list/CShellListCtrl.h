@@ -1,0 +1,199 @@
+#pragma once
+
+#include "CColDispInfo.h"
+#include "CListEnumJob.h"
+#include "LISTITEMICONINFO.h"
+#include "LISTITEMINFO.h"
+#include "LISTITEMTEXTINFO.h"
+
+#include "shellkit/CItemIdList.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class CShellChangeEvent;
+class CSHChangeNotifyRegister;
+class CShellFolder;
+class CShellListDelegate;
+class CShellListModel;
+class QAbstractItemView;
+class QHeaderView;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QTreeView;
+
+// The file list: one folder's items in five layouts over one table model.
+// Details is a tree view; icon, small icon, list and tile are a list view;
+// a separate header stands above the list view so every layout has one.
+// Texts other than the name and all images come from the workers, asked for
+// only by cells that are painted.
+class CShellListCtrl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Layout {
+        LayoutIcon = 0,
+        LayoutDetails = 1,
+        LayoutSmallIcon = 2,
+        LayoutList = 3,
+        LayoutTile = 4
+    };
+    enum IconMode { IconSmall = 0, IconLarge = 1, IconExtraLarge = 2, IconThumbnail = 3 };
+    // Change notifications arrive as the first application message plus one.
+    static constexpr int ChangeNotifyEvent = QEvent::User + 1;
+
+    explicit CShellListCtrl(QWidget *parent = nullptr);
+    ~CShellListCtrl() override;
+
+    bool NavigateTo(const CItemIdList &folder);
+    // With none it only releases the folder and returns false.
+    bool BindFolder(const CItemIdList *folder);
+    void RefreshItems(bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    void SortByHeader(int position, bool currentAscending);
+    void SortByColumn(int column, bool ascending);
+    void SetIconMode(int mode);
+    void ApplyColumnVisibility();
+    bool OpenItem(int position, bool mayEnterFolders);
+    QString ItemKey(const CShellItem *item) const;
+    bool PassesFilter(const CShellItem &item) const;
+
+    // The owner sets the patterns and then navigates to the folder again.
+    void SetFilterPatterns(const QStringList &patterns) { m_filterPatterns = patterns; }
+    const QStringList &FilterPatterns() const { return m_filterPatterns; }
+
+    void SetLayout(int layout);
+    int Layout() const { return m_layout; }
+    int GetIconMode() const { return m_iconMode; }
+    int ThumbnailSize() const { return m_thumbnailSize; }
+    void SetThumbnailSize(int size);
+    // Receives UWM_ON_SHELL_LIST_CHANGE_NOTIFY.
+    void SetOwnerWindow(QObject *owner) { m_owner = owner; }
+
+    bool HasFolder() const { return m_hasFolder; }
+    const CItemIdList &Folder() const { return m_folder; }
+    CShellFolder *FolderObject() const { return m_folderObject.get(); }
+    const CColDispInfo &ColumnModel() const { return m_columns; }
+    CColDispInfo &ColumnModel() { return m_columns; }
+    int SizeColumn() const { return m_sizeColumn; }
+    int SortPosition() const { return m_sortPosition; }
+    int SortColumn() const { return m_sortColumn; }
+    bool IsAscending() const { return m_ascending; }
+    // Model columns in header position order.
+    const QList<int> &HeaderColumns() const { return m_headerColumns; }
+    // Folder column number at a header position, -1 when none.
+    int ColumnAtPosition(int position) const;
+    // An enumeration on a worker has not answered yet.
+    bool IsEnumerating() const { return m_enumerating; }
+    QString LastError() const { return m_lastError; }
+
+    CShellListModel *Model() const { return m_model; }
+    QTreeView *DetailsView() const { return m_tree; }
+    QListView *IconView() const { return m_listView; }
+    QAbstractItemView *ActiveView() const;
+    // The header of the active layout.
+    QHeaderView *Header() const;
+
+    // Worker results, by id: false when the id is no longer in the list.
+    bool SetItemTextById(int id, int modelColumn, const QString &text);
+    bool SetItemImageById(int id, int image, int overlay);
+    int DeleteItemsById(const QList<int> &ids);
+
+    // Commands of the layouts and icon sizes; false when name is none of them.
+    bool ExecuteLayoutCommand(const QString &name);
+
+    virtual bool ExecuteMenuId(int menuId);
+    virtual bool ExecuteCommand(const QString &name);
+    virtual void BuildMenuCommands();
+    virtual void AddOpenMenus(QMenu *menu);
+    virtual void AddViewMenus(QMenu *menu);
+    virtual void AddListMenus(QMenu *menu);
+
+    // Called by the delegate for every painted cell.
+    void OnCellPainted(const QModelIndex &index);
+
+Q_SIGNALS:
+    // An enumeration on a worker has filled the list (or failed).
+    void EnumerationFinished(bool ok);
+
+protected:
+    bool event(QEvent *e) override;
+
+    // Hooks of the workers, change tracking, display and thumbnails.
+    virtual void QueueTextRequest(const LISTITEMTEXTINFO &request);
+    virtual void QueueIconRequest(const LISTITEMICONINFO &request);
+    virtual void WakeTextWorker();
+    virtual void ClearWorkerQueues();
+    virtual void QueueValidation(bool keepTexts);
+    virtual void StopDirectoryWatcher();
+    virtual void OnShellChangeNotify(const CShellChangeEvent &event);
+    virtual bool MarkRequested(int id);
+    virtual void RebuildThumbnailList();
+    virtual QVariant ThumbnailImage(const LISTITEMINFO &info) const;
+    virtual void StartRenameItem(int row);
+    // Folders whose enumeration can block go to a worker.
+    virtual bool EnumeratesOnWorker(const CItemIdList &folder) const;
+
+    // The shared icon mode and thumbnail edge the icon worker reads.
+    std::atomic<int> m_sharedIconMode{0};
+    std::atomic<int> m_sharedThumbnailWidth{64};
+    std::atomic<int> m_sharedThumbnailHeight{64};
+
+private:
+    void SetupColumns();
+    bool EnumerateItems();
+    quint32 EnumFlags() const;
+    void InsertEnumerated(QList<CShellItem> &items);
+    void MergeEnumerated(
+        QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    void OnEnumerated(CListEnumEvent *event);
+    void RegisterChangeNotify();
+    void SortItems();
+    void SetSortArrow();
+    int PositionOfColumn(int column) const;
+    void AppendHeaderColumn(int modelColumn, int width);
+    void OnHeaderClicked(int logical);
+    void UpdateViewGeometry();
+    void SyncHeaders(QHeaderView *from, QHeaderView *to);
+    bool EnterFolder(const CItemIdList &target);
+    void NotifyOwner();
+    void SetRedraw(bool on);
+    std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
+    bool UsesNameKeys() const;
+
+    CColDispInfo m_columns;
+    CShellListModel *m_model = nullptr;
+    CShellListDelegate *m_delegate = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QTreeView *m_tree = nullptr;
+    QListView *m_listView = nullptr;
+    QHeaderView *m_allViewsHeader = nullptr;
+    std::unique_ptr<CSHChangeNotifyRegister> m_notify;
+    std::shared_ptr<CListEnumJob::Channel> m_channel;
+
+    CItemIdList m_folder;
+    bool m_hasFolder = false;
+    std::unique_ptr<CShellFolder> m_folderObject;
+    QObject *m_owner = nullptr;
+    QList<int> m_headerColumns;
+    QStringList m_filterPatterns;
+    int m_sizeColumn = -1;
+    int m_sortPosition = 0;
+    int m_sortColumn = 0;
+    bool m_ascending = false;
+    int m_iconMode = IconSmall;
+    int m_thumbnailSize = 64;
+    int m_layout = LayoutDetails;
+    int m_serial = 0;
+    bool m_enumerating = false;
+    struct PendingRefresh
+    {
+        bool noValidation, reSort, renameNew, updateTexts;
+    };
+    std::optional<PendingRefresh> m_pendingRefresh;
+    QString m_lastError;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class CShellListCtrl;
+
+// Paints the list's cells and is the only place that asks for missing texts
+// and images: a cell that is never painted never costs a request. In tile
+// layout it draws the name with the texts of folder columns 1 to 3.
+class CShellListDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit CShellListDelegate(CShellListCtrl *list);
+
+    void SetTileMode(bool on) { m_tile = on; }
+    void SetTileSize(const QSize &size) { m_tileSize = size; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    void PaintTile(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    CShellListCtrl *m_list;
+    bool m_tile = false;
+    QSize m_tileSize;
+};

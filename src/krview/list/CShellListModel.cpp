@@ -1,0 +1,310 @@
+#include "CShellListModel.h"
+
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellName.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kNameLimit = 255;
+constexpr int kRightAlignedType = 2; // state & 0xF: integer
+} // namespace
+
+CShellListModel::CShellListModel(const CColDispInfo *columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(columns)
+{ }
+
+CShellListModel::~CShellListModel() = default;
+
+void CShellListModel::Clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_map.clear();
+    m_idToRow.clear();
+    m_idBase = m_nextId;
+    endResetModel();
+}
+
+void CShellListModel::ColumnsChanged()
+{
+    beginResetModel();
+    m_columnCount = m_columns->Count();
+    for (const auto &r : m_rows) {
+        r->texts.clear();
+        r->textRequested = 0;
+    }
+    endResetModel();
+}
+
+void CShellListModel::Append(
+    std::vector<std::unique_ptr<LISTITEMINFO>> records, const QStringList &keys)
+{
+    if (records.empty())
+        return;
+    const int first = RowCount();
+    m_rows.reserve(m_rows.size() + records.size());
+    m_map.reserve(m_map.size() + qsizetype(records.size()));
+    // Count what is really added first: begin/endInsertRows must agree.
+    std::vector<std::unique_ptr<LISTITEMINFO>> accepted;
+    accepted.reserve(records.size());
+    QStringList acceptedKeys;
+    acceptedKeys.reserve(keys.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QString &key = keys[qsizetype(i)];
+        if (m_map.contains(key))
+            continue;
+        // Reserve the key now so two equal keys in one batch keep one row.
+        records[i]->key = key;
+        m_map.insert(key, records[i].get());
+        accepted.push_back(std::move(records[i]));
+        acceptedKeys.append(key);
+    }
+    if (accepted.empty())
+        return;
+    beginInsertRows({}, first, first + int(accepted.size()) - 1);
+    for (auto &r : accepted) {
+        r->id = m_nextId++;
+        m_idToRow.push_back(RowCount());
+        m_rows.push_back(std::move(r));
+    }
+    endInsertRows();
+}
+
+bool CShellListModel::RemoveRow(int row)
+{
+    LISTITEMINFO *info = At(row);
+    if (!info)
+        return false;
+    beginRemoveRows({}, row, row);
+    Forget(*info);
+    m_rows.erase(m_rows.begin() + row);
+    RebuildIdIndex(row);
+    endRemoveRows();
+    return true;
+}
+
+void CShellListModel::Forget(const LISTITEMINFO &info)
+{
+    const auto it = m_map.constFind(info.key);
+    if (it != m_map.constEnd() && it.value() == &info)
+        m_map.erase(it);
+    m_idToRow[size_t(info.id - m_idBase)] = -1;
+}
+
+int CShellListModel::RemoveIds(const QList<int> &ids)
+{
+    std::vector<int> rows;
+    rows.reserve(size_t(ids.size()));
+    for (int id : ids) {
+        const int row = RowOfId(id);
+        if (row >= 0)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Contiguous runs from the end, so earlier row numbers stay valid.
+    for (size_t end = rows.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        const int first = rows[begin];
+        const int last = rows[end - 1];
+        beginRemoveRows({}, first, last);
+        for (int row = first; row <= last; ++row)
+            Forget(*m_rows[size_t(row)]);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+        end = begin;
+    }
+    if (!rows.empty())
+        RebuildIdIndex(rows.front());
+    return int(rows.size());
+}
+
+int CShellListModel::RowOfId(int id) const
+{
+    const qint64 i = qint64(id) - m_idBase;
+    if (i < 0 || i >= qint64(m_idToRow.size()))
+        return -1;
+    return m_idToRow[size_t(i)];
+}
+
+void CShellListModel::RebuildIdIndex(int fromRow)
+{
+    for (int row = fromRow; row < RowCount(); ++row)
+        m_idToRow[size_t(m_rows[size_t(row)]->id - m_idBase)] = row;
+}
+
+void CShellListModel::Sort(const Comparator &compare)
+{
+    std::vector<LISTITEMINFO *> order;
+    order.reserve(m_rows.size());
+    for (const auto &r : m_rows)
+        order.push_back(r.get());
+    std::stable_sort(order.begin(), order.end(),
+        [&compare](const LISTITEMINFO *a, const LISTITEMINFO *b) { return compare(*a, *b) < 0; });
+    ApplyOrder(order);
+}
+
+void CShellListModel::ApplyOrder(const std::vector<LISTITEMINFO *> &order)
+{
+    Q_ASSERT(order.size() == m_rows.size());
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> idsBefore;
+    idsBefore.reserve(before.size());
+    for (const QModelIndex &i : before)
+        idsBefore.append(At(i.row()) ? At(i.row())->id : 0);
+
+    std::vector<std::unique_ptr<LISTITEMINFO>> rows;
+    rows.reserve(m_rows.size());
+    for (auto &r : m_rows)
+        (void)r.release();
+    for (LISTITEMINFO *p : order)
+        rows.emplace_back(p);
+    m_rows.swap(rows);
+    RebuildIdIndex(0);
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = RowOfId(idsBefore[i]);
+        after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool CShellListModel::SetText(int id, int modelColumn, const QString &text)
+{
+    const int row = RowOfId(id);
+    if (row < 0 || modelColumn < 0 || modelColumn >= m_columnCount)
+        return false;
+    LISTITEMINFO *info = m_rows[size_t(row)].get();
+    if (info->texts.size() <= modelColumn)
+        info->texts.resize(modelColumn + 1);
+    info->texts[modelColumn] = text;
+    const QModelIndex i = index(row, modelColumn);
+    Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
+    return true;
+}
+
+bool CShellListModel::SetImage(int id, int image, int overlay)
+{
+    const int row = RowOfId(id);
+    if (row < 0)
+        return false;
+    LISTITEMINFO *info = m_rows[size_t(row)].get();
+    info->image = image;
+    info->overlay = overlay;
+    const QModelIndex i = index(row, 0);
+    Q_EMIT dataChanged(i, i, {Qt::DecorationRole});
+    return true;
+}
+
+void CShellListModel::ResetImages()
+{
+    for (const auto &r : m_rows) {
+        r->image = -1;
+        r->imageRequested = false;
+    }
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void CShellListModel::ResetTexts(int row)
+{
+    if (LISTITEMINFO *info = At(row))
+        info->textRequested = 0;
+}
+
+void CShellListModel::RowChanged(int row)
+{
+    if (row >= 0 && row < RowCount() && m_columnCount > 0)
+        Q_EMIT dataChanged(index(row, 0), index(row, m_columnCount - 1));
+}
+
+QString CShellListModel::NameText(const LISTITEMINFO &info) const
+{
+    QString name = m_folder ? m_folder->GetDisplayNameOf(info.item, SHGDN_INFOLDER)
+                            : CShellName::ForDisplay(info.item.Name());
+    if (name.size() > kNameLimit)
+        name.truncate(kNameLimit);
+    return name;
+}
+
+int CShellListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int CShellListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columnCount;
+}
+
+QVariant CShellListModel::data(const QModelIndex &index, int role) const
+{
+    const LISTITEMINFO *info = At(index.row());
+    if (!info || index.column() >= m_columnCount)
+        return {};
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (column < info->texts.size() && !info->texts[column].isNull())
+            return info->texts[column];
+        return column == 0 ? QVariant(NameText(*info)) : QVariant(QString());
+    case Qt::DecorationRole:
+        if (column == 0 && info->image >= 0 && m_imageProvider)
+            return m_imageProvider(*info);
+        return {};
+    case Qt::TextAlignmentRole:
+        if ((m_columns->At(column).state & 0xF) == kRightAlignedType)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::CheckStateRole:
+        if (column == 0)
+            return info->checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case ItemIdRole:
+        return info->id;
+    case IsNewRole:
+        return info->isNew;
+    default:
+        return {};
+    }
+}
+
+bool CShellListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    LISTITEMINFO *info = At(index.row());
+    if (!info || index.column() != 0 || role != Qt::CheckStateRole)
+        return false;
+    info->checked = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+QVariant CShellListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount)
+        return {};
+    const COLDISPINFO &c = m_columns->At(section);
+    if (role == Qt::DisplayRole)
+        return c.title;
+    if (role == Qt::TextAlignmentRole && (c.state & 0xF) == kRightAlignedType)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+Qt::ItemFlags CShellListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0)
+        f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    return f;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shellkit/CShellItem.h"
+
+#include <QStringList>
+
+// One list row's record. Rows are named by id everywhere outside the UI
+// thread; the record itself never leaves it.
+struct LISTITEMINFO
+{
+    CShellItem item;
+    QString key; // the item key it is mapped under
+    int id = 0;
+    int isNew = 0;
+    int overlay = 0;
+    // Index into the image list in use; -1 while none is known yet.
+    int image = -1;
+    bool imageRequested = false;
+    bool checked = false;
+    // Texts by model column once known; the name column starts with the
+    // name cut to 255 characters.
+    QStringList texts;
+    // One bit per model column whose text was asked for and not yet reset.
+    quint64 textRequested = 0;
+};
