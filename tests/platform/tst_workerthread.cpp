@@ -1,0 +1,158 @@
+#include "platform/CWorkerThread.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+class TestWorkerThread : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noLostWakeUps();
+    void frontOrderIsNewestFirst();
+    void idleThreadEndsAndRestarts();
+    void sleepsUntilDueTime();
+    void stopDropsQueueAndJoins();
+    void clearDropsPending();
+};
+
+namespace {
+bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+} // namespace
+
+void TestWorkerThread::noLostWakeUps()
+{
+    // Producers on several threads, with a very short idle time so the worker
+    // keeps ending and restarting between requests.
+    std::atomic<int> handled{0};
+    CWorkerThread<int> worker([&](int &) { ++handled; }, 1ms);
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 4; ++t) {
+        producers.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                worker.Push(i);
+                if (i % 97 == 0)
+                    std::this_thread::sleep_for(2ms);
+            }
+        });
+    }
+    for (std::thread &p : producers)
+        p.join();
+    QVERIFY(waitFor([&] { return handled == 8000; }));
+}
+
+void TestWorkerThread::frontOrderIsNewestFirst()
+{
+    std::mutex gate, orderLock;
+    std::vector<int> order;
+    auto count = [&] {
+        std::lock_guard lock(orderLock);
+        return order.size();
+    };
+    gate.lock();
+    CWorkerThread<int> worker([&](int &v) {
+        if (v == 0) {
+            gate.lock(); // hold the worker until everything is queued
+            gate.unlock();
+        }
+        std::lock_guard lock(orderLock);
+        order.push_back(v);
+    });
+    worker.Push(0);
+    QVERIFY(waitFor([&] { return worker.Pending() == 0; }));
+    for (int i = 1; i <= 3; ++i)
+        worker.Push(i, CWorkerThread<int>::Order::Front);
+    worker.Push(9);
+    gate.unlock();
+    QVERIFY(waitFor([&] { return count() == 5; }));
+    QCOMPARE(order, (std::vector<int>{0, 3, 2, 1, 9}));
+}
+
+void TestWorkerThread::idleThreadEndsAndRestarts()
+{
+    std::atomic<int> handled{0};
+    CWorkerThread<int> worker([&](int &) { ++handled; }, 20ms);
+    worker.Push(1);
+    QVERIFY(waitFor([&] { return handled == 1; }));
+    QVERIFY(waitFor([&] { return !worker.IsRunning(); }));
+    worker.Push(2);
+    QVERIFY(waitFor([&] { return handled == 2; }));
+}
+
+void TestWorkerThread::sleepsUntilDueTime()
+{
+    std::vector<int> order; // read only after done, which the worker sets last
+    std::atomic<bool> done{false};
+    std::atomic<int> calls{0};
+    CWorkerThread<int> worker([&](int &v) {
+        ++calls;
+        order.push_back(v);
+        if (v == 2)
+            done = true;
+    });
+    const auto start = CWorkerThread<int>::Clock::now();
+    worker.Push(2, CWorkerThread<int>::Order::Back, start + 150ms);
+    worker.Push(1);
+    QVERIFY(waitFor([&] { return done.load(); }));
+    QVERIFY(CWorkerThread<int>::Clock::now() - start >= 150ms);
+    // Each request handled once: no busy loop re-handling the deferred one.
+    QCOMPARE(calls.load(), 2);
+    QCOMPARE(order, (std::vector<int>{1, 2}));
+}
+
+void TestWorkerThread::stopDropsQueueAndJoins()
+{
+    std::atomic<int> handled{0};
+    std::atomic<bool> sawStop{false};
+    std::atomic<CWorkerThread<int> *> raw{nullptr};
+    auto worker = std::make_unique<CWorkerThread<int>>([&](int &) {
+        ++handled;
+        while (!raw.load()->IsStopping())
+            std::this_thread::sleep_for(1ms);
+        sawStop = true;
+    });
+    raw = worker.get();
+    worker->Push(1);
+    worker->Push(2);
+    QVERIFY(waitFor([&] { return handled == 1; }));
+    worker.reset(); // joins; the second request never runs
+    QVERIFY(sawStop.load());
+    QCOMPARE(handled.load(), 1);
+}
+
+void TestWorkerThread::clearDropsPending()
+{
+    std::mutex gate;
+    std::atomic<int> handled{0};
+    gate.lock();
+    CWorkerThread<int> worker([&](int &) {
+        gate.lock();
+        gate.unlock();
+        ++handled;
+    });
+    worker.Push(1);
+    QVERIFY(waitFor([&] { return worker.Pending() == 0; }));
+    worker.Push(2);
+    worker.Push(3);
+    worker.Clear();
+    gate.unlock();
+    QVERIFY(waitFor([&] { return handled == 1; }));
+    QThread::msleep(50);
+    QCOMPARE(handled.load(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestWorkerThread)
+#include "tst_workerthread.moc"
