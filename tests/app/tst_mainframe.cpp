@@ -10,6 +10,7 @@
 #include "support/CTestProgramFolder.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProxyStyle>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void webPageOpensOnlyWebAddresses_data();
     void webPageOpensOnlyWebAddresses();
     void saveCommandWritesTheFrameKeys();
+    void networkDriveAddressIsChecked_data();
+    void networkDriveAddressIsChecked();
     void startUpReadsSingletonAsZeroWhenMissing_data();
     void startUpReadsSingletonAsZeroWhenMissing();
 
@@ -411,6 +414,36 @@ void TestMainFrame::webPageOpensOnlyWebAddresses()
     frame.MainMenu()->Action(41000)->trigger();
     QCOMPARE(int(m_messages->Texts().size()), before + 1);
     QVERIFY2(m_messages->Texts().last().contains(message), qPrintable(m_messages->Texts().last()));
+}
+
+void TestMainFrame::networkDriveAddressIsChecked_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << "smb:///share" << QString::fromUtf8("正しくありません");
+    QTest::newRow("no scheme") << "server/share" << QString::fromUtf8("正しくありません");
+    // A scheme no GIO module serves, as every remote one is without GVfs.
+    QTest::newRow("unserved scheme")
+        << "krtest://host/share" << QString::fromUtf8("利用できません");
+}
+
+void TestMainFrame::networkDriveAddressIsChecked()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    CMainFrame &frame = NewFrame();
+    // Answer the address question as a user would.
+    QTimer::singleShot(0, [address] {
+        if (auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            ask->setTextValue(address);
+            ask->accept();
+        }
+    });
+    const int before = int(m_messages->Texts().size());
+    frame.OnCommand(40405);
+    QCOMPARE(int(m_messages->Texts().size()), before + 1);
+    QVERIFY2(m_messages->Texts().last().contains(message), qPrintable(m_messages->Texts().last()));
+    QVERIFY(frame.OpenFolderCalls().isEmpty());
 }
 
 void TestMainFrame::saveCommandWritesTheFrameKeys()
