@@ -1,5 +1,6 @@
 #include "app/CKestruneApp.h"
 #include "platform/CSingleInstance.h"
+#include "shellkit/CIconResources.h"
 
 #include <clocale>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         instance.Forward(folders);
         return 0;
     }
+    CIconResources::Initialize();
     CKestruneApp app(argc, argv);
     return app.Run(folders, instance, singleInstance);
 }

@@ -3,6 +3,7 @@
 #include "krview/CKRCommandNames.h"
 #include "krview/CViewSettingManager.h"
 #include "platform/CSettingsLocation.h"
+#include "shellkit/CIconResources.h"
 #include "shellkit/CPluginView.h"
 
 #include <QDebug>
@@ -15,6 +16,7 @@
 // only after the application object is gone.
 KR_EXPORT int InitializeDLL()
 {
+    CIconResources::Initialize();
     if (CViewSettingManager::Instance())
         return 1;
     try {

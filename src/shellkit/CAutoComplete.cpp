@@ -1,0 +1,127 @@
+#include "CAutoComplete.h"
+
+#include "CEnumString.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStringListModel>
+
+namespace {
+
+constexpr int kBatch = 64;
+
+} // namespace
+
+CAutoComplete::CAutoComplete(QLineEdit *edit, CEnumString *source, QObject *parent)
+    : QObject(parent)
+    , m_edit(edit)
+    , m_source(source)
+    , m_model(new QStringListModel(this))
+    , m_completer(new QCompleter(m_model, this))
+{
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setModelSorting(QCompleter::UnsortedModel);
+    // Driven from here, not installed on the edit: QLineEdit's own
+    // completion would fight the appended text.
+    m_completer->setWidget(edit);
+    m_completer->popup()->installEventFilter(this);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, &CAutoComplete::OnTextEdited);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), edit,
+        [this](const QString &text) {
+            if (m_edit) {
+                m_edit->setText(text);
+                m_typed = text;
+            }
+        });
+    connect(m_completer, qOverload<const QString &>(&QCompleter::highlighted), edit,
+        [this](const QString &text) {
+            if (m_edit)
+                m_edit->setText(text);
+        });
+    Reload();
+}
+
+void CAutoComplete::Reload()
+{
+    QStringList all;
+    if (m_source) {
+        m_source->Reset();
+        QStringList batch;
+        while (m_source->Next(kBatch, &batch) == CEnumString::Result::Ok)
+            all += batch;
+    }
+    m_model->setStringList(all);
+}
+
+QStringList CAutoComplete::Matches(const QString &prefix) const
+{
+    QStringList matches;
+    for (const QString &text : m_model->stringList()) {
+        if (text.startsWith(prefix, Qt::CaseInsensitive))
+            matches.append(text);
+    }
+    return matches;
+}
+
+void CAutoComplete::OnTextEdited(const QString &text)
+{
+    const bool grew = text.size() > m_typed.size();
+    m_typed = text;
+    if (text.isEmpty()) {
+        m_completer->popup()->hide();
+        return;
+    }
+    m_completer->setCompletionPrefix(text);
+    if (m_completer->completionCount() == 0) {
+        m_completer->popup()->hide();
+        return;
+    }
+    m_completer->complete();
+    // Append only while typing forward at the end, never after a deletion.
+    if (!grew || m_edit->cursorPosition() != text.size())
+        return;
+    const QStringList matches = Matches(text);
+    for (const QString &match : matches) {
+        if (match.size() > text.size()) {
+            // The suggestion's own spelling: names are compared exactly.
+            m_edit->setText(match);
+            m_edit->setSelection(text.size(), match.size() - text.size());
+            break;
+        }
+    }
+}
+
+void CAutoComplete::AcceptSuggestion()
+{
+    QAbstractItemView *popup = m_completer->popup();
+    if (popup->isVisible()) {
+        // A highlighted row has already been put into the box.
+        if (!popup->currentIndex().isValid()) {
+            const QStringList matches = Matches(m_typed);
+            if (!matches.isEmpty())
+                m_edit->setText(matches.first());
+        }
+        popup->hide();
+    }
+    m_edit->deselect();
+    m_edit->end(false);
+    m_typed = m_edit->text();
+}
+
+bool CAutoComplete::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_edit) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab) {
+            AcceptSuggestion();
+            // From the list the key stops here; in the box it goes on to the
+            // box, which keeps it from the focus chain.
+            return watched == m_completer->popup();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
