@@ -50,6 +50,7 @@ bool CGioFolder::IsTrash() const
 bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
 {
     items->clear();
+    m_displayNames.clear();
     const QByteArray uri = m_uri.toUtf8();
     GFile *file = g_file_new_for_uri(uri.constData());
     GError *err = nullptr;
@@ -65,6 +66,12 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
     while (GFileInfo *info = g_file_enumerator_next_file(en, nullptr, &err)) {
         const QString segment = CShellName::FromBytes(QByteArray(g_file_info_get_name(info)));
         CShellItem item = CFileSystemFolder::ItemFromInfo(segment, info);
+        const char *display
+            = g_file_info_has_attribute(info, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME)
+            ? g_file_info_get_display_name(info)
+            : nullptr;
+        if (display && segment != QString::fromUtf8(display))
+            m_displayNames.insert(segment, QString::fromUtf8(display));
         g_object_unref(info);
         if (item.IsHidden() && !(flags & SHCONTF_INCLUDEHIDDEN))
             continue;
@@ -80,6 +87,21 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
         return false;
     }
     return true;
+}
+
+QString CGioFolder::GetDisplayNameOf(const CShellItem &item, quint32 flags) const
+{
+    if (!(flags & SHGDN_FORPARSING) && !(flags & SHGDN_FORADDRESSBAR)) {
+        auto it = m_displayNames.constFind(item.Name());
+        if (it != m_displayNames.constEnd())
+            return CShellName::ForDisplay(*it);
+    }
+    return CShellFolder::GetDisplayNameOf(item, flags);
+}
+
+QString CGioFolder::SortName(const CShellItem &item) const
+{
+    return m_displayNames.value(item.Name(), item.Name());
 }
 
 QList<SHCOLUMNINFO> CGioFolder::Columns() const

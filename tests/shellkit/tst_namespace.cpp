@@ -182,6 +182,15 @@ private Q_SLOTS:
         QVERIFY(!folder->GetDisplayNameOf(item, SHGDN_NORMAL).isEmpty());
         QCOMPARE(folder->GetDisplayNameOf(item, SHGDN_INFOLDER | SHGDN_FORPARSING), segment);
         ::unlink(raw.constData());
+
+        // A newline in a name is kept exactly and never shown as a line break.
+        Touch(Base() + "/two\nlines");
+        QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &items));
+        const CShellItem nl = Find(items, QStringLiteral("two\nlines"));
+        QVERIFY(!nl.IsNull());
+        QCOMPARE(folder->GetDisplayNameOf(nl, SHGDN_NORMAL), QStringLiteral("two\uFFFDlines"));
+        QCOMPARE(CShellNamespace::LocalPath(folder->ChildId(nl)), Base() + "/two\nlines");
+        ::unlink((Base() + "/two\nlines").constData());
     }
 
     void attributesAndHidden()

@@ -1,0 +1,308 @@
+#include "CFileOperationEngine.h"
+
+#include "CFileConflictDialog.h"
+#include "CFileOperationDialog.h"
+#include "CShellName.h"
+#include "CShellNamespace.h"
+#include "ShellDefs.h"
+#include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+std::atomic<int> CFileOperationEngine::s_running{0};
+
+namespace {
+
+QString Tr(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Posted by workers to the engine; carries the operation by id only.
+class CWorkerEvent : public QEvent
+{
+public:
+    static QEvent::Type EventType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    CWorkerEvent(int id, int what) : QEvent(EventType()), m_id(id), m_what(what) { }
+    int m_id;
+    int m_what;
+};
+
+CFileOperationEngine::ConflictHook &ConflictHookSlot()
+{
+    static CFileOperationEngine::ConflictHook hook;
+    return hook;
+}
+
+QWidget *OwnerWindow(QObject *owner)
+{
+    auto *w = qobject_cast<QWidget *>(owner);
+    return w ? w->window() : nullptr;
+}
+
+QString JoinErrors(const QStringList &errors)
+{
+    constexpr int Shown = 10;
+    QStringList lines = errors.mid(0, Shown);
+    if (errors.size() > Shown)
+        lines << Tr("ほか %1 件").arg(errors.size() - Shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CFileOperationEngine &CFileOperationEngine::Instance()
+{
+    static CFileOperationEngine *engine = [] {
+        auto *e = new CFileOperationEngine;
+        // Goes with the application, after every operation has ended.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, e, &CFileOperationEngine::Shutdown);
+        return e;
+    }();
+    return *engine;
+}
+
+CFileOperationEngine::CFileOperationEngine()
+{
+    m_pool.setMaxThreadCount(4);
+}
+
+CFileOperationEngine::~CFileOperationEngine()
+{
+    Shutdown();
+}
+
+QEvent::Type CFileOperationEngine::NotifyMessage()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_FILE_OPERATION_NOTIFY"));
+    return type;
+}
+
+int CFileOperationEngine::OperationCode(Kind kind)
+{
+    switch (kind) {
+    case Kind::Move:
+        return FO_MOVE;
+    case Kind::Copy:
+    case Kind::Link:
+        return FO_COPY;
+    case Kind::Trash:
+    case Kind::Delete:
+        return FO_DELETE;
+    }
+    return FO_COPY;
+}
+
+void CFileOperationEngine::SetConflictHook(ConflictHook hook)
+{
+    ConflictHookSlot() = std::move(hook);
+}
+
+FILELOCATION CFileOperationEngine::LocationOf(const CItemIdList &item)
+{
+    FILELOCATION l;
+    CItemIdList where = item;
+    // Pasting onto the desktop means its folder.
+    if (where.IsRoot())
+        where = CShellNamespace::LocalItem(CShellNamespace::DesktopPath());
+    l.path = CShellNamespace::LocalPath(where);
+    if (l.path.isEmpty())
+        l.uri = CShellNamespace::Uri(where);
+    l.name = CShellNamespace::DisplayName(where, SHGDN_FORADDRESSBAR);
+    return l;
+}
+
+int CFileOperationEngine::Start(Request request)
+{
+    if (request.sources.isEmpty())
+        return 0;
+    const int id = m_nextId++;
+    QList<FILELOCATION> sources;
+    for (const CItemIdList &s : request.sources)
+        sources.append(LocationOf(s));
+    FILELOCATION target;
+    if (request.kind == Kind::Copy || request.kind == Kind::Move || request.kind == Kind::Link)
+        target = LocationOf(request.target);
+    auto poster = [this](int opId, int what) {
+        QCoreApplication::postEvent(this, new CWorkerEvent(opId, what));
+    };
+    Running r;
+    r.operation
+        = std::make_shared<CFileOperation>(id, request.kind, sources, target, std::move(poster));
+    r.request = std::move(request);
+    r.showTimer = new QTimer(this);
+    r.showTimer->setSingleShot(true);
+    r.showTimer->setInterval(1000);
+    connect(r.showTimer, &QTimer::timeout, this, [this, id] { ShowDialog(id); });
+    r.showTimer->start();
+    std::shared_ptr<CFileOperation> op = r.operation;
+    m_running.insert(id, std::move(r));
+    ++s_running;
+    m_pool.start([op] {
+        // The completion runs on every path, so nobody waits forever.
+        struct Finish
+        {
+            CFileOperation *op;
+            ~Finish()
+            {
+                --CFileOperationEngine::s_running;
+                // Posted after the count drops: whoever sees the message sees zero.
+                QCoreApplication::postEvent(&CFileOperationEngine::Instance(),
+                    new CWorkerEvent(op->Id(), CFileOperation::PostDone));
+            }
+        } finish{op.get()};
+        op->Run();
+    });
+    return id;
+}
+
+void CFileOperationEngine::Cancel(int id)
+{
+    auto it = m_running.find(id);
+    if (it != m_running.end())
+        it->operation->Cancel();
+}
+
+void CFileOperationEngine::CancelAll()
+{
+    for (Running &r : m_running)
+        r.operation->Cancel();
+}
+
+void CFileOperationEngine::Shutdown()
+{
+    CancelAll();
+    m_pool.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+CFileOperationDialog *CFileOperationEngine::Dialog(int id) const
+{
+    auto it = m_running.find(id);
+    return it == m_running.end() ? nullptr : it->dialog.data();
+}
+
+void CFileOperationEngine::customEvent(QEvent *event)
+{
+    if (event->type() != CWorkerEvent::EventType())
+        return;
+    auto *e = static_cast<CWorkerEvent *>(event);
+    switch (e->m_what) {
+    case CFileOperation::PostProgress:
+        OnProgress(e->m_id);
+        break;
+    case CFileOperation::PostQuestion:
+        OnQuestion(e->m_id);
+        break;
+    case CFileOperation::PostDone:
+        OnDone(e->m_id);
+        break;
+    }
+}
+
+void CFileOperationEngine::ShowDialog(int id)
+{
+    auto it = m_running.find(id);
+    if (it == m_running.end() || it->dialog)
+        return;
+    auto *dialog = new CFileOperationDialog(it->request.kind, OwnerWindow(it->request.owner));
+    connect(dialog, &CFileOperationDialog::CancelRequested, this, [this, id] { Cancel(id); });
+    it->dialog = dialog;
+    dialog->SetProgress(it->operation->Progress());
+    dialog->show();
+}
+
+void CFileOperationEngine::OnProgress(int id)
+{
+    auto it = m_running.find(id);
+    if (it != m_running.end() && it->dialog)
+        it->dialog->SetProgress(it->operation->Progress());
+}
+
+void CFileOperationEngine::OnQuestion(int id)
+{
+    auto it = m_running.find(id);
+    if (it == m_running.end())
+        return;
+    std::shared_ptr<CFileOperation> op = it->operation;
+    QWidget *parent
+        = it->dialog ? static_cast<QWidget *>(it->dialog.data()) : OwnerWindow(it->request.owner);
+    if (op->IsCancelled())
+        return;
+    if (op->PendingQuestion() == CFileOperation::ConflictQuestion) {
+        const FILECONFLICT c = op->PendingConflict();
+        if (ConflictHookSlot()) {
+            op->AnswerConflict(ConflictHookSlot()(c));
+            return;
+        }
+        CFileConflictDialog dialog(c, parent);
+        op->AnswerConflict(dialog.Ask());
+        return;
+    }
+    const QString text = Tr("「%1」はごみ箱に移動できません。\n完全に削除しますか? "
+                            "この操作は元に戻せません。")
+                             .arg(op->PendingTrashName());
+    switch (CMessageBox::Show(parent, text,
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Question)) {
+    case QMessageBox::Yes:
+        op->AnswerTrash(CFileOperation::DeleteThis);
+        break;
+    case QMessageBox::YesToAll:
+        op->AnswerTrash(CFileOperation::DeleteAll);
+        break;
+    case QMessageBox::No:
+        op->AnswerTrash(CFileOperation::KeepThis);
+        break;
+    default:
+        op->AnswerTrash(CFileOperation::CancelAll);
+        break;
+    }
+}
+
+void CFileOperationEngine::OnDone(int id)
+{
+    auto it = m_running.find(id);
+    if (it == m_running.end())
+        return;
+    Running r = std::move(*it);
+    m_running.erase(it);
+    delete r.showTimer;
+    delete r.dialog.data();
+    const CFileOperation &op = *r.operation;
+    if (!op.Errors().isEmpty()) {
+        QString head;
+        switch (r.request.kind) {
+        case Kind::Copy:
+            head = Tr("コピーできなかった項目があります。");
+            break;
+        case Kind::Move:
+            head = Tr("移動できなかった項目があります。");
+            break;
+        case Kind::Link:
+            head = Tr("リンクを作成できなかった項目があります。");
+            break;
+        case Kind::Trash:
+        case Kind::Delete:
+            head = Tr("削除できなかった項目があります。");
+            break;
+        }
+        CMessageBox::Show(OwnerWindow(r.request.owner),
+            head + QStringLiteral("\n\n") + JoinErrors(op.Errors()), QMessageBox::Ok,
+            QMessageBox::Warning);
+    }
+    if (!op.Record().entries.isEmpty() && CFileOperationJournal::Journal())
+        CFileOperationJournal::Journal()->RecordOperation(op.Record());
+    if (r.request.owner)
+        QCoreApplication::postEvent(r.request.owner,
+            new CMessageEvent(NotifyMessage(), quintptr(OperationCode(r.request.kind)), 0));
+    if (r.request.finished)
+        r.request.finished(op.Succeeded());
+}
