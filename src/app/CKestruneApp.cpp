@@ -82,10 +82,19 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
     m_mainFrame = new CMainFrame;
     m_mainFrame->SetSingleInstance(&instance);
     // A termination signal closes the window the way the user's close does.
+    // During start-up it is kept until start-up is over; a message box of
+    // the start-up is closed, as no user may be there to answer it.
     QPointer<CMainFrame> frame(m_mainFrame);
-    CTerminationSignals signals([frame] {
-        if (frame)
+    bool starting = true;
+    bool terminated = false;
+    CTerminationSignals signals([frame, &starting, &terminated] {
+        terminated = true;
+        if (starting) {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        } else if (frame) {
             frame->close();
+        }
     });
     if (!m_mainFrame->Create()) {
         CSplashDlg::CloseSplash();
@@ -114,7 +123,12 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
             QCoreApplication::sendEvent(frame, &message);
         }
     });
-    const int code = exec();
+    starting = false;
+    int code = 0;
+    if (terminated)
+        m_mainFrame->close();
+    else
+        code = exec();
     delete m_mainFrame;
     m_mainFrame = nullptr;
     instance.Release();

@@ -556,6 +556,35 @@ bool CFileOperation::TryRename(GFile *source, GFile *destination, bool replace, 
     return true;
 }
 
+CFileOperation::Result CFileOperation::ForEachChild(GFile *folder, const QString &shownName,
+    const std::function<Result(GFile *, GFileInfo *)> &action)
+{
+    GErrorPtr error;
+    GObjectPtr e(G_OBJECT(g_file_enumerate_children(
+        folder, InfoAttributes, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable, &error)));
+    if (!e) {
+        Fail(shownName, error.e);
+        return m_cancelled.load() ? Stopped : Failed;
+    }
+    Result result = Done;
+    for (;;) {
+        GFileInfo *child = nullptr;
+        GFile *childFile = nullptr;
+        if (!g_file_enumerator_iterate(
+                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable, &error)) {
+            Fail(shownName, error.e);
+            return m_cancelled.load() ? Stopped : Failed;
+        }
+        if (!child)
+            return result;
+        const Result r = action(childFile, child);
+        if (r == Stopped)
+            return Stopped;
+        if (r != Done)
+            result = Failed;
+    }
+}
+
 CFileOperation::Result CFileOperation::TransferFolder(GFile *source, GFile *destination, bool merge)
 {
     const QString name = CShellName::ForDisplay(NameOf(source));
@@ -565,31 +594,12 @@ CFileOperation::Result CFileOperation::TransferFolder(GFile *source, GFile *dest
         return Failed;
     }
     CountItem(NameOf(source));
-    GObjectPtr e(G_OBJECT(g_file_enumerate_children(
-        source, InfoAttributes, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable, &error)));
-    if (!e) {
-        Fail(name, error.e);
-        return Failed;
-    }
-    bool allDone = true;
-    for (;;) {
-        GFileInfo *child = nullptr;
-        GFile *childFile = nullptr;
-        if (!g_file_enumerator_iterate(
-                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable, &error)) {
-            Fail(name, error.e);
-            allDone = false;
-            break;
-        }
-        if (!child)
-            break;
-        const Result r = Transfer(childFile, child, destination, NameOf(childFile), false);
-        if (r == Stopped)
-            return Stopped;
-        if (r != Done)
-            allDone = false;
-    }
-    e.reset();
+    const Result children = ForEachChild(source, name, [&](GFile *childFile, GFileInfo *child) {
+        return Transfer(childFile, child, destination, NameOf(childFile), false);
+    });
+    if (children == Stopped)
+        return Stopped;
+    const bool allDone = children == Done;
     g_file_copy_attributes(source, destination,
         GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA), nullptr, nullptr);
     if (m_kind == Kind::Move && allDone) {
@@ -770,31 +780,10 @@ CFileOperation::Result CFileOperation::Remove(GFile *file)
     }
     // A link is removed itself; what it points to is never entered.
     if (IsFolder(info.get())) {
-        GObjectPtr e(G_OBJECT(g_file_enumerate_children(file, G_FILE_ATTRIBUTE_STANDARD_NAME,
-            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable, &error)));
-        if (!e) {
-            Fail(CShellName::ForDisplay(name), error.e);
-            return Failed;
-        }
-        bool allDone = true;
-        for (;;) {
-            GFileInfo *child = nullptr;
-            GFile *childFile = nullptr;
-            if (!g_file_enumerator_iterate(
-                    G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable, &error)) {
-                Fail(CShellName::ForDisplay(name), error.e);
-                return m_cancelled.load() ? Stopped : Failed;
-            }
-            if (!child)
-                break;
-            const Result r = Remove(childFile);
-            if (r == Stopped)
-                return Stopped;
-            if (r != Done)
-                allDone = false;
-        }
-        if (!allDone)
-            return Failed;
+        const Result r = ForEachChild(file, CShellName::ForDisplay(name),
+            [this](GFile *childFile, GFileInfo *) { return Remove(childFile); });
+        if (r != Done)
+            return r;
     }
     if (!g_file_delete(file, m_cancellable, &error)) {
         Fail(CShellName::ForDisplay(name), error.e);

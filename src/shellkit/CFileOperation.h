@@ -117,6 +117,9 @@ private:
     Result MakeLink(GFile *destination, GFile *folder, const QString &name,
         const QByteArray &linkTarget, bool replace);
     Result Remove(GFile *file);
+    // Done when the action did every child; stops at the first Stopped.
+    Result ForEachChild(GFile *folder, const QString &shownName,
+        const std::function<Result(GFile *, GFileInfo *)> &action);
     bool TryRename(GFile *source, GFile *destination, bool replace, Result *result);
     // Posts the question and waits for the answer; false when cancelled.
     bool Ask(Question question, const std::function<void()> &setUp);
