@@ -1,0 +1,23 @@
+#include "CShellSettings.h"
+
+#include <gio/gio.h>
+
+bool CShellSettings::ShowAllObjects()
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return false;
+    GSettingsSchema *schema
+        = g_settings_schema_source_lookup(source, "org.gtk.Settings.FileChooser", TRUE);
+    if (!schema)
+        return false;
+    bool on = false;
+    // Asking GSettings for a key its schema lacks aborts the process.
+    if (g_settings_schema_has_key(schema, "show-hidden")) {
+        GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
+        on = g_settings_get_boolean(settings, "show-hidden");
+        g_object_unref(settings);
+    }
+    g_settings_schema_unref(schema);
+    return on;
+}

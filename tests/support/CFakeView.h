@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shellkit/CPluginView.h"
+
+#include <QStringList>
+#include <memory>
+
+// What the fake views saw, shared by the views and their factory so it
+// outlives both.
+struct CFakeViewLog
+{
+    QStringList calls; // "init v1", "activate v1", "deactivate v2", "destroy v1", ...
+    int created = 0;
+    int destroyed = 0;
+    int Alive() const { return created - destroyed; }
+    // The calls with this prefix ("init", "activate", ...), in order.
+    QStringList Of(const QString &kind) const;
+};
+
+// A view that records the host's calls instead of showing a folder.
+class CFakeView : public CPluginView
+{
+public:
+    CFakeView(std::shared_ptr<CFakeViewLog> log, QString name);
+    ~CFakeView() override;
+
+    QString Name() const { return m_name; }
+    bool IsBuilt() const { return m_built; }
+
+    bool Create(QWidget *parent) override;
+    int GetViewKind() override { return 0; }
+    CItemIdList SetFolder(const CItemIdList &folder) override;
+    CItemIdList GetFolder() override { return m_folder; }
+    int InitializeView() override;
+    int BrowseFolder(const CItemIdList &folder) override;
+    int ShowSettingMenu() override;
+    void ActivateView() override;
+    void DeactivateView() override;
+    int ExecuteCommand(const QString &) override { return 0; }
+    int SearchItems(const QStringList &, int) override { return 0; }
+
+private:
+    std::shared_ptr<CFakeViewLog> m_log;
+    QString m_name;
+    CItemIdList m_folder;
+    bool m_built = false;
+};
