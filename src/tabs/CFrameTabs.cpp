@@ -5,6 +5,8 @@
 #include "platform/CGroupTabRow.h"
 #include "platform/CKeyState.h"
 #include "platform/CPopupMenu.h"
+#include "platform/CRedrawSuspended.h"
+#include "platform/CWaitCursor.h"
 #include "shellkit/CPluginView.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/ShellDefs.h"
@@ -39,34 +41,6 @@ const CTabCtrlEx::MenuItem kGroupItems[] = {
 };
 constexpr int kGroupItemCount = int(std::size(kGroupItems));
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-class RedrawSuspended
-{
-public:
-    explicit RedrawSuspended(QWidget *widget) : m_widget(widget)
-    {
-        if (m_widget)
-            m_widget->setUpdatesEnabled(false);
-    }
-    ~RedrawSuspended()
-    {
-        if (m_widget)
-            m_widget->setUpdatesEnabled(true);
-    }
-    RedrawSuspended(const RedrawSuspended &) = delete;
-    RedrawSuspended &operator=(const RedrawSuspended &) = delete;
-
-private:
-    QPointer<QWidget> m_widget;
-};
 } // namespace
 
 CFrameTabs::CFrameTabs(CViewFactory *factory, const CFrameSettings *settings, QObject *parent)
@@ -267,7 +241,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
     const int rowIndex = m_area->IndexOfRow(row);
     // Every loop ends: a closed group leaves its row at once, or the loop stops.
     auto closeRightOf = [&] {
-        RedrawSuspended suspended(row);
+        CRedrawSuspended suspended(row);
         while (guard && target && guard->Count() > guard->IndexOf(target) + 1) {
             const int before = guard->Count();
             CloseGroup(groupAt(guard->IndexOf(target) + 1));
@@ -276,7 +250,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         }
     };
     auto closeLeftOf = [&] {
-        RedrawSuspended suspended(row);
+        CRedrawSuspended suspended(row);
         while (guard && target && guard->IndexOf(target) > 0) {
             const int before = guard->Count();
             CloseGroup(groupAt(guard->IndexOf(target) - 1));
@@ -295,7 +269,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         }
         return 1;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     if (command == u"GroupTab:RelocatePrevGroup") {
         if (rowIndex > 0)
             m_area->MovePage(target, m_area->Row(rowIndex - 1));
@@ -317,7 +291,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         closeRightOf();
         closeLeftOf();
     } else if (command == u"GroupTab:CloseAllTabs") {
-        RedrawSuspended suspended(row);
+        CRedrawSuspended suspended(row);
         while (guard && guard->Count() > 0) {
             const int before = guard->Count();
             CloseGroup(groupAt(before - 1));
@@ -325,7 +299,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
                 break;
         }
     } else if (command == u"GroupTab:CloseAllGroups") {
-        RedrawSuspended suspended(m_area);
+        CRedrawSuspended suspended(m_area);
         for (CViewTabFrame *group : Groups())
             CloseGroup(group);
     } else if (command == u"GroupTab:Location") {
@@ -333,7 +307,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
     } else if (command == u"GroupTab:Favorite") {
         AddGroupToFavorites(target);
     } else if (command == u"GroupTab:Collect") {
-        RedrawSuspended suspended(m_area);
+        CRedrawSuspended suspended(m_area);
         for (int r = m_area->RowCount() - 1; r >= 0; --r) {
             CGroupTabRow *other = m_area->Row(r);
             if (other == row)
@@ -343,7 +317,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         if (target)
             m_area->SetActivePage(target);
     } else if (command == u"GroupTab:CollectChild") {
-        RedrawSuspended suspended(m_area);
+        CRedrawSuspended suspended(m_area);
         QList<QPointer<CViewTabFrame>> others;
         for (int i = 0; i < row->Count(); ++i) {
             if (groupAt(i) != target)

@@ -2,6 +2,8 @@
 
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
+#include "platform/CRedrawSuspended.h"
+#include "platform/CWaitCursor.h"
 #include "tabs/CNameDialog.h"
 
 #include <QContextMenuEvent>
@@ -33,35 +35,6 @@ DragHover &dragHover()
     static DragHover hover;
     return hover;
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-// Redrawing stays off while a close loop runs.
-class RedrawSuspended
-{
-public:
-    explicit RedrawSuspended(QWidget *widget) : m_widget(widget)
-    {
-        m_widget->setUpdatesEnabled(false);
-    }
-    ~RedrawSuspended()
-    {
-        if (m_widget)
-            m_widget->setUpdatesEnabled(true);
-    }
-    RedrawSuspended(const RedrawSuspended &) = delete;
-    RedrawSuspended &operator=(const RedrawSuspended &) = delete;
-
-private:
-    QPointer<QWidget> m_widget;
-};
 
 QString trimmedRight(QString label)
 {
@@ -292,7 +265,7 @@ int CTabCtrlEx::ExecuteCommand(int index, const QString &command)
     if (index < 0 || index >= GetTabsNum())
         return 0;
     // Dialogs and menus show the normal cursor.
-    std::optional<WaitCursor> wait;
+    std::optional<CWaitCursor> wait;
     if (command != u"FolderTab:Name" && command != u"FolderTab:Change")
         wait.emplace();
     return ExecuteTabCommand(index, command);
@@ -345,19 +318,19 @@ int CTabCtrlEx::ExecuteTabCommand(int index, const QString &command)
     } else if (command == u"FolderTab:Close") {
         CloseTab(index);
     } else if (command == u"FolderTab:CloseRight") {
-        RedrawSuspended suspended(this);
+        CRedrawSuspended suspended(this);
         closeRightOf(index);
     } else if (command == u"FolderTab:CloseLeft") {
-        RedrawSuspended suspended(this);
+        CRedrawSuspended suspended(this);
         closeLeftOf(index);
         SetActiveTab(0);
     } else if (command == u"FolderTab:CloseOther") {
-        RedrawSuspended suspended(this);
+        CRedrawSuspended suspended(this);
         closeRightOf(index);
         closeLeftOf(index);
         SetActiveTab(0);
     } else if (command == u"FolderTab:CloseAll") {
-        RedrawSuspended suspended(this);
+        CRedrawSuspended suspended(this);
         for (int j = GetTabsNum() - 1; j >= 0; --j)
             CloseTab(j);
     } else if (command == u"FolderTab:Location") {
