@@ -126,6 +126,15 @@ QList<CShellNamespace::Drive> g_drives;
 guint64 g_drivesTime = 0;
 bool g_drivesRead = false;
 
+QMutex g_statHookMutex;
+std::function<bool(const QByteArray &)> g_statHook;
+
+std::function<bool(const QByteArray &)> StatHook()
+{
+    QMutexLocker lock(&g_statHookMutex);
+    return g_statHook;
+}
+
 bool LstatWithTimeout(const QByteArray &path, int timeoutMs)
 {
     struct Shared
@@ -136,9 +145,9 @@ bool LstatWithTimeout(const QByteArray &path, int timeoutMs)
         bool exists = false;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, path] {
+    std::thread([shared, path, hook = StatHook()] {
         struct stat st;
-        const bool ok = ::lstat(path.constData(), &st) == 0;
+        const bool ok = hook ? hook(path) : ::lstat(path.constData(), &st) == 0;
         std::lock_guard lock(shared->m);
         shared->exists = ok;
         shared->done = true;
@@ -202,6 +211,12 @@ QByteArray CShellNamespace::DesktopPath()
 {
     const QByteArray dir = UserDir("DESKTOP");
     return dir.isEmpty() ? HomePath() + "/Desktop" : dir;
+}
+
+void CShellNamespace::SetStatHookForTest(std::function<bool(const QByteArray &)> hook)
+{
+    QMutexLocker lock(&g_statHookMutex);
+    g_statHook = std::move(hook);
 }
 
 bool CShellNamespace::IsSlowFileSystem(const QString &fsType)
@@ -512,7 +527,7 @@ bool CShellNamespace::Exists(const CItemIdList &item, int timeoutMs)
                 fs = d.fsType;
             }
         }
-        if (IsSlowFileSystem(fs))
+        if (IsSlowFileSystem(fs) || StatHook())
             return LstatWithTimeout(path, timeoutMs);
         struct stat st;
         return ::lstat(path.constData(), &st) == 0;

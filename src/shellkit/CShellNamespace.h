@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Item identity of the namespace. The root is the virtual desktop; its
@@ -73,6 +74,9 @@ public:
     static std::optional<Drive> DriveOf(const QString &mountSegment);
     // Is the drive's file system one whose calls can hang (network, automount)?
     static bool IsSlowFileSystem(const QString &fsType);
+    // Test seam: replaces lstat in existence checks and treats every path as
+    // being on a slow file system; an empty hook restores the real calls.
+    static void SetStatHookForTest(std::function<bool(const QByteArray &path)> hook);
 
     // The special-folder table: shell folder number to item; none for numbers
     // without a Linux counterpart or folders that do not exist.

@@ -7,7 +7,10 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <memory>
 #include <numeric>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -488,6 +491,25 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(CShellDetails::FormatSize(bytes), text);
+    }
+
+    void staleMountDoesNotHoldTheCaller()
+    {
+        // A check that hangs (a dead network mount) answers "not there"
+        // without waiting for the hanging call to come back.
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        CShellNamespace::SetStatHookForTest([finished](const QByteArray &) {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            *finished = true;
+            return true;
+        });
+        const bool found = bool(CShellNamespace::PathToItem(m_dir.filePath("file.txt")));
+        const bool hungCallDone = *finished;
+        CShellNamespace::SetStatHookForTest([](const QByteArray &) { return true; });
+        QVERIFY(CShellNamespace::PathToItem(m_dir.filePath("file.txt"))); // a prompt answer counts
+        CShellNamespace::SetStatHookForTest({});
+        QVERIFY(!found);
+        QVERIFY(!hungCallDone);
     }
 
     void specialFolders_data()
