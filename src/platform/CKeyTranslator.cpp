@@ -13,12 +13,9 @@ bool ScanCodesArePositions()
 {
     // Platforms whose native scan codes are xkb key codes. Synthetic events
     // on the others carry no position, and key() is all there is.
-    static const bool positions = [] {
-        const QString platform = QGuiApplication::platformName();
-        return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))
-            || platform == QLatin1String("offscreen");
-    }();
-    return positions;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))
+        || platform == QLatin1String("offscreen");
 }
 
 int EvdevCode(const QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/CKeyTranslator.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace {
 
@@ -27,10 +28,34 @@ quint32 EditKey(const QKeyEvent *event)
     }
 }
 
+// One line only: text pasted or dropped from a terminal or an editor often
+// ends in a line break, which a path, a name or an INI value cannot hold.
+// Line breaks are dropped wherever they are; the rest of the text stays.
+class CSingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+        int removedBeforeCursor = 0;
+        for (int i = 0; i < pos && i < input.size(); ++i)
+            removedBeforeCursor += isBreak(input.at(i)) ? 1 : 0;
+        const qsizetype before = input.size();
+        input.removeIf(isBreak);
+        if (input.size() != before)
+            pos -= removedBeforeCursor;
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 CZEdit::CZEdit(QWidget *parent) : QLineEdit(parent)
-{ }
+{
+    setValidator(new CSingleLineValidator(this));
+}
 
 bool CZEdit::KeepsKey(const QKeyEvent *event)
 {

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void copyAndCut_data();
     void copyAndCut();
     void paste();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
     void undo_data();
     void undo();
     void keysStayInBox_data();
@@ -128,6 +130,40 @@ void TestZEdit::paste()
     f.edit->setCursorPosition(1);
     QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.edit->text(), QStringLiteral("aXYb"));
+}
+
+void TestZEdit::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("trailing LF") << "/home/user\n"
+                                 << "[/home/user]" << 11;
+    QTest::newRow("trailing CRLF") << "/tmp\r\n"
+                                   << "[/tmp]" << 5;
+    QTest::newRow("inner breaks") << "a\r\n\nb"
+                                  << "[ab]" << 3;
+    QTest::newRow("leading break") << "\nc"
+                                   << "[c]" << 2;
+    QTest::newRow("only breaks") << "\n\n"
+                                 << "[]" << 1;
+}
+
+void TestZEdit::pastedLineBreaks()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+
+    Fixture f;
+    QVERIFY(f.Show());
+    f.edit->setText(QStringLiteral("[]"));
+    f.edit->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.edit->text(), text);
+    QCOMPARE(f.edit->cursorPosition(), cursor);
 }
 
 void TestZEdit::undo_data()
