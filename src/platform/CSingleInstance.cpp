@@ -200,6 +200,7 @@ struct CSingleInstance::Connection
     QByteArray received;
     std::unique_ptr<QSocketNotifier> notifier;
     QElapsedTimer age;
+    bool announced = false; // its message arrived; waits for the slots to be copied
 };
 
 bool CSingleInstance::Publish(bool singleInstance, std::function<void()> onAddView)
@@ -292,10 +293,10 @@ void CSingleInstance::OnReadable(Connection *connection)
             CloseConnection(connection);
         return;
     }
-    const bool addView = connection->received.left(end) == kAddViewMessage;
-    // Closed only after the slots were copied: the sender waits for that
-    // before the next start may write the area.
-    if (addView && m_onAddView)
+    connection->announced = connection->received.left(end) == kAddViewMessage;
+    // The connection closes once the slots were copied (ReadHandOver): the
+    // sender waits for that before the next start may write the area.
+    if (connection->announced && m_onAddView)
         m_onAddView();
     CloseConnection(connection);
 }
@@ -316,10 +317,18 @@ void CSingleInstance::CloseConnection(Connection *connection)
 
 QStringList CSingleInstance::ReadHandOver()
 {
-    CFileLock mapping;
-    if (!m_area.IsOpen() || mapping.Lock(MappingLockPath(), true) != CFileLock::Result::Locked)
-        return {};
-    return CHandOverArea::Decode(m_area.Data(), CHandOverArea::kSize);
+    QStringList paths;
+    {
+        CFileLock mapping;
+        if (m_area.IsOpen() && mapping.Lock(MappingLockPath(), true) == CFileLock::Result::Locked)
+            paths = CHandOverArea::Decode(m_area.Data(), CHandOverArea::kSize);
+    }
+    // The senders may go now, before the folders are opened.
+    for (std::size_t i = m_connections.size(); i-- > 0;) {
+        if (m_connections[i]->announced)
+            CloseConnection(m_connections[i].get());
+    }
+    return paths;
 }
 
 void CSingleInstance::Release()

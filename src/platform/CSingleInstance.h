@@ -44,7 +44,8 @@ public:
     // opened and the socket starts listening. onAddView runs on the UI thread
     // for each announcement of a peer of the same user.
     bool Publish(bool singleInstance, std::function<void()> onAddView);
-    // Copies the valid slots under the mapping lock (the receiver's step).
+    // Copies the valid slots under the mapping lock (the receiver's step)
+    // and lets the waiting sender go.
     QStringList ReadHandOver();
     // Stops listening, removes the area and lets go of the instance lock.
     void Release();
