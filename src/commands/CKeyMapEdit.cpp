@@ -3,6 +3,7 @@
 #include "platform/CKeyTranslator.h"
 #include "platform/CRegisteredMessage.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -57,5 +58,12 @@ bool CKeyMapEdit::event(QEvent *event)
     // Before QWidget::event, which turns Tab into a focus move.
     if (PreTranslateEvent(event))
         return true;
+    // The Menu key first asks for a context menu, then arrives as a key
+    // press, which is captured; the menu must not open.
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return true;
+    }
     return QLineEdit::event(event);
 }

@@ -401,6 +401,15 @@ quint32 VirtualKeyOf(const QKeyEvent *event, bool ctrl)
         return vk;
     if (IsLetter(positional))
         return positional;
+    // Keys Qt has no code for: Ctrl+Pause arrives as the Break symbol.
+    switch (EvdevCode(event)) {
+    case KEY_PAUSE:
+        return ctrl ? 0x03 : 0x13;
+    case KEY_SYSRQ:
+        return 0x2C;
+    default:
+        break;
+    }
     return FromCharacterKey(key);
 }
 

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void captures_data();
     void captures();
     void unnamedKeyTypes();
+    void menuKey();
     void noNotifyWindow();
 };
 
@@ -149,6 +150,23 @@ void TestKeyMapEdit::unnamedKeyTypes()
     QCOMPARE(f.edit->text(), QStringLiteral(";-"));
     QVERIFY(f.receiver.senders.isEmpty());
     QCOMPARE(signal.count(), 0);
+}
+
+void TestKeyMapEdit::menuKey()
+{
+    // X11 sends the Menu key as a keyboard context-menu request, then as the
+    // key press: no menu opens, the press is captured.
+    Fixture f;
+    QVERIFY(f.Show());
+    f.edit->setFocus();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), QPoint(2, 2));
+    QApplication::sendEvent(f.edit, &request);
+    QVERIFY(request.isAccepted());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(f.receiver.texts.isEmpty());
+    QTest::keyClick(f.edit, Qt::Key_Menu);
+    QCOMPARE(f.edit->text(), QStringLiteral("Apps"));
+    QCOMPARE(f.receiver.texts, QStringList{QStringLiteral("Apps")});
 }
 
 void TestKeyMapEdit::noNotifyWindow()

@@ -109,6 +109,8 @@ void TestKeyTranslator::translate_data()
     QTest::newRow("AltGr+E gives €") << 0x20AC /* € */ << altGr << KEY_E << "€" << 0x45u << "E";
     QTest::newRow("Ctrl+Pause is Break")
         << int(Qt::Key_Pause) << ctrl << KEY_PAUSE << "" << 0x03u << "Ctrl+Break";
+    QTest::newRow("Ctrl+Pause as X11 gives it")
+        << 0 << ctrl << KEY_PAUSE << "" << 0x03u << "Ctrl+Break";
     QTest::newRow("Pause") << int(Qt::Key_Pause) << 0 << KEY_PAUSE << "" << 0x13u << "Pause";
     QTest::newRow("Menu") << int(Qt::Key_Menu) << 0 << KEY_COMPOSE << "" << 0x5Du << "Apps";
     QTest::newRow("right Super") << int(Qt::Key_Meta) << 0 << KEY_RIGHTMETA << "" << 0x5Cu
