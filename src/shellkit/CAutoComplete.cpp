@@ -106,6 +106,8 @@ void CAutoComplete::AcceptSuggestion()
                 m_edit->setText(matches.first());
         }
         popup->hide();
+    } else if (!m_edit->hasSelectedText() || m_edit->selectionEnd() != m_edit->text().size()) {
+        return; // nothing appended to accept; the caret stays
     }
     m_edit->deselect();
     m_edit->end(false);

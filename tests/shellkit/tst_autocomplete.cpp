@@ -67,6 +67,7 @@ private Q_SLOTS:
     void suggestsAndAppends();
     void noAppendAfterDeleting();
     void tabAcceptsAndKeepsFocus();
+    void tabWithoutSuggestionKeepsCaret();
     void tabTakesHighlightedRow();
     void stringsReplaced();
     void comboEnterAddsNothing();
@@ -135,6 +136,18 @@ void TestAutoComplete::tabAcceptsAndKeepsFocus()
     QVERIFY(!f.edit->GetAutoComplete()->GetCompleter()->popup()->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), f.edit);
     QCOMPARE(f.finished, 0);
+}
+
+void TestAutoComplete::tabWithoutSuggestionKeepsCaret()
+{
+    Fixture f;
+    QVERIFY(f.Show(f.edit));
+    QTest::keyClicks(f.edit, QStringLiteral("xyz"));
+    f.edit->setCursorPosition(1);
+    QTest::keyClick(f.edit, Qt::Key_Tab);
+    QCOMPARE(f.edit->text(), QStringLiteral("xyz"));
+    QCOMPARE(f.edit->cursorPosition(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.edit);
 }
 
 void TestAutoComplete::tabTakesHighlightedRow()
