@@ -595,34 +595,24 @@ void CShellListCtrl::SortItems()
     const int sign = m_ascending ? 1 : -1;
     const std::type_info &kind = typeid(*f);
     if (column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder))) {
-        // These folders order column 0 exactly by the name sort key: computing
+        // These folders order column 0 exactly by the name sort key: making
         // it once per item instead of twice per comparison is what makes
-        // large folders sort fast.
-        struct Entry
-        {
-            LISTITEMINFO *info;
-            QString name;
-            QString key;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(size_t(m_model->RowCount()));
-        for (int row = 0; row < m_model->RowCount(); ++row) {
-            LISTITEMINFO *info = m_model->At(row);
-            QString name = f->SortName(info->item);
-            QString key = CNameSortKey::Make(name);
-            entries.push_back({info, std::move(name), std::move(key)});
+        // large folders sort fast. The order is total, so descending is the
+        // ascending order reversed.
+        const int rows = m_model->RowCount();
+        std::vector<CNameSortKey> keys;
+        keys.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
+            const CShellItem &item = m_model->At(row)->item;
+            keys.emplace_back(f->SortName(item), item.IsFolder());
         }
-        std::stable_sort(entries.begin(), entries.end(), [sign](const Entry &a, const Entry &b) {
-            const bool fa = a.info->item.IsFolder();
-            const bool fb = b.info->item.IsFolder();
-            const int r
-                = fa != fb ? (fa ? -1 : 1) : CNameSortKey::Compare(a.key, a.name, b.key, b.name);
-            return r * sign < 0;
-        });
+        const std::vector<int> sorted = CNameSortKey::SortedOrder(keys);
         std::vector<LISTITEMINFO *> order;
-        order.reserve(entries.size());
-        for (const Entry &e : entries)
-            order.push_back(e.info);
+        order.reserve(sorted.size());
+        for (int index : sorted)
+            order.push_back(m_model->At(index));
+        if (!m_ascending)
+            std::reverse(order.begin(), order.end());
         m_model->ApplyOrder(order);
     } else {
         m_model->Sort([f, column, sign](const LISTITEMINFO &a, const LISTITEMINFO &b) {

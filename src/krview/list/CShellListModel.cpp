@@ -52,11 +52,12 @@ void CShellListModel::Append(
     acceptedKeys.reserve(keys.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const QString &key = keys[qsizetype(i)];
-        if (m_map.contains(key))
+        // Taken now, so two equal keys in one batch keep one row.
+        LISTITEMINFO *&slot = m_map[key];
+        if (slot)
             continue;
-        // Reserve the key now so two equal keys in one batch keep one row.
+        slot = records[i].get();
         records[i]->key = key;
-        m_map.insert(key, records[i].get());
         accepted.push_back(std::move(records[i]));
         acceptedKeys.append(key);
     }

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void openItem_data();
     void openItem();
     void unboundFolderFails();
+    void nameOrderMatchesFolder();
     void requestsOnlyPainted_data();
     void requestsOnlyPainted();
     void workerEnumeration();
@@ -306,6 +307,29 @@ void tst_ListFolder::unboundFolderFails()
     QVERIFY(list.NavigateTo(CShellNamespace::Root()));
     QVERIFY(list.HasFolder());
     QVERIFY(list.Model()->RowCount() > 0);
+}
+
+void tst_ListFolder::nameOrderMatchesFolder()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a10", "a9", "B", "b", "A", "x 2", "x 10", "日本", "readme", "README"})
+        Touch(dir.filePath(name));
+    for (const char *name : {"zdir", "Adir", "dir10", "dir9"})
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    CRecordingList list;
+    QVERIFY(Open(list, dir.path()));
+    // The bulk name sort agrees with the folder's own comparison, both ways.
+    for (bool ascending : {true, false}) {
+        list.SortByColumn(0, ascending);
+        const CShellListModel *m = list.Model();
+        for (int row = 1; row < m->RowCount(); ++row) {
+            const int r
+                = list.FolderObject()->CompareIDs(0, m->At(row - 1)->item, m->At(row)->item);
+            QVERIFY2(ascending ? r < 0 : r > 0, qPrintable(m->At(row)->item.Name()));
+        }
+    }
+    list.SortByColumn(0, true);
+    QCOMPARE(Names(list).mid(0, 5), (QStringList{"Adir", "dir9", "dir10", "zdir", "A"}));
 }
 
 void tst_ListFolder::requestsOnlyPainted_data()
