@@ -13,8 +13,10 @@
 #include "platform/CProfile.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSingleInstance.h"
+#include "shellkit/CPluginView.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/ShellDefs.h"
+#include "tabs/CFrameTabs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,12 +49,24 @@ CMainFrame::CMainFrame()
     setWindowTitle(QStringLiteral("Kestrune"));
     setWindowIcon(CProgramArt::ProgramIcon());
     m_applicationLook = CApplicationLook::ReadStored();
+    m_tabs = new CFrameTabs(&m_viewFactory, &m_frameSettings, this);
+    m_tabs->SetOpenEntry(
+        [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
+            CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
+    connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_activeFolder = [this]() -> std::optional<CItemIdList> {
+        if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
+            return view->GetFolder();
+        return std::nullopt;
+    };
 }
 
 CMainFrame::~CMainFrame()
 {
     // Views call the host while they go, so they go while the frame is still
-    // the main window; the plug-ins are unloaded only after that.
+    // the main window; the plug-ins are unloaded only after that. The group
+    // tabs go first, so no tab switches while their views go.
+    m_tabs->Shutdown();
     m_plugins.DestroyViews();
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
@@ -77,12 +91,7 @@ bool CMainFrame::Create()
             nullptr, QStringLiteral("プラグインをロードできませんでした。\n"), QMessageBox::Ok);
     LoadFrameSettings();
     SetApplicationLook(m_applicationLook);
-    // The group-tab rows take this place once they exist.
-    auto *groups = new QWidget(this);
-    groups->setObjectName(QStringLiteral("GroupTabArea"));
-    groups->setAutoFillBackground(true);
-    groups->setBackgroundRole(QPalette::Dark);
-    setCentralWidget(groups);
+    setCentralWidget(m_tabs->Area());
     menuBar()->setObjectName(QStringLiteral("59398"));
     m_menu = new CMainMenu(menuBar(), this);
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
@@ -235,21 +244,13 @@ int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool
     qCInfo(lcOpenFolder).noquote().nospace()
         << "open-folder " << CShellNamespace::ParsingName(item) << " activate=" << int(activate)
         << " newGroup=" << int(newGroup);
-    return 0;
+    return m_tabs->OpenFolder(item, tabName, activate, newGroup, plugin);
 }
 
 int CMainFrame::OpenFolderByModifierKeys(
     const QString &tabName, const CItemIdList &item, Qt::KeyboardModifiers keys, bool force)
 {
-    bool activate = true;
-    bool newGroup = false;
-    if (keys & Qt::ShiftModifier) {
-        activate = !(keys & Qt::ControlModifier);
-        newGroup = activate;
-    } else if (!(keys & Qt::ControlModifier) && !force) {
-        return 0;
-    }
-    return OpenFolder(item, tabName, activate, newGroup);
+    return m_tabs->OpenByModifierKeys(tabName, item, this, force, keys);
 }
 
 QString CMainFrame::ComposeTitle(const QString &folderPath)

@@ -2,6 +2,7 @@
 
 #include "app/CFrameSettings.h"
 #include "pluginhost/CPluginList.h"
+#include "tabs/CPluginViewFactory.h"
 
 #include "shellkit/CItemIdList.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class CFrameTabs;
 class CMainMenu;
 class CSettingsStore;
 class CSingleInstance;
@@ -52,6 +54,8 @@ public:
 
     // The view plug-ins, loaded during creation, unloaded with the frame.
     CPluginList &Plugins() { return m_plugins; }
+    // The group tabs and the tab operations; the rows are the central widget.
+    CFrameTabs *Tabs() const { return m_tabs; }
 
     // The loaded settings applied to bars and panes, after creation.
     void ApplySettings();
@@ -65,8 +69,8 @@ public:
     // active group tab, the rest beside it; text naming no item is skipped.
     void OpenFolderPaths(const QStringList &paths);
 
-    // The open-folder operation: 1 when a tab was opened. Until group tabs
-    // exist every call is recorded (and logged under "kr.frame.openfolder").
+    // The open-folder operation of the group tabs: 1 when a tab was opened.
+    // Every call is recorded (and logged under "kr.frame.openfolder").
     struct OpenFolderCall
     {
         CItemIdList item;
@@ -78,7 +82,8 @@ public:
     int OpenFolder(const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
         CViewPlugin *plugin = nullptr);
     // Shift: a new group tab (background with Ctrl); Ctrl or force: a new
-    // active tab in the active group tab; else nothing (0).
+    // active tab in the active group tab; else nothing (0). Alt first asks
+    // for the plug-in.
     int OpenFolderByModifierKeys(
         const QString &tabName, const CItemIdList &item, Qt::KeyboardModifiers keys, bool force);
     const QList<OpenFolderCall> &OpenFolderCalls() const { return m_openFolderCalls; }
@@ -110,6 +115,8 @@ private:
     CFrameSettings m_frameSettings;
     Stores m_stores;
     CPluginList m_plugins;
+    CPluginViewFactory m_viewFactory{m_plugins};
+    CFrameTabs *m_tabs = nullptr;
     bool m_settingsSaved = false;
 
     void CreateBarsAndPanes();

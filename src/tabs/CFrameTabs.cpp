@@ -130,6 +130,8 @@ int CFrameTabs::OpenWithOptions(QWidget *owner, const CItemIdList &item, const Q
         if (!plugin)
             return 0;
     }
+    if (m_openEntry)
+        return m_openEntry(item, tabName, activate, newGroup, plugin);
     return OpenFolder(item, tabName, activate, newGroup, plugin);
 }
 

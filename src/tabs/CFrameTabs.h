@@ -102,6 +102,12 @@ public:
 
     void OnActiveViewChanged(CViewTabFrame *group);
 
+    // The frame's own open-folder entry, which the variants above go
+    // through when set (it ends in OpenFolder).
+    using OpenEntry = std::function<int(const CItemIdList &item, const QString &tabName,
+        bool activate, bool newGroup, CViewPlugin *plugin)>;
+    void SetOpenEntry(OpenEntry entry) { m_openEntry = std::move(entry); }
+
 Q_SIGNALS:
     // The active folder (the frame's title) may have changed.
     void ActiveFolderChanged();
@@ -116,5 +122,6 @@ private:
     QPointer<CGroupTabArea> m_area;
     QPointer<QRubberBand> m_dropFeedback;
     FavoriteSink m_favoriteSink;
+    OpenEntry m_openEntry;
     bool m_shuttingDown = false;
 };
