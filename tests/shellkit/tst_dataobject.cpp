@@ -1,8 +1,10 @@
 #include "shellkit/CDataObject.h"
 #include "shellkit/CIdListArray.h"
 #include "shellkit/CShellClipboard.h"
+#include "shellkit/CShellItemHelper.h"
 #include "shellkit/CShellName.h"
 #include "shellkit/CShellNamespace.h"
+#include "shellkit/ShellDefs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -266,6 +268,20 @@ private Q_SLOTS:
         data.EndOperation();
         QVERIFY(!data.GetAsyncMode());
         QVERIFY(!data.InOperation());
+    }
+
+    void itemHelpers()
+    {
+        QVERIFY(CShellItemHelper::IsDriveRoot(QStringLiteral("/")));
+        QVERIFY(!CShellItemHelper::IsDriveRoot(m_dir.path()));
+        QVERIFY(!CShellItemHelper::IsDriveRoot(QString()));
+        const CItemIdList a = Item("a.txt");
+        QCOMPARE(CShellItemHelper::GetItemDisplayName(&a, SHGDN_INFOLDER), QStringLiteral("a.txt"));
+        QCOMPARE(
+            CShellItemHelper::GetItemDisplayName(&a, SHGDN_FORPARSING), m_dir.path() + "/a.txt");
+        QCOMPARE(CShellItemHelper::GetItemDisplayName(nullptr, SHGDN_FORPARSING), QString());
+        QVERIFY(!CShellItemHelper::GetItemSmallIcon(a).isNull());
+        QVERIFY(CShellItemHelper::GetItemSmallIcon(Item("gone")).isNull());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "shellkit/CDataObject.h"
+#include "shellkit/CFileConflictDialog.h"
 #include "shellkit/CFileOperationDialog.h"
 #include "shellkit/CFileOperationEngine.h"
+#include "shellkit/CFileOperationJournal.h"
 #include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
@@ -8,8 +10,10 @@
 #include "platform/CRegisteredMessage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDirIterator>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,6 +105,20 @@ ino_t Inode(const QString &path)
 {
     struct stat st;
     return ::lstat(B(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+class CRecordingJournal : public CFileOperationJournal
+{
+public:
+    QList<FILEOPERATIONRECORD> m_records;
+    CRecordingJournal() { SetJournal(this); }
+    ~CRecordingJournal() override { SetJournal(nullptr); }
+    void RecordOperation(const FILEOPERATIONRECORD &record) override { m_records.append(record); }
+};
+
+QString Uri(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -583,6 +601,79 @@ private Q_SLOTS:
         quint32 effect = 0;
         QVERIFY(CShellClipboard::ClipboardHasItems(&effect));
         QCOMPARE(effect, 5u);
+    }
+
+    void journalGetsWhatWasDone()
+    {
+        MakeTree(W(), {"d src", "f src/a=A", "f src/b=B", "d dst", "f dst/b=old"});
+        CFileOperationEngine::SetConflictHook([](const FILECONFLICT &) {
+            return FILECONFLICTANSWER{FILECONFLICTANSWER::Rename, false};
+        });
+        CRecordingJournal journal;
+        CMessageRecorder messages;
+        Run(FILEOPERATIONRECORD::Move, {W("src/a"), W("src/b"), W("src/missing")}, W("dst"));
+        QCOMPARE(journal.m_records.size(), 1);
+        const FILEOPERATIONRECORD &r = journal.m_records.first();
+        QCOMPARE(r.kind, FILEOPERATIONRECORD::Move);
+        QCOMPARE(r.entries.size(), 2);
+        QCOMPARE(r.entries[0].from, Uri(W("src/a")));
+        QCOMPARE(r.entries[0].to, Uri(W("dst/a")));
+        QCOMPARE(r.entries[1].from, Uri(W("src/b")));
+        QCOMPARE(r.entries[1].to, Uri(W("dst/b (2)")));
+        // Nothing done, nothing recorded.
+        Run(FILEOPERATIONRECORD::Copy, {W("src/missing")}, W("dst"));
+        QCOMPARE(journal.m_records.size(), 1);
+        QCOMPARE(messages.Texts().size(), 2);
+    }
+
+    void ownerGoneWhileAsking()
+    {
+        MakeTree(W(), {"d src", "f src/x=new", "d dst", "f dst/x=old"});
+        auto *owner = new CNotifyReceiver;
+        CFileOperationEngine::SetConflictHook([&](const FILECONFLICT &) {
+            delete owner; // the window closes while the question is open
+            owner = nullptr;
+            return FILECONFLICTANSWER{FILECONFLICTANSWER::Overwrite, false};
+        });
+        CFileOperationEngine::Request r;
+        r.kind = FILEOPERATIONRECORD::Copy;
+        r.sources = {ItemOf(W("src/x"))};
+        r.target = ItemOf(W("dst"));
+        r.owner = owner;
+        bool finished = false;
+        r.finished = [&finished](bool) { finished = true; };
+        QVERIFY(CFileOperationEngine::Instance().Start(std::move(r)));
+        QTRY_VERIFY(finished);
+        QVERIFY(!owner);
+        QCOMPARE(ReadTree(W("dst")), QStringList{"f x=new"});
+    }
+
+    void conflictDialogChoices()
+    {
+        FILECONFLICT c;
+        c.name = QStringLiteral("x.txt");
+        c.targetFolder = QStringLiteral("/data");
+        c.sourceSize = 2048;
+        c.targetSize = 10;
+        CFileConflictDialog dialog(c);
+        QStringList labels;
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            labels << b->text();
+        QCOMPARE(labels,
+            (QStringList{QString::fromUtf8("上書き"), QString::fromUtf8("スキップ"),
+                QString::fromUtf8("名前を変更"), QString::fromUtf8("キャンセル")}));
+        QCheckBox *all = dialog.findChild<QCheckBox *>();
+        QVERIFY(all);
+        QCOMPARE(all->text(), QString::fromUtf8("すべてに適用"));
+        QVERIFY(CFileConflictDialog::QuestionText(c).contains(QLatin1String("x.txt")));
+        QVERIFY(CFileConflictDialog::QuestionText(c).contains(QLatin1String("2.0 KB")));
+        QTimer::singleShot(0, &dialog, [&] {
+            all->setChecked(true);
+            dialog.findChildren<QPushButton *>().at(2)->click();
+        });
+        const FILECONFLICTANSWER a = dialog.Ask();
+        QCOMPARE(a.choice, FILECONFLICTANSWER::Rename);
+        QVERIFY(a.applyToAll);
     }
 };
 
