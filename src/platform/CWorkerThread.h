@@ -14,12 +14,14 @@
 // Requests may carry a due time; the worker then sleeps until the earliest
 // one instead of polling. The owner stops the worker in its destructor, so a
 // worker never outlives its control. Results go back to the control by
-// QCoreApplication::postEvent from the handler, naming items by id.
-template<typename Request>
+// QCoreApplication::postEvent from the handler, naming items by id. Due
+// times are read from ClockType, which tests may replace by a fake clock
+// (then Poke after moving it).
+template<typename Request, typename ClockType = std::chrono::steady_clock>
 class CWorkerThread
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ClockType;
     // Runs on the worker thread for each request that is due.
     using Handler = std::function<void(Request &)>;
 
@@ -35,7 +37,7 @@ public:
     enum class Order { Back, Front };
 
     // Queues a request and makes sure a thread is there to take it.
-    void Push(Request request, Order order = Order::Back, Clock::time_point due = {})
+    void Push(Request request, Order order = Order::Back, typename Clock::time_point due = {})
     {
         std::unique_lock lock(m_mutex);
         if (m_stopping)
@@ -71,6 +73,13 @@ public:
             thread.join();
     }
 
+    // Makes a sleeping worker look at its due times again.
+    void Poke()
+    {
+        std::lock_guard lock(m_mutex);
+        m_wake.notify_all();
+    }
+
     // For a handler that runs long: true once the owner asked it to stop.
     bool IsStopping() const
     {
@@ -94,7 +103,7 @@ private:
     struct Entry
     {
         Request request;
-        Clock::time_point due;
+        typename Clock::time_point due;
     };
 
     void StartLocked(std::unique_lock<std::mutex> &lock)
@@ -116,7 +125,8 @@ private:
 
     // The first request that is due, or none; sets next to the earliest
     // due time of the requests that are not.
-    std::optional<Request> TakeDue(Clock::time_point now, std::optional<Clock::time_point> &next)
+    std::optional<Request> TakeDue(
+        typename Clock::time_point now, std::optional<typename Clock::time_point> &next)
     {
         next.reset();
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
@@ -135,7 +145,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (!m_stopping) {
-            std::optional<Clock::time_point> next;
+            std::optional<typename Clock::time_point> next;
             std::optional<Request> request = TakeDue(Clock::now(), next);
             if (request) {
                 lock.unlock();

@@ -1,9 +1,9 @@
 #include "CShellListCtrl.h"
 
-#include "CListShellSettings.h"
 #include "CListWaitCursor.h"
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
+#include "CShellListWorkers.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
@@ -16,6 +16,7 @@
 #include "shellkit/CShellExecute.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellName.h"
+#include "shellkit/CShellSettings.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CSystemImageList.h"
 
@@ -79,6 +80,7 @@ int ExactNameOrder(const CShellItem &a, const CShellItem &b)
 
 CShellListCtrl::CShellListCtrl(QWidget *parent)
     : QWidget(parent)
+    , m_workers(std::make_unique<CShellListWorkers>(this))
     , m_model(new CShellListModel(&m_columns, this))
     , m_delegate(new CShellListDelegate(this))
     , m_stack(new QStackedWidget(this))
@@ -97,7 +99,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
         if (m_iconMode == IconThumbnail)
             return ThumbnailImage(info);
         const auto size = CSystemImageList::Size(m_iconMode);
-        return CSystemImageList::Instance().Pixmap(info.image, size, info.overlay);
+        return CShellListWorkers::IconPixmap(info.image, size, info.overlay);
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -145,6 +147,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
 CShellListCtrl::~CShellListCtrl()
 {
+    // No worker may outlive the list, nor post to it while it goes.
+    m_workers->Stop();
     {
         std::lock_guard<std::mutex> lock(m_channel->mutex);
         m_channel->receiver = nullptr;
@@ -358,7 +362,7 @@ void CShellListCtrl::ApplyColumnVisibility()
 quint32 CShellListCtrl::EnumFlags() const
 {
     quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-    if (CListShellSettings::ShowAllObjects())
+    if (CShellSettings::ShowAllObjects())
         flags |= SHCONTF_INCLUDEHIDDEN;
     return flags;
 }
@@ -903,6 +907,8 @@ int CShellListCtrl::DeleteItemsById(const QList<int> &ids)
 
 bool CShellListCtrl::event(QEvent *e)
 {
+    if (m_workers->HandleEvent(e))
+        return true;
     if (e->type() == CListEnumJob::EventType()) {
         OnEnumerated(static_cast<CListEnumEvent *>(e));
         return true;
@@ -939,29 +945,55 @@ void CShellListCtrl::AddViewMenus(QMenu *)
 { }
 void CShellListCtrl::AddListMenus(QMenu *)
 { }
-void CShellListCtrl::QueueTextRequest(const LISTITEMTEXTINFO &)
-{ }
-void CShellListCtrl::QueueIconRequest(const LISTITEMICONINFO &)
-{ }
+void CShellListCtrl::QueueTextRequest(const LISTITEMTEXTINFO &request)
+{
+    m_workers->QueueText(request);
+}
+void CShellListCtrl::QueueIconRequest(const LISTITEMICONINFO &request)
+{
+    m_workers->QueueIcon(request);
+}
+// Queuing wakes the text worker.
 void CShellListCtrl::WakeTextWorker()
 { }
 void CShellListCtrl::ClearWorkerQueues()
-{ }
-void CShellListCtrl::QueueValidation(bool)
-{ }
+{
+    m_workers->Clear();
+}
+void CShellListCtrl::QueueValidation(bool keepTexts)
+{
+    m_workers->QueueValidation(keepTexts);
+}
 void CShellListCtrl::StopDirectoryWatcher()
 { }
-void CShellListCtrl::OnShellChangeNotify(const CShellChangeEvent &)
-{ }
-bool CShellListCtrl::MarkRequested(int)
+void CShellListCtrl::OnShellChangeNotify(const CShellChangeEvent &event)
 {
-    return false;
+    m_workers->OnShellChange(event);
+}
+bool CShellListCtrl::MarkRequested(int id)
+{
+    return m_workers->Thumbnails().MarkRequested(id);
 }
 void CShellListCtrl::RebuildThumbnailList()
-{ }
-QVariant CShellListCtrl::ThumbnailImage(const LISTITEMINFO &) const
 {
-    return {};
+    m_workers->Thumbnails().SetCellSize(m_thumbnailSize, m_thumbnailSize);
+    m_workers->Thumbnails().Rebuild();
+}
+QVariant CShellListCtrl::ThumbnailImage(const LISTITEMINFO &info) const
+{
+    return m_workers->ThumbnailImage(info);
+}
+bool CShellListCtrl::StartFolderSize(int row)
+{
+    return m_workers->StartFolderSize(row);
+}
+void CShellListCtrl::SetAutoRefresh(bool on)
+{
+    m_workers->SetAutoRefresh(on);
+}
+bool CShellListCtrl::AutoRefresh() const
+{
+    return m_workers->AutoRefresh();
 }
 void CShellListCtrl::StartRenameItem(int)
 { }

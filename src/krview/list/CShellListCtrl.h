@@ -18,6 +18,7 @@ class CShellChangeEvent;
 class CSHChangeNotifyRegister;
 class CShellFolder;
 class CShellListDelegate;
+class CShellListWorkers;
 class CShellListModel;
 class QAbstractItemView;
 class QHeaderView;
@@ -116,6 +117,14 @@ public:
     // Called by the delegate for every painted cell.
     void OnCellPainted(const QModelIndex &index);
 
+    // The folder size of a row into its Size cell (hover on an empty cell);
+    // false when the row has none to measure or no Size column is shown.
+    bool StartFolderSize(int row);
+    // Follow change notifications; the view clears it while its tab is hidden.
+    void SetAutoRefresh(bool on);
+    bool AutoRefresh() const;
+    CShellListWorkers *Workers() const { return m_workers.get(); }
+
 Q_SIGNALS:
     // An enumeration on a worker has filled the list (or failed).
     void EnumerationFinished(bool ok);
@@ -165,6 +174,8 @@ private:
     std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
     bool UsesNameKeys() const;
 
+    // First, so that events reaching the widget while it is built find it.
+    std::unique_ptr<CShellListWorkers> m_workers;
     CColDispInfo m_columns;
     CShellListModel *m_model = nullptr;
     CShellListDelegate *m_delegate = nullptr;

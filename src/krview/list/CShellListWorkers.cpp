@@ -1,0 +1,646 @@
+#include "CShellListWorkers.h"
+
+#include "CFolderSizeWalk.h"
+#include "CShellListCtrl.h"
+#include "CShellListModel.h"
+
+#include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "shellkit/CShellChangeEvent.h"
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellNamespace.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <exception>
+
+namespace {
+
+// Any attribute every existing item has: asked with SFGAO_VALIDATE, a
+// non-zero answer means the item is there.
+constexpr quint32 kValidate
+    = SFGAO_VALIDATE | SFGAO_HASPROPSHEET | SFGAO_CANCOPY | SFGAO_FOLDER | SFGAO_FILESYSTEM;
+constexpr int kModeShift = 32;
+constexpr quint64 kIdMask = 0xFFFFFFFFu;
+
+class CListErrorEvent : public QEvent
+{
+public:
+    explicit CListErrorEvent(QString text)
+        : QEvent(QEvent::Type(CShellListWorkers::ErrorEvent)), m_text(std::move(text))
+    { }
+    const QString &Text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The parent folder of absolute, bound once for a run of items that share it.
+CShellFolder *ParentOf(const CItemIdList &absolute, std::unique_ptr<CShellFolder> &cache)
+{
+    const CItemIdList parent = absolute.Parent();
+    if (!cache || cache->Id() != parent)
+        cache = CShellFolder::Bind(parent);
+    return cache.get();
+}
+
+quintptr PackId(int id, int high)
+{
+    return quintptr((quint64(quint32(high)) << kModeShift) | quint64(quint32(id)));
+}
+
+int IdOf(quintptr w)
+{
+    return int(quint32(quint64(w) & kIdMask));
+}
+
+int HighOf(quintptr w)
+{
+    return int(quint32(quint64(w) >> kModeShift));
+}
+
+CListClock::rep Ticks(CListClock::time_point t)
+{
+    return t.time_since_epoch().count();
+}
+
+} // namespace
+
+CShellListWorkers::CShellListWorkers(CShellListCtrl *list, std::chrono::milliseconds idleTimeout)
+    : m_list(list)
+    , m_update([this](UpdateRequest &r) { Update(r); }, idleTimeout)
+    , m_icon([this](IconRequest &r) { DispatchIcon(r); }, idleTimeout)
+    , m_text([this](LISTITEMTEXTINFO &r) { Text(r); }, idleTimeout)
+    , m_settle([this](int &generation) { Settle(generation); }, idleTimeout)
+    , m_sizeCancel(std::make_shared<std::atomic<bool>>(false))
+{
+    m_thumbnailPool.setMaxThreadCount(ThumbnailExtractions);
+    m_sizePool.setMaxThreadCount(4);
+}
+
+CShellListWorkers::~CShellListWorkers()
+{
+    Stop();
+}
+
+void CShellListWorkers::Stop()
+{
+    m_stopping.store(true);
+    m_sizeCancel->store(true);
+    m_update.Stop();
+    m_icon.Stop();
+    m_text.Stop();
+    m_settle.Stop();
+    for (QThreadPool *pool : {&m_iconPool, &m_thumbnailPool, &m_sizePool}) {
+        pool->clear();
+        pool->waitForDone();
+    }
+}
+
+void CShellListWorkers::Clear()
+{
+    m_update.Clear();
+    m_icon.Clear();
+    m_text.Clear();
+    m_iconPool.clear();
+    m_thumbnailPool.clear();
+    m_sizePool.clear();
+    m_sizeCancel->store(true);
+    m_sizeCancel = std::make_shared<std::atomic<bool>>(false);
+    ++m_generation;
+}
+
+void CShellListWorkers::Post(int type, quintptr wParam, qintptr lParam)
+{
+    QCoreApplication::postEvent(m_list, new CMessageEvent(QEvent::Type(type), wParam, lParam));
+}
+
+void CShellListWorkers::ReportError(const char *text)
+{
+    QCoreApplication::postEvent(m_list, new CListErrorEvent(QString::fromLatin1(text)));
+}
+
+// ---- requests (UI thread) ---------------------------------------------------
+
+void CShellListWorkers::QueueText(const LISTITEMTEXTINFO &request)
+{
+    // Newest first: the rows the user looks at now come first.
+    m_text.Push(request, CWorkerThread<LISTITEMTEXTINFO>::Order::Front);
+}
+
+void CShellListWorkers::QueueIcon(const LISTITEMICONINFO &request)
+{
+    m_icon.Push({request, m_list->GetIconMode()}, CWorkerThread<IconRequest>::Order::Front);
+}
+
+void CShellListWorkers::QueueValidation(bool keepTexts)
+{
+    const CShellFolder *folder = m_list->FolderObject();
+    const CShellListModel *model = m_list->Model();
+    if (!folder)
+        return;
+    for (int row = 0; row < model->RowCount(); ++row) {
+        const LISTITEMINFO *info = model->At(row);
+        m_update.Push({folder->ChildId(info->item), info->item, info->id, keepTexts});
+    }
+}
+
+void CShellListWorkers::QueueRevalidation(int row)
+{
+    const CShellFolder *folder = m_list->FolderObject();
+    const LISTITEMINFO *info = m_list->Model()->At(row);
+    if (!folder || !info)
+        return;
+    m_update.Push({folder->ChildId(info->item), info->item, info->id, false},
+        CWorkerThread<UpdateRequest, CListClock>::Order::Back,
+        CListClock::now() + RevalidationDelay);
+}
+
+bool CShellListWorkers::StartFolderSize(int row)
+{
+    const CShellFolder *folder = m_list->FolderObject();
+    const LISTITEMINFO *info = m_list->Model()->At(row);
+    if (!folder || !info)
+        return false;
+    const int modelColumn = ShownModelColumn(m_list->SizeColumn());
+    const QByteArray path = CShellNamespace::LocalPath(folder->ChildId(info->item));
+    if (modelColumn < 0 || path.isEmpty())
+        return false;
+    m_list->SetItemTextById(info->id, modelColumn, QStringLiteral("...   "));
+    const int id = info->id;
+    const QString name = QFile::decodeName(path);
+    std::shared_ptr<std::atomic<bool>> cancel = m_sizeCancel;
+    m_sizePool.start([this, id, name, cancel] {
+        try {
+            const std::optional<qint64> bytes = CFolderSizeWalk::Measure(name, *cancel);
+            if (!bytes || cancel->load())
+                return;
+            const CFolderSizeWalk::Scaled s = CFolderSizeWalk::Scale(*bytes);
+            Post(FolderSizeEvent, PackId(id, s.unit), qintptr(s.valueTimes1000));
+        } catch (...) {
+            ReportError("CShellListCtrl::FolderSizeThread");
+        }
+    });
+    return true;
+}
+
+// ---- worker side ------------------------------------------------------------
+
+void CShellListWorkers::Update(UpdateRequest &request)
+{
+    try {
+        CShellFolder *parent = ParentOf(request.absolute, m_updateFolder);
+        if (!parent)
+            return;
+        // Mounted drives are not checked: a sleeping disk would be woken, and
+        // the drive list shows their removal itself.
+        const QStringList &s = request.absolute.Segments();
+        if (s.size() == 2 && s[0] == CShellNamespace::ComputerSegment)
+            return;
+        if (!parent->GetAttributesOf(request.item, kValidate)) {
+            {
+                std::lock_guard lock(m_resultMutex);
+                m_deleted.append(request.id);
+            }
+            Post(DeleteEvent);
+            return;
+        }
+        if (request.keepTexts)
+            return;
+        Updated updated{request.id, {}};
+        CShellItem fresh;
+        if (CShellNamespace::Snapshot(request.absolute, &fresh))
+            updated.fresh = std::move(fresh);
+        {
+            std::lock_guard lock(m_resultMutex);
+            m_updated.append(std::move(updated));
+        }
+        Post(UpdateEvent);
+    } catch (...) {
+        ReportError("CShellListCtrl::UpdateThread");
+    }
+}
+
+void CShellListWorkers::DispatchIcon(IconRequest &request)
+{
+    // Newer requests get a higher priority, so the pool stays close to
+    // newest first as well.
+    m_iconPool.start(
+        [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
+        ++m_iconPriority);
+}
+
+void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode)
+{
+    if (m_stopping.load())
+        return;
+    try {
+        int index = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
+        if (index < 0)
+            index = -2;
+        if (mode == CShellListCtrl::IconThumbnail) {
+            {
+                std::lock_guard lock(m_resultMutex);
+                m_thumbnailResults.push_back({request.id, {}, index});
+            }
+            Post(ThumbnailEvent);
+        } else {
+            Post(IconEvent, PackId(request.id, mode), index);
+        }
+        Post(OverlayEvent, PackId(request.id, 0), OverlayBits(request.item));
+    } catch (...) {
+        ReportError("IconFunc");
+    }
+}
+
+void CShellListWorkers::Text(LISTITEMTEXTINFO &request)
+{
+    try {
+        TextResult result{request.id, request.column, {}};
+        if (CShellFolder *parent = ParentOf(request.absolute, m_textFolder)) {
+            result.text = request.column == 0
+                ? parent->GetDisplayNameOf(request.item, SHGDN_INFOLDER)
+                : parent->GetDetailsOf(&request.item, request.column);
+        }
+        {
+            std::lock_guard lock(m_resultMutex);
+            m_texts.push_back(std::move(result));
+        }
+        if (++m_textsSinceReport % TextReportEvery == 0)
+            Post(TextEvent, 1);
+        if (m_text.Pending() == 0)
+            Post(TextEvent, 0);
+    } catch (...) {
+        ReportError("CShellListCtrl::TextThread");
+    }
+}
+
+void CShellListWorkers::NoteChange()
+{
+    const CListClock::time_point now = CListClock::now();
+    m_lastChange.store(Ticks(now));
+    m_changeGeneration.store(m_generation);
+    if (!m_settlePending.exchange(true))
+        m_settle.Push(m_generation, CWorkerThread<int, CListClock>::Order::Back, now + SettleDelay);
+}
+
+void CShellListWorkers::Settle(int &)
+{
+    // Clear the mark before looking at the time: a change noted meanwhile
+    // then queues a check of its own.
+    m_settlePending.store(false);
+    const CListClock::time_point due
+        = CListClock::time_point(CListClock::duration(m_lastChange.load())) + SettleDelay;
+    if (CListClock::now() < due) {
+        if (!m_settlePending.exchange(true))
+            m_settle.Push(0, CWorkerThread<int, CListClock>::Order::Back, due);
+        return;
+    }
+    // Named by the folder the last change was for: a burst in a folder
+    // left meanwhile re-reads nothing.
+    Post(SettledEvent, quintptr(m_changeGeneration.load()));
+}
+
+void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
+{
+    const CShellFolder *folder = m_list->FolderObject();
+    if (!folder)
+        return;
+    const QByteArray path = CShellNamespace::LocalPath(folder->ChildId(info.item));
+    if (path.isEmpty() || info.item.IsFolder())
+        return;
+    const int id = info.id;
+    const int width = m_thumbnails.Width();
+    const int height = m_thumbnails.Height();
+    const QString name = QFile::decodeName(path);
+    m_thumbnailPool.start([this, id, name, width, height] {
+        if (m_stopping.load())
+            return;
+        try {
+            QImage picture = CThumbnailImageList::Extract(name, width, height);
+            if (picture.isNull())
+                return;
+            {
+                std::lock_guard lock(m_resultMutex);
+                m_thumbnailResults.push_back({id, std::move(picture), -1});
+            }
+            Post(ThumbnailEvent);
+        } catch (...) {
+            ReportError("ThumbnailFunc");
+        }
+    });
+}
+
+// ---- UI thread ----------------------------------------------------------------
+
+bool CShellListWorkers::HandleEvent(QEvent *e)
+{
+    const int type = int(e->type());
+    if (type == ErrorEvent) {
+        CMessageBox::Show(m_list, static_cast<CListErrorEvent *>(e)->Text(), QMessageBox::Ok,
+            QMessageBox::Critical);
+        return true;
+    }
+    if (type < IconEvent || type > FolderSizeEvent)
+        return false;
+    const auto *m = static_cast<const CMessageEvent *>(e);
+    CShellListModel *model = m_list->Model();
+    switch (type) {
+    case IconEvent: {
+        // An answer for another icon mode is stale: the images were reset.
+        if (HighOf(m->WParam()) != m_list->GetIconMode()
+            || m_list->GetIconMode() == CShellListCtrl::IconThumbnail)
+            return true;
+        const int id = IdOf(m->WParam());
+        if (const LISTITEMINFO *info = model->At(model->RowOfId(id)))
+            model->SetImage(id, int(m->LParam()), info->overlay);
+        return true;
+    }
+    case OverlayEvent: {
+        const int id = IdOf(m->WParam());
+        const LISTITEMINFO *info = model->At(model->RowOfId(id));
+        // Repaint only on a change: painting asks for overlays again.
+        if (info && info->overlay != int(m->LParam()))
+            model->SetImage(id, info->image, int(m->LParam()));
+        return true;
+    }
+    case DeleteEvent:
+        OnDelete();
+        return true;
+    case UpdateEvent:
+        OnUpdate();
+        return true;
+    case TextEvent:
+        OnText(m->WParam() == 1);
+        return true;
+    case SettledEvent:
+        if (int(m->WParam()) == m_generation && m_list->HasFolder()) {
+            try {
+                m_list->RefreshItems(false, false, false, false);
+            } catch (...) {
+                CMessageBox::Show(m_list, QStringLiteral("ShellList OnShellChange failed"));
+            }
+        }
+        return true;
+    case ThumbnailEvent:
+        OnThumbnails();
+        return true;
+    case FolderSizeEvent:
+        OnFolderSize(IdOf(m->WParam()), HighOf(m->WParam()), qint64(m->LParam()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CShellListWorkers::OnDelete()
+{
+    QList<int> ids;
+    {
+        std::lock_guard lock(m_resultMutex);
+        ids.swap(m_deleted);
+    }
+    if (!ids.isEmpty())
+        m_list->DeleteItemsById(ids);
+}
+
+void CShellListWorkers::OnUpdate()
+{
+    QList<Updated> updated;
+    {
+        std::lock_guard lock(m_resultMutex);
+        updated.swap(m_updated);
+    }
+    CShellListModel *model = m_list->Model();
+    QSet<int> seen;
+    for (Updated &u : updated) {
+        if (seen.contains(u.id))
+            continue;
+        seen.insert(u.id);
+        const int row = model->RowOfId(u.id);
+        LISTITEMINFO *info = model->At(row);
+        if (!info)
+            continue;
+        if (!u.fresh.IsNull() && u.fresh.Name() == info->item.Name())
+            info->item = std::move(u.fresh);
+        // Every text is asked for again when the row is next painted.
+        info->texts.clear();
+        model->ResetTexts(row);
+        model->RowChanged(row);
+    }
+}
+
+int CShellListWorkers::ShownModelColumn(int folderColumn) const
+{
+    if (folderColumn < 0)
+        return -1;
+    const int modelColumn = m_list->ColumnModel().ModelColumnOf(folderColumn);
+    if (modelColumn < 0 || !m_list->HeaderColumns().contains(modelColumn))
+        return -1;
+    return modelColumn;
+}
+
+void CShellListWorkers::OnText(bool partial)
+{
+    std::deque<TextResult> results;
+    {
+        std::lock_guard lock(m_resultMutex);
+        if (!partial || m_texts.size() <= size_t(TextBatch)) {
+            results.swap(m_texts);
+        } else {
+            for (int i = 0; i < TextBatch; ++i) {
+                results.push_back(std::move(m_texts.front()));
+                m_texts.pop_front();
+            }
+        }
+    }
+    CShellListModel *model = m_list->Model();
+    for (TextResult &r : results) {
+        LISTITEMINFO *info = model->At(model->RowOfId(r.id));
+        if (!info)
+            continue;
+        // The cell is found by the folder column the text was made for, as
+        // the header is now; a column no longer shown takes nothing and asks
+        // again once it is shown.
+        const int modelColumn = ShownModelColumn(r.column);
+        if (modelColumn < 0) {
+            const int stale = m_list->ColumnModel().ModelColumnOf(r.column);
+            if (stale >= 0 && stale < 64)
+                info->textRequested &= ~(quint64(1) << stale);
+            continue;
+        }
+        model->SetText(r.id, modelColumn, r.text);
+    }
+}
+
+bool CShellListWorkers::IsRowVisible(int row) const
+{
+    const QAbstractItemView *view = m_list->ActiveView();
+    const QRect r = view->visualRect(m_list->Model()->index(row, 0));
+    return r.isValid() && r.intersects(view->viewport()->rect());
+}
+
+void CShellListWorkers::OnThumbnails()
+{
+    CShellListModel *model = m_list->Model();
+    if (m_thumbnails.Count()
+        > CThumbnailImageList::CacheLimit(m_thumbnails.Width(), m_thumbnails.Height())) {
+        m_thumbnails.Rebuild();
+        model->ResetImages();
+    }
+    for (;;) {
+        ThumbnailResult r;
+        {
+            std::lock_guard lock(m_resultMutex);
+            if (m_thumbnailResults.empty())
+                break;
+            r = std::move(m_thumbnailResults.front());
+            m_thumbnailResults.pop_front();
+        }
+        if (m_list->GetIconMode() != CShellListCtrl::IconThumbnail)
+            continue;
+        const int row = model->RowOfId(r.id);
+        LISTITEMINFO *info = model->At(row);
+        if (!info)
+            continue;
+        if (!IsRowVisible(row)) {
+            info->imageRequested = false;
+            model->SetImage(r.id, -1, info->overlay);
+            m_thumbnails.ForgetRequest(r.id);
+            continue;
+        }
+        if (!r.picture.isNull()) {
+            // A picture for an image that was reset meanwhile (a change, a
+            // rebuild) is dropped: the row asks again when painted, and must
+            // not start a second extraction from here.
+            if (info->image < 0)
+                continue;
+            int index = m_thumbnails.AddThumbnail(r.id, r.picture);
+            if (index < 0 && m_thumbnails.Count() > 50) {
+                m_thumbnails.Rebuild();
+                model->ResetImages();
+                continue;
+            }
+            if (index >= 0)
+                model->SetImage(r.id, index, info->overlay);
+            continue;
+        }
+        if (info->image != -1)
+            continue;
+        if (r.index == -2) {
+            model->SetImage(r.id, -2, info->overlay);
+            continue;
+        }
+        const int placeholder = m_thumbnails.AddPlaceholder(r.index);
+        if (placeholder >= 0)
+            model->SetImage(r.id, placeholder, info->overlay);
+        StartThumbnail(*info);
+    }
+}
+
+void CShellListWorkers::OnFolderSize(int id, int unit, qint64 valueTimes1000)
+{
+    const int modelColumn = ShownModelColumn(m_list->SizeColumn());
+    if (modelColumn < 0)
+        return;
+    m_list->SetItemTextById(id, modelColumn, CFolderSizeWalk::Format({unit, valueTimes1000}));
+}
+
+bool CShellListWorkers::FolderStillExists()
+{
+    const CItemIdList &folder = m_list->Folder();
+    // The root has no parent to ask: it always exists.
+    if (folder.IsRoot())
+        return true;
+    const std::unique_ptr<CShellFolder> parent = CShellFolder::Bind(folder.Parent());
+    return parent && parent->GetAttributesOf(CShellItem(folder.Last()), kValidate) != 0;
+}
+
+void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
+{
+    if (!m_list->HasFolder())
+        return;
+    if (!FolderStillExists()) {
+        // Deleted or renamed: show nothing rather than a folder that is gone.
+        m_list->BindFolder(nullptr);
+        return;
+    }
+    if (!m_autoRefresh)
+        return;
+    const CItemIdList &folder = m_list->Folder();
+    const bool child1 = event.Item1().Parent() == folder && !event.Item1().IsRoot();
+    const bool child2
+        = event.HasItem2() && event.Item2().Parent() == folder && !event.Item2().IsRoot();
+    const bool relevant = child1 || child2 || event.Item1() == folder
+        || (event.HasItem2() && event.Item2() == folder);
+    if (!relevant)
+        return;
+    NoteChange();
+
+    CShellListModel *model = m_list->Model();
+    LISTITEMINFO *info = nullptr;
+    if (child1) {
+        const CShellItem item(event.Item1().Last());
+        info = model->Find(m_list->ItemKey(&item));
+    }
+    if (!info && child2) {
+        const CShellItem item(event.Item2().Last());
+        info = model->Find(m_list->ItemKey(&item));
+    }
+    if (!info)
+        return;
+    m_thumbnails.ForgetItem(info->id);
+    info->imageRequested = false;
+    model->SetImage(info->id, -1, info->overlay);
+    QueueRevalidation(model->RowOfId(info->id));
+}
+
+QVariant CShellListWorkers::ThumbnailImage(const LISTITEMINFO &info) const
+{
+    const QPixmap pixmap = m_thumbnails.Image(info.image);
+    return pixmap.isNull() ? QVariant() : QVariant(pixmap);
+}
+
+QPixmap CShellListWorkers::IconPixmap(int image, CSystemImageList::Size size, int overlay)
+{
+    int emblems = CSystemImageList::OverlayNone;
+    if ((overlay & OverlayMask) == OverlayLink)
+        emblems |= CSystemImageList::OverlayLink;
+    if (overlay & OverlayReadOnly)
+        emblems |= CSystemImageList::OverlayReadOnly;
+    const QPixmap pixmap = CSystemImageList::Instance().Pixmap(image, size, emblems);
+    if (!(overlay & OverlayGhosted) || pixmap.isNull())
+        return pixmap;
+    // Hidden items are drawn faded; one faded copy per icon, size and emblems.
+    static QHash<quint64, QPixmap> ghosts;
+    const quint64 key = (quint64(quint32(image)) << 16) | (quint64(size) << 8) | quint64(emblems);
+    auto it = ghosts.constFind(key);
+    if (it != ghosts.constEnd())
+        return *it;
+    QPixmap faded(pixmap.size());
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    {
+        QPainter p(&faded);
+        p.setOpacity(0.5);
+        p.drawPixmap(0, 0, pixmap);
+    }
+    ghosts.insert(key, faded);
+    return faded;
+}
+
+int CShellListWorkers::OverlayBits(const CShellItem &item)
+{
+    int bits = 0;
+    if (item.Attributes() & (SFGAO_GHOSTED | SFGAO_HIDDEN))
+        bits |= OverlayGhosted;
+    if (item.IsLink())
+        bits |= OverlayLink;
+    if (item.Attributes() & SFGAO_READONLY)
+        bits |= OverlayReadOnly;
+    return bits;
+}

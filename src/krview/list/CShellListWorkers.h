@@ -1,0 +1,184 @@
+#pragma once
+
+#include "CListClock.h"
+#include "CThumbnailImageList.h"
+#include "LISTITEMICONINFO.h"
+#include "LISTITEMTEXTINFO.h"
+
+#include "platform/CWorkerThread.h"
+#include "shellkit/CItemIdList.h"
+#include "shellkit/CShellItem.h"
+#include "shellkit/CSystemImageList.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QList>
+#include <QThreadPool>
+#include <QVariant>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+class CShellChangeEvent;
+class CShellFolder;
+class CShellListCtrl;
+struct LISTITEMINFO;
+
+// The background work of one file list: validation (update worker), icons
+// (icon worker handing jobs to a pool of the list's own), detail texts (text
+// worker), thumbnails (at most five extractions at once), folder sizes (one
+// cancellable walk each) and the settling of change bursts. Workers hold
+// copies only and report by events posted to the list, naming rows by id;
+// everything that touches the list runs here on the UI thread. The list
+// owns this object and stops it before anything of the list goes.
+class CShellListWorkers
+{
+public:
+    // Posted to the list: the first application message plus n.
+    enum EventType : int {
+        IconEvent = QEvent::User + 2,
+        DeleteEvent = QEvent::User + 3,
+        UpdateEvent = QEvent::User + 4,
+        TextEvent = QEvent::User + 5,
+        OverlayEvent = QEvent::User + 7,
+        SettledEvent = QEvent::User + 10,
+        ThumbnailEvent = QEvent::User + 11,
+        FolderSizeEvent = QEvent::User + 12,
+        ErrorEvent = QEvent::User + 13,
+    };
+    // Overlay word of a record: ghosted, overlay index 2 (link) under the
+    // overlay mask, and a read-only emblem of our own outside it.
+    enum Overlay : int {
+        OverlayGhosted = 0x4,
+        OverlayLink = 0x200,
+        OverlayMask = 0x0F00,
+        OverlayReadOnly = 0x1000,
+    };
+    static constexpr std::chrono::milliseconds RevalidationDelay{3000};
+    static constexpr std::chrono::milliseconds SettleDelay{1000};
+    static constexpr int TextReportEvery = 11;
+    static constexpr int TextBatch = 100;
+    static constexpr int ThumbnailExtractions = 5;
+
+    explicit CShellListWorkers(CShellListCtrl *list,
+        std::chrono::milliseconds idleTimeout = std::chrono::milliseconds(2000));
+    ~CShellListWorkers();
+    CShellListWorkers(const CShellListWorkers &) = delete;
+    CShellListWorkers &operator=(const CShellListWorkers &) = delete;
+
+    // Stops every worker and waits for every job; walks are cancelled.
+    void Stop();
+    // The folder changes: queued requests are dropped, walks cancelled, a
+    // pending settle forgotten. Results already posted name ids that are gone.
+    void Clear();
+
+    void QueueText(const LISTITEMTEXTINFO &request);
+    void QueueIcon(const LISTITEMICONINFO &request);
+    // Every row, in position order.
+    void QueueValidation(bool keepTexts);
+    // One row, checked and given new texts no earlier than the delay.
+    void QueueRevalidation(int row);
+    // "...   " into the row's Size cell, then the walk's result.
+    bool StartFolderSize(int row);
+
+    void OnShellChange(const CShellChangeEvent &event);
+    void SetAutoRefresh(bool on) { m_autoRefresh = on; }
+    bool AutoRefresh() const { return m_autoRefresh; }
+
+    // The list's event(): true when e was one of the workers' events.
+    bool HandleEvent(QEvent *e);
+
+    CThumbnailImageList &Thumbnails() { return m_thumbnails; }
+    // Test seam: workers sleeping until a due time look at the clock again.
+    void PokeForTest()
+    {
+        m_update.Poke();
+        m_settle.Poke();
+    }
+    QVariant ThumbnailImage(const LISTITEMINFO &info) const;
+    static QPixmap IconPixmap(int image, CSystemImageList::Size size, int overlay);
+    static int OverlayBits(const CShellItem &item);
+
+private:
+    struct IconRequest
+    {
+        LISTITEMICONINFO info;
+        int mode = 0; // the icon mode it was asked in
+    };
+    struct UpdateRequest
+    {
+        CItemIdList absolute;
+        CShellItem item;
+        int id = 0;
+        bool keepTexts = true;
+    };
+    struct Updated
+    {
+        int id = 0;
+        CShellItem fresh; // null when no fresh snapshot could be taken
+    };
+    struct TextResult
+    {
+        int id = 0;
+        int column = 0; // folder column number
+        QString text;
+    };
+    struct ThumbnailResult
+    {
+        int id = 0;
+        QImage picture;
+        int index = -1; // system icon index; -2 for none
+    };
+
+    void Update(UpdateRequest &request);
+    void DispatchIcon(IconRequest &request);
+    void IconJob(const LISTITEMICONINFO &request, int mode);
+    void Text(LISTITEMTEXTINFO &request);
+    void Settle(int &generation);
+    void NoteChange();
+    void StartThumbnail(const LISTITEMINFO &info);
+    void Post(int type, quintptr wParam = 0, qintptr lParam = 0);
+    void ReportError(const char *text);
+
+    void OnDelete();
+    void OnUpdate();
+    void OnText(bool partial);
+    void OnThumbnails();
+    void OnFolderSize(int id, int unit, qint64 valueTimes1000);
+    bool IsRowVisible(int row) const;
+    bool FolderStillExists();
+    int ShownModelColumn(int folderColumn) const;
+
+    CShellListCtrl *m_list;
+    std::atomic<bool> m_stopping{false};
+    bool m_autoRefresh = true;
+    int m_generation = 0;
+    std::atomic<int> m_changeGeneration{0};
+
+    CWorkerThread<UpdateRequest, CListClock> m_update;
+    CWorkerThread<IconRequest> m_icon;
+    CWorkerThread<LISTITEMTEXTINFO> m_text;
+    CWorkerThread<int, CListClock> m_settle;
+    QThreadPool m_iconPool;
+    QThreadPool m_thumbnailPool;
+    QThreadPool m_sizePool;
+    std::atomic<int> m_iconPriority{0};
+    std::atomic<CListClock::rep> m_lastChange{0};
+    std::atomic<bool> m_settlePending{false};
+    std::shared_ptr<std::atomic<bool>> m_sizeCancel;
+
+    // Folders bound by the update and text workers (one thread each at a time).
+    std::unique_ptr<CShellFolder> m_updateFolder;
+    std::unique_ptr<CShellFolder> m_textFolder;
+    int m_textsSinceReport = 0;
+
+    std::mutex m_resultMutex;
+    QList<int> m_deleted;
+    QList<Updated> m_updated;
+    std::deque<TextResult> m_texts;
+    std::deque<ThumbnailResult> m_thumbnailResults;
+
+    CThumbnailImageList m_thumbnails;
+};

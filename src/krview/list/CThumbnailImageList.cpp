@@ -1,0 +1,175 @@
+#include "CThumbnailImageList.h"
+
+#include "shellkit/CSystemImageList.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+QSize FitSize(const QSize &picture, int width, int height)
+{
+    if (picture.width() <= width && picture.height() <= height)
+        return picture;
+    const double scale = qMin(double(width) / picture.width(), double(height) / picture.height());
+    return QSize(qBound(1, int(std::lround(picture.width() * scale)), width),
+        qBound(1, int(std::lround(picture.height() * scale)), height));
+}
+
+} // namespace
+
+void CThumbnailImageList::Rebuild()
+{
+    m_images.clear();
+    m_placeholders.clear();
+    m_thumbnails.clear();
+    m_requested.clear();
+}
+
+void CThumbnailImageList::SetCellSize(int width, int height)
+{
+    m_width = qMax(1, width);
+    m_height = qMax(1, height);
+}
+
+int CThumbnailImageList::CacheLimit(int width, int height)
+{
+    const int edge = qMax(width, height);
+    if (edge <= 64)
+        return 1000;
+    if (edge <= 256)
+        return 500;
+    if (edge <= 512)
+        return 100;
+    if (edge <= 1024)
+        return 50;
+    return 20;
+}
+
+bool CThumbnailImageList::MarkRequested(int id)
+{
+    if (m_requested.contains(id))
+        return true;
+    m_requested.insert(id);
+    return false;
+}
+
+void CThumbnailImageList::ForgetRequest(int id)
+{
+    m_requested.remove(id);
+}
+
+void CThumbnailImageList::ForgetItem(int id)
+{
+    m_requested.remove(id);
+    m_thumbnails.remove(id);
+}
+
+int CThumbnailImageList::SystemListSizeFor() const
+{
+    if (m_width >= 48 && m_height >= 48)
+        return SystemExtraLarge;
+    if (m_width < 32 || m_height < 32)
+        return SystemSmall;
+    return SystemLarge;
+}
+
+int CThumbnailImageList::Add(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return -1;
+    m_images.append(pixmap);
+    return int(m_images.size()) - 1;
+}
+
+int CThumbnailImageList::AddPlaceholder(int systemIconIndex)
+{
+    const auto cached = m_placeholders.constFind(systemIconIndex);
+    if (cached != m_placeholders.constEnd())
+        return *cached;
+    m_systemListSize = SystemListSizeFor();
+    const CSystemImageList::Size size = m_systemListSize == SystemSmall
+        ? CSystemImageList::Small
+        : (m_systemListSize == SystemLarge ? CSystemImageList::Large
+                                           : CSystemImageList::ExtraLarge);
+    const QPixmap icon = CSystemImageList::Instance().Pixmap(systemIconIndex, size);
+    if (icon.isNull())
+        return -1;
+    QPixmap cell(m_width, m_height);
+    cell.fill(Qt::transparent);
+    {
+        QPainter p(&cell);
+        const QSize s = FitSize(icon.size(), m_width, m_height);
+        p.drawPixmap(
+            QRect(QPoint((m_width - s.width()) / 2, (m_height - s.height()) / 2), s), icon);
+    }
+    const int index = Add(cell);
+    if (index >= 0)
+        m_placeholders.insert(systemIconIndex, index);
+    return index;
+}
+
+int CThumbnailImageList::AddThumbnail(int id, const QImage &picture)
+{
+    const auto cached = m_thumbnails.constFind(id);
+    if (cached != m_thumbnails.constEnd())
+        return *cached;
+    if (picture.isNull())
+        return -1;
+    const int index
+        = Add(QPixmap::fromImage(Fit(picture, m_width, m_height, m_border, m_borderColor)));
+    if (index >= 0)
+        m_thumbnails.insert(id, index);
+    return index;
+}
+
+QPixmap CThumbnailImageList::Image(int index) const
+{
+    return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap();
+}
+
+QImage CThumbnailImageList::Extract(const QString &path, int width, int height)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // Decoders that can (JPEG) then decode at the small size directly.
+        const QSize fit = FitSize(size, width, height);
+        if (fit != size)
+            reader.setScaledSize(fit);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() > width || image.height() > height)
+        image = image.scaled(
+            FitSize(image.size(), width, height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage CThumbnailImageList::Fit(
+    const QImage &picture, int width, int height, bool border, const QColor &borderColor)
+{
+    QImage cell(width, height, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    if (picture.isNull())
+        return cell;
+    const QSize s = FitSize(picture.size(), width, height);
+    const QRect target(QPoint((width - s.width()) / 2, (height - s.height()) / 2), s);
+    QPainter p(&cell);
+    // The picture is opaque: its own transparent parts show white.
+    p.fillRect(target, Qt::white);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (s == picture.size())
+        p.drawImage(target.topLeft(), picture);
+    else
+        p.drawImage(target, picture.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (border) {
+        p.setPen(QPen(borderColor, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(target.adjusted(0, 0, -1, -1));
+    }
+    return cell;
+}
