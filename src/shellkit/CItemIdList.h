@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QMetaType>
 #include <QStringList>
 
@@ -10,10 +11,7 @@ class CItemIdList
 {
 public:
     CItemIdList() = default;
-    explicit CItemIdList(QStringList segments)
-        : m_segments(std::move(segments))
-    {
-    }
+    explicit CItemIdList(QStringList segments) : m_segments(std::move(segments)) { }
 
     bool IsRoot() const { return m_segments.isEmpty(); }
     qsizetype Count() const { return m_segments.size(); }
@@ -30,6 +28,17 @@ public:
         return a.m_segments == b.m_segments;
     }
     friend bool operator!=(const CItemIdList &a, const CItemIdList &b) { return !(a == b); }
+    // Exact, like equality: two chains with one parsing name stay two keys.
+    friend size_t qHash(const CItemIdList &id, size_t seed = 0)
+    {
+        return qHashRange(id.m_segments.begin(), id.m_segments.end(), seed);
+    }
+    // The chain below ancestor (empty when ancestor is not a parent of this).
+    QStringList RelativeTo(const CItemIdList &ancestor) const
+    {
+        return ancestor.IsParentOf(*this) ? m_segments.mid(ancestor.m_segments.size())
+                                          : QStringList();
+    }
 
 private:
     QStringList m_segments;

@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(a.Count(), 2);
         QVERIFY(CItemIdList({QStringLiteral("Foo")}) != CItemIdList({QStringLiteral("foo")}));
         QCOMPARE(CShellNamespace::Root().Parent(), CShellNamespace::Root());
+        QCOMPARE(child.RelativeTo(CItemIdList({QStringLiteral("x")})), QStringList({"y", "z"}));
+        QVERIFY(child.RelativeTo(CItemIdList({QStringLiteral("q")})).isEmpty());
+        QSet<CItemIdList> set{a, child, CItemIdList({QStringLiteral("X"), QStringLiteral("y")})};
+        QCOMPARE(set.size(), 3);
+        QVERIFY(set.contains(CItemIdList({QStringLiteral("x"), QStringLiteral("y")})));
     }
 
     void pathToItem_data()
