@@ -54,7 +54,19 @@ void CAutoComplete::Reload()
         while (m_source->Next(kBatch, &batch) == CEnumString::Result::Ok)
             all += batch;
     }
-    m_model->setStringList(all);
+    SetCandidates(all);
+}
+
+void CAutoComplete::SetCandidates(const QStringList &candidates)
+{
+    m_model->setStringList(candidates);
+}
+
+void CAutoComplete::Resuggest()
+{
+    if (!m_edit || !m_edit->hasFocus() || m_edit->text() != m_typed)
+        return;
+    Suggest(m_typed, !m_edit->hasSelectedText());
 }
 
 QStringList CAutoComplete::Matches(const QString &prefix) const
@@ -69,8 +81,14 @@ QStringList CAutoComplete::Matches(const QString &prefix) const
 
 void CAutoComplete::OnTextEdited(const QString &text)
 {
+    // Append only while typing forward, never after a deletion.
     const bool grew = text.size() > m_typed.size();
     m_typed = text;
+    Suggest(text, grew);
+}
+
+void CAutoComplete::Suggest(const QString &text, bool append)
+{
     if (text.isEmpty()) {
         m_completer->popup()->hide();
         return;
@@ -81,8 +99,7 @@ void CAutoComplete::OnTextEdited(const QString &text)
         return;
     }
     m_completer->complete();
-    // Append only while typing forward at the end, never after a deletion.
-    if (!grew || m_edit->cursorPosition() != text.size())
+    if (!append || m_edit->cursorPosition() != text.size())
         return;
     const QStringList matches = Matches(text);
     for (const QString &match : matches) {

@@ -20,6 +20,12 @@ public:
 
     // Reads the source again from its start; call after the source changed.
     void Reload();
+    // Candidates from elsewhere (a folder listing): they replace the list
+    // until the next Reload.
+    void SetCandidates(const QStringList &candidates);
+    // Offers suggestions again for the text as typed, for candidates that
+    // arrived after the typing; appends only while nothing else changed.
+    void Resuggest();
     QCompleter *GetCompleter() const { return m_completer; }
     // The suggestions for a prefix, in the source's order.
     QStringList Matches(const QString &prefix) const;
@@ -29,6 +35,7 @@ protected:
 
 private:
     void OnTextEdited(const QString &text);
+    void Suggest(const QString &text, bool append);
     void AcceptSuggestion();
 
     QPointer<QLineEdit> m_edit;

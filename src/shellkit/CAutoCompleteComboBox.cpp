@@ -1,6 +1,7 @@
 #include "CAutoCompleteComboBox.h"
 
 #include "CAutoComplete.h"
+#include "CFolderCompletion.h"
 #include "CZEdit.h"
 
 #include <QCoreApplication>
@@ -57,4 +58,11 @@ bool CAutoCompleteComboBox::event(QEvent *event)
         }
     }
     return QComboBox::event(event);
+}
+
+CFolderCompletion *CAutoCompleteComboBox::EnableFolderCompletion()
+{
+    if (!m_folderCompletion)
+        m_folderCompletion = new CFolderCompletion(m_edit, m_autoComplete, this);
+    return m_folderCompletion;
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 class CAutoComplete;
+class CFolderCompletion;
 class CZEdit;
 
 // An editable combo box whose edit field is a CZEdit completed from the
@@ -25,6 +26,9 @@ public:
     const CEnumString &GetEnumString() const { return m_enumString; }
     CZEdit *GetEdit() const { return m_edit; }
     CAutoComplete *GetAutoComplete() const { return m_autoComplete; }
+    // Suggests folder paths instead of the list while an absolute path is
+    // typed (the address field); the returned object takes a lister.
+    CFolderCompletion *EnableFolderCompletion();
 
     bool PreTranslateKey(QKeyEvent *event) override;
     bool WantsKey(const QKeyEvent *event) const override;
@@ -36,4 +40,5 @@ private:
     CEnumString m_enumString;
     CZEdit *m_edit;
     CAutoComplete *m_autoComplete;
+    CFolderCompletion *m_folderCompletion = nullptr;
 };
