@@ -1,0 +1,170 @@
+// Thumbnails: fitting into a cell, cache limits and rebuilds, extraction,
+// and the list in thumbnail mode with rows scrolling out of view.
+#include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListModel.h"
+#include "krview/list/CShellListWorkers.h"
+#include "krview/list/CThumbnailImageList.h"
+#include "shellkit/CShellNamespace.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QImage Solid(int w, int h, const QColor &color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+class tst_Thumbnails : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fit_data();
+    void fit();
+    void cacheLimit_data();
+    void cacheLimit();
+    void rebuildForgetsRequests();
+    void extract();
+    void listInThumbnailMode();
+};
+
+void tst_Thumbnails::fit_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("wide") << QSize(1000, 500) << QRect(0, 16, 64, 32);
+    QTest::newRow("small, unscaled") << QSize(20, 20) << QRect(22, 22, 20, 20);
+    QTest::newRow("tall") << QSize(500, 1000) << QRect(16, 0, 32, 64);
+    QTest::newRow("exact") << QSize(64, 64) << QRect(0, 0, 64, 64);
+    QTest::newRow("needle") << QSize(1, 1000) << QRect(31, 0, 1, 64);
+}
+
+void tst_Thumbnails::fit()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, placed);
+    // White inside the photo stays opaque white; only the letterbox is clear.
+    const QImage cell = CThumbnailImageList::Fit(
+        Solid(picture.width(), picture.height(), Qt::white), 64, 64, true, Qt::black);
+    QCOMPARE(cell.size(), QSize(64, 64));
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QColor c = cell.pixelColor(x, y);
+            if (!placed.contains(x, y)) {
+                QVERIFY2(c.alpha() == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                continue;
+            }
+            QCOMPARE(c.alpha(), 255);
+            const bool edge = x == placed.left() || x == placed.right() || y == placed.top()
+                || y == placed.bottom();
+            QCOMPARE(c.rgb(), edge ? QColor(Qt::black).rgb() : QColor(Qt::white).rgb());
+        }
+    }
+}
+
+void tst_Thumbnails::cacheLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("16") << 16 << 1000;
+    QTest::newRow("64") << 64 << 1000;
+    QTest::newRow("96") << 96 << 500;
+    QTest::newRow("256") << 256 << 500;
+    QTest::newRow("512") << 512 << 100;
+    QTest::newRow("1024") << 1024 << 50;
+    QTest::newRow("2048") << 2048 << 20;
+}
+
+void tst_Thumbnails::cacheLimit()
+{
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    QCOMPARE(CThumbnailImageList::CacheLimit(size, size), limit);
+}
+
+void tst_Thumbnails::rebuildForgetsRequests()
+{
+    CThumbnailImageList list;
+    list.SetCellSize(64, 64);
+    QVERIFY(!list.MarkRequested(7));
+    QVERIFY(list.MarkRequested(7));
+    QCOMPARE(list.AddThumbnail(7, Solid(10, 10, Qt::red)), 0);
+    QCOMPARE(list.AddThumbnail(7, Solid(10, 10, Qt::blue)), 0); // cached per id
+    list.Rebuild();
+    QCOMPARE(list.Count(), 0);
+    // Asked for again after a rebuild, not left blank.
+    QVERIFY(!list.MarkRequested(7));
+    QCOMPARE(list.AddThumbnail(7, Solid(10, 10, Qt::blue)), 0);
+    QCOMPARE(list.Image(0).toImage().pixelColor(30, 30), QColor(Qt::blue));
+}
+
+void tst_Thumbnails::extract()
+{
+    QTemporaryDir dir;
+    QVERIFY(Solid(300, 200, Qt::green).save(dir.filePath("p.png")));
+    QVERIFY(Solid(300, 200, Qt::green).save(dir.filePath("p.jpg")));
+    QVERIFY(Solid(20, 30, Qt::green).save(dir.filePath("small.png")));
+    QFile corrupt(dir.filePath("bad.png"));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("\x89PNG\r\n\x1a\nnot really");
+    corrupt.close();
+    for (const char *name : {"p.png", "p.jpg"}) {
+        const QImage image = CThumbnailImageList::Extract(dir.filePath(name), 128, 128);
+        QCOMPARE(image.width(), 128);
+        QVERIFY(qAbs(image.height() - 85) <= 1);
+    }
+    QCOMPARE(
+        CThumbnailImageList::Extract(dir.filePath("small.png"), 128, 128).size(), QSize(20, 30));
+    QVERIFY(CThumbnailImageList::Extract(dir.filePath("bad.png"), 128, 128).isNull());
+}
+
+void tst_Thumbnails::listInThumbnailMode()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(Solid(200, 100, Qt::red)
+                    .save(dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+    CShellListCtrl list;
+    list.resize(300, 220);
+    list.SetLayout(CShellListCtrl::LayoutIcon);
+    list.SetThumbnailSize(64);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
+    list.SetIconMode(CShellListCtrl::IconThumbnail);
+    CThumbnailImageList &cache = list.Workers()->Thumbnails();
+
+    // Asked for while at the top, answered after scrolling away: the rows
+    // lose their image and their request.
+    (void)list.grab();
+    const int first = list.Model()->At(0)->id;
+    QVERIFY(cache.IsRequested(first));
+    list.ActiveView()->scrollToBottom();
+    QTRY_VERIFY(!cache.IsRequested(first));
+    QCOMPARE(list.Model()->At(0)->image, -1);
+
+    // Back at the top, they are asked for again and get their pictures.
+    list.ActiveView()->scrollToTop();
+    (void)list.grab();
+    QVERIFY(cache.IsRequested(first));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QPixmap pm = list.Model()
+                                   ->data(list.Model()->index(0, 0), Qt::DecorationRole)
+                                   .value<QPixmap>();
+            return !pm.isNull() && pm.toImage().pixelColor(32, 32) == QColor(Qt::red);
+        }(),
+        5000);
+}
+
+QTEST_MAIN(tst_Thumbnails)
+#include "tst_thumbnails.moc"
