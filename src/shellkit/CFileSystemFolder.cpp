@@ -146,6 +146,39 @@ bool CFileSystemFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QSt
     return ok;
 }
 
+bool CFileSystemFolder::HasSubFolders(bool includeHidden)
+{
+    const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QSet<QString> hiddenList = includeHidden ? QSet<QString>() : ReadHiddenList(fd);
+    alignas(linux_dirent64) char buf[16 * 1024];
+    bool found = false;
+    long n;
+    while (!found && (n = ::syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0) {
+        for (long off = 0; off < n && !found;) {
+            auto *d = reinterpret_cast<linux_dirent64 *>(buf + off);
+            off += d->d_reclen;
+            const char *name = d->d_name;
+            if (name[0] == '.'
+                && (includeHidden ? (name[1] == 0 || (name[1] == '.' && name[2] == 0)) : true))
+                continue;
+            if (d->d_type != DT_DIR && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN)
+                continue;
+            if (d->d_type != DT_DIR) {
+                struct statx stx;
+                if (::statx(fd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &stx) != 0
+                    || !S_ISDIR(stx.stx_mode))
+                    continue;
+            }
+            found = hiddenList.isEmpty()
+                || !hiddenList.contains(CShellName::FromBytes(name, qsizetype(std::strlen(name))));
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
 QString CFileSystemFolder::ErrorText(int err)
 {
     using T = CShellNamespace;

@@ -58,6 +58,14 @@ std::unique_ptr<CShellFolder> CShellFolder::Bind(const CItemIdList &folder)
     return nullptr;
 }
 
+bool CShellFolder::HasSubFolders(bool includeHidden)
+{
+    QList<CShellItem> items;
+    return EnumObjects(
+               SHCONTF_FOLDERS | (includeHidden ? quint32(SHCONTF_INCLUDEHIDDEN) : 0u), &items)
+        && !items.isEmpty();
+}
+
 QString CShellFolder::GetDisplayNameOf(const CShellItem &item, quint32 flags) const
 {
     return CShellNamespace::DisplayName(ChildId(item), flags);

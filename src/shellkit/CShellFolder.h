@@ -33,6 +33,9 @@ public:
     // flags: SHCONTF_FOLDERS, SHCONTF_NONFOLDERS, SHCONTF_INCLUDEHIDDEN. The
     // order is the folder's own; callers sort. error gets a Japanese text.
     virtual bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) = 0;
+    // Does the folder hold at least one sub-folder (under the same hidden
+    // rule)? Stops reading at the first one.
+    virtual bool HasSubFolders(bool includeHidden);
     virtual QString GetDisplayNameOf(const CShellItem &item, quint32 flags) const;
     // From the snapshot; with SFGAO_VALIDATE the item is checked afresh and 0
     // returned when it has gone.

@@ -239,6 +239,21 @@ private Q_SLOTS:
         QVERIFY(!(Find(all, "dangling").Attributes() & SFGAO_FOLDER));
         QVERIFY(Find(all, "loop").IsLink());
 
+        QVERIFY(folder->HasSubFolders(false));
+        QTemporaryDir flat;
+        Touch(QFile::encodeName(flat.path()) + "/file");
+        QVERIFY(QDir(flat.path()).mkdir(".dotdir"));
+        QVERIFY(QDir(flat.path()).mkdir("listed"));
+        Touch(QFile::encodeName(flat.path()) + "/.hidden");
+        QFile hl(flat.filePath(".hidden"));
+        QVERIFY(hl.open(QIODevice::WriteOnly));
+        hl.write("listed\n");
+        hl.close();
+        auto flatFolder
+            = CShellFolder::Bind(CShellNamespace::LocalItem(QFile::encodeName(flat.path())));
+        QVERIFY(!flatFolder->HasSubFolders(false)); // only hidden sub-folders
+        QVERIFY(flatFolder->HasSubFolders(true));
+
         QList<CShellItem> visible;
         QVERIFY(folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &visible));
         QCOMPARE(
