@@ -17,8 +17,11 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QRubberBand>
+
+Q_LOGGING_CATEGORY(lcTabs, "kr.tabs", QtWarningMsg)
 
 namespace {
 const CTabCtrlEx::MenuItem kGroupItems[] = {
@@ -118,7 +121,21 @@ int CFrameTabs::OpenFolder(const CItemIdList &item, const QString &tabName, bool
         group = CreateGroupTab(CShellNamespace::DisplayName(item, SHGDN_NORMAL));
     if (!group)
         return 0;
-    return AddFolderTab(group, item, plugin, activate, tabName) ? 1 : 0;
+    if (!AddFolderTab(group, item, plugin, activate, tabName))
+        return 0;
+    if (lcTabs().isInfoEnabled()) {
+        // The arrangement after each open, for whoever watches from outside.
+        CViewTabFrame *active = ActiveGroup();
+        CViewTabCtrl *strip = active ? active->Strip() : nullptr;
+        QStringList labels;
+        for (int i = 0; strip && i < strip->GetTabsNum(); ++i)
+            labels.append(strip->GetTabLabel(i));
+        qCInfo(lcTabs).noquote().nospace()
+            << "tabs groups=" << Groups().size() << " group=" << (active ? active->Name() : "")
+            << " tabs=" << labels.join(u'|')
+            << " active=" << (strip ? strip->GetTabLabel(strip->GetActiveTab()) : QString());
+    }
+    return 1;
 }
 
 int CFrameTabs::OpenWithOptions(QWidget *owner, const CItemIdList &item, const QString &tabName,
