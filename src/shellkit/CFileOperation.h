@@ -80,6 +80,9 @@ public:
         int id, Kind kind, QList<FILELOCATION> sources, FILELOCATION target, Poster poster);
     ~CFileOperation();
 
+    // Items refused before the work starts, reported with the others.
+    void AddRefusal(const QString &text) { m_errors.append(text); }
+
     int Id() const { return m_id; }
     Kind OperationKind() const { return m_kind; }
     void Run();

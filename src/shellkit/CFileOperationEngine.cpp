@@ -119,14 +119,37 @@ FILELOCATION CFileOperationEngine::LocationOf(const CItemIdList &item)
     return l;
 }
 
+QString CFileOperationEngine::Refusal(Kind kind, const CItemIdList &item)
+{
+    using K = CShellNamespace::Kind;
+    const K k = CShellNamespace::KindOf(item);
+    const QString name = CShellNamespace::DisplayName(item, SHGDN_NORMAL);
+    if (k == K::Root || k == K::Computer || k == K::None)
+        return Tr("%1: この項目は操作できません。").arg(name);
+    // Drives, the home folder and the virtual folders are places, not items
+    // to carry away or throw out.
+    const bool place = k == K::Drive
+        || (item.Count() == 1 && item.Segments().first().startsWith(QLatin1Char('/')))
+        || CShellNamespace::LocalPath(item) == "/";
+    if (place && kind != Kind::Copy && kind != Kind::Link)
+        return Tr("%1: この場所は移動も削除もできません。").arg(name);
+    return {};
+}
+
 int CFileOperationEngine::Start(Request request)
 {
     if (request.sources.isEmpty())
         return 0;
     const int id = m_nextId++;
     QList<FILELOCATION> sources;
-    for (const CItemIdList &s : request.sources)
-        sources.append(LocationOf(s));
+    QStringList refused;
+    for (const CItemIdList &s : std::as_const(request.sources)) {
+        const QString why = Refusal(request.kind, s);
+        if (why.isEmpty())
+            sources.append(LocationOf(s));
+        else
+            refused.append(why);
+    }
     FILELOCATION target;
     if (request.kind == Kind::Copy || request.kind == Kind::Move || request.kind == Kind::Link)
         target = LocationOf(request.target);
@@ -136,6 +159,8 @@ int CFileOperationEngine::Start(Request request)
     Running r;
     r.operation
         = std::make_shared<CFileOperation>(id, request.kind, sources, target, std::move(poster));
+    for (const QString &why : std::as_const(refused))
+        r.operation->AddRefusal(why);
     r.request = std::move(request);
     r.showTimer = new QTimer(this);
     r.showTimer->setSingleShot(true);

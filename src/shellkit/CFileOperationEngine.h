@@ -79,6 +79,8 @@ private:
     void OnDone(int id);
     void ShowDialog(int id);
     static FILELOCATION LocationOf(const CItemIdList &item);
+    // Why an item may not take part in the operation; empty when it may.
+    static QString Refusal(Kind kind, const CItemIdList &item);
 
     QThreadPool m_pool;
     QHash<int, Running> m_running;

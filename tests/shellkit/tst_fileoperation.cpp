@@ -575,6 +575,38 @@ private Q_SLOTS:
         QCOMPARE(ReadTree(W()), (QStringList{"d keep", "f keep/k=K"}));
     }
 
+    void placesAreNeverRemoved_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("trash") << int(FILEOPERATIONRECORD::Trash);
+        QTest::newRow("delete") << int(FILEOPERATIONRECORD::Delete);
+        QTest::newRow("move") << int(FILEOPERATIONRECORD::Move);
+    }
+    void placesAreNeverRemoved()
+    {
+        // The home folder of this test is a fixture folder, so a failure here
+        // costs nothing but the fixture.
+        QFETCH(int, kind);
+        MakeTree(W(), {"d home", "f home/keep=K", "d dst"});
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", B(W("home")));
+        const CItemIdList home({CShellNamespace::HomeSegment});
+        QCOMPARE(CShellNamespace::LocalPath(home), B(W("home")));
+        CMessageRecorder messages;
+        CNotifyReceiver receiver;
+        CFileOperationEngine::Request r;
+        r.kind = FILEOPERATIONRECORD::Kind(kind);
+        r.sources = {home, CItemIdList(), CItemIdList({CShellNamespace::ComputerSegment})};
+        r.target = ItemOf(W("dst"));
+        r.owner = &receiver;
+        QVERIFY(CFileOperationEngine::Instance().Start(std::move(r)));
+        qputenv("HOME", savedHome);
+        QTRY_COMPARE(receiver.m_codes.size(), 1);
+        QCOMPARE(ReadTree(W()), (QStringList{"d dst", "d home", "f home/keep=K"}));
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(messages.Texts().first().count(QLatin1Char('\n')), 4);
+    }
+
     void cutPasteMovesAndEndsTheCut()
     {
         MakeTree(W(), {"d a", "f a/x=X", "d b"});
