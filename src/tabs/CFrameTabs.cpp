@@ -288,6 +288,10 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         }
         return 1;
     }
+    if (command == u"GroupTab:Favorite") {
+        AddGroupToFavorites(target);
+        return 1;
+    }
     CWaitCursor wait;
     if (command == u"GroupTab:RelocatePrevGroup") {
         if (rowIndex > 0)
@@ -323,8 +327,6 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
             CloseGroup(group);
     } else if (command == u"GroupTab:Location") {
         row->SetHeadersOnTop(!row->HeadersOnTop());
-    } else if (command == u"GroupTab:Favorite") {
-        AddGroupToFavorites(target);
     } else if (command == u"GroupTab:Collect") {
         CRedrawSuspended suspended(m_area);
         for (int r = m_area->RowCount() - 1; r >= 0; --r) {

@@ -35,6 +35,8 @@ public:
 
     // An empty group tab, active; the name is its label and title.
     CViewTabFrame *CreateGroupTab(const QString &name = QString());
+    // The group tab other parts open into: always a new one.
+    CViewTabFrame *GroupToOpenInto(const QString &name) { return CreateGroupTab(name); }
     // A view for the item in a new folder tab at the strip's end; null when
     // no view could be made. An empty tab name means the item's name.
     CPluginView *AddFolderTab(CViewTabFrame *group, const CItemIdList &item, CViewPlugin *plugin,

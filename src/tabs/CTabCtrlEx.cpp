@@ -264,9 +264,10 @@ int CTabCtrlEx::ExecuteCommand(int index, const QString &command)
 {
     if (index < 0 || index >= GetTabsNum())
         return 0;
-    // Dialogs and menus show the normal cursor.
+    // Dialogs, questions and menus show the normal cursor.
     std::optional<CWaitCursor> wait;
-    if (command != u"FolderTab:Name" && command != u"FolderTab:Change")
+    if (command != u"FolderTab:Name" && command != u"FolderTab:Change"
+        && command != u"FolderTab:Favorite")
         wait.emplace();
     return ExecuteTabCommand(index, command);
 }
