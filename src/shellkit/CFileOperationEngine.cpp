@@ -4,12 +4,15 @@
 #include "CFileOperationDialog.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "CUndoJournal.h"
 #include "ShellDefs.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 
 #include <QCoreApplication>
 #include <QWidget>
+
+#include <gio/gio.h>
 
 std::atomic<int> CFileOperationEngine::s_running{0};
 
@@ -44,6 +47,47 @@ QWidget *OwnerWindow(QObject *owner)
 {
     auto *w = qobject_cast<QWidget *>(owner);
     return w ? w->window() : nullptr;
+}
+
+QByteArray LocalPathOf(const QString &uri)
+{
+    char *p = g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr);
+    const QByteArray path = p ? QByteArray(p) : QByteArray();
+    g_free(p);
+    return path;
+}
+
+// The program's undo journal keeps local paths; what happened elsewhere
+// cannot be undone and is left out.
+void RecordForUndo(const FILEOPERATIONRECORD &record)
+{
+    CUndoJournal::Operation op;
+    switch (record.kind) {
+    case FILEOPERATIONRECORD::Copy:
+    case FILEOPERATIONRECORD::Link: // undone like a copy: what was made goes to the trash
+        op.kind = CUndoJournal::Copy;
+        break;
+    case FILEOPERATIONRECORD::Move:
+        op.kind = CUndoJournal::Move;
+        break;
+    case FILEOPERATIONRECORD::Trash:
+        op.kind = CUndoJournal::Trash;
+        break;
+    case FILEOPERATIONRECORD::Delete:
+        return;
+    }
+    for (const FILEOPERATIONRECORD::Entry &e : record.entries) {
+        CUndoJournal::Entry entry;
+        entry.from = LocalPathOf(e.from);
+        entry.to = e.to.isEmpty() ? QByteArray() : LocalPathOf(e.to);
+        const bool needsFrom = op.kind != CUndoJournal::Copy;
+        const bool needsTo = op.kind != CUndoJournal::Trash;
+        if ((needsFrom && entry.from.isEmpty()) || (needsTo && entry.to.isEmpty()))
+            continue;
+        op.entries.append(entry);
+    }
+    if (!op.entries.isEmpty())
+        CUndoJournal::Instance().Record(op);
 }
 
 QString JoinErrors(const QStringList &errors)
@@ -323,8 +367,12 @@ void CFileOperationEngine::OnDone(int id)
             head + QStringLiteral("\n\n") + JoinErrors(op.Errors()), QMessageBox::Ok,
             QMessageBox::Warning);
     }
-    if (!op.Record().entries.isEmpty() && CFileOperationJournal::Journal())
-        CFileOperationJournal::Journal()->RecordOperation(op.Record());
+    if (!op.Record().entries.isEmpty()) {
+        if (CFileOperationJournal::Journal())
+            CFileOperationJournal::Journal()->RecordOperation(op.Record());
+        else
+            RecordForUndo(op.Record());
+    }
     if (r.request.owner)
         QCoreApplication::postEvent(r.request.owner,
             new CMessageEvent(NotifyMessage(), quintptr(OperationCode(r.request.kind)), 0));

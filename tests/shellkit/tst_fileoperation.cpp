@@ -5,6 +5,7 @@
 #include "shellkit/CFileOperationJournal.h"
 #include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellNamespace.h"
+#include "shellkit/CUndoJournal.h"
 #include "support/CMessageRecorder.h"
 
 #include "platform/CRegisteredMessage.h"
@@ -656,6 +657,28 @@ private Q_SLOTS:
         Run(FILEOPERATIONRECORD::Copy, {W("src/missing")}, W("dst"));
         QCOMPARE(journal.m_records.size(), 1);
         QCOMPARE(messages.Texts().size(), 2);
+    }
+
+    void undoJournalReverts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("move") << int(FILEOPERATIONRECORD::Move);
+        QTest::newRow("copy") << int(FILEOPERATIONRECORD::Copy);
+        QTest::newRow("trash") << int(FILEOPERATIONRECORD::Trash);
+    }
+    void undoJournalReverts()
+    {
+        QFETCH(int, kind);
+        MakeTree(W(), {"d src", "f src/a=A", "d dst"});
+        const QStringList before = ReadTree(W());
+        CUndoJournal::Instance().Clear();
+        const auto k = FILEOPERATIONRECORD::Kind(kind);
+        Run(k, {W("src/a")}, k == FILEOPERATIONRECORD::Trash ? QString() : W("dst"));
+        QVERIFY(ReadTree(W()) != before);
+        QVERIFY(CUndoJournal::Instance().CanUndo());
+        QString error;
+        QVERIFY2(CUndoJournal::Instance().UndoLast(&error), qPrintable(error));
+        QCOMPARE(ReadTree(W()), before);
     }
 
     void ownerGoneWhileAsking()
