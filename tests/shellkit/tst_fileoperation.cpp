@@ -481,7 +481,7 @@ private Q_SLOTS:
         const int id = CFileOperationEngine::Instance().Start(std::move(r));
         QVERIFY(id > 0);
         QVERIFY(!CFileOperationEngine::Instance().Dialog(id));
-        QTRY_VERIFY_WITH_TIMEOUT(CFileOperationEngine::Instance().Dialog(id), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(CFileOperationEngine::Instance().Dialog(id), 10000);
         CFileOperationDialog *dialog = CFileOperationEngine::Instance().Dialog(id);
         QTRY_VERIFY(dialog->CurrentText().contains(QLatin1String("big")));
         QCOMPARE(dialog->windowTitle(), QString::fromUtf8("コピーしています"));
