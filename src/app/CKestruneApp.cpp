@@ -8,6 +8,7 @@
 #include "platform/CSettingsLocation.h"
 #include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
+#include "tabs/CFrameTabs.h"
 
 #include <QAction>
 #include <QDir>
@@ -144,7 +145,8 @@ bool CKestruneApp::OnCommand(int id, QWidget *owner)
         return true;
     }
     case 57600:
-        // The new group tab comes with the group-tab rows.
+        if (CMainFrame *frame = CMainFrame::Instance())
+            return frame->Tabs()->CreateGroupTab() != nullptr;
         return false;
     default:
         return false;

@@ -17,6 +17,8 @@
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/ShellDefs.h"
 #include "tabs/CFrameTabs.h"
+#include "tabs/CViewTabCtrl.h"
+#include "tabs/CViewTabFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -97,19 +99,44 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {57600, 41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027,
-             40100, 40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302,
-             40303, 40304, 40305, 40306, 40400, 40401, 139})
+    for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
+             40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
+             40304, 40305, 40306, 40400, 40401, 139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
         m_menu->Action(231)->setChecked(ToolBar(231)->isVisible());
         m_menu->Action(59393)->setChecked(statusBar()->isVisible());
     });
+    ConnectMenuToTabs();
     CreateBarsAndPanes();
     resize(1024, 700);
     UpdateTitle();
     return true;
+}
+
+void CMainFrame::ConnectMenuToTabs()
+{
+    CGroupTabArea *area = m_tabs->Area();
+    m_menu->groupTabs = [area] {
+        QList<CMainMenu::GroupTabEntry> entries;
+        const QWidget *active = area->ActivePage();
+        for (QWidget *page : area->Pages())
+            entries.append({area->Label(page), page, page == active});
+        return entries;
+    };
+    m_menu->folderTabs = [this] {
+        QList<CMainMenu::FolderTabEntry> entries;
+        if (const CViewTabCtrl *strip = m_tabs->ActiveStrip()) {
+            for (int i = 0; i < strip->GetTabsNum(); ++i)
+                entries.append({strip->GetTabLabel(i), i == strip->GetActiveTab()});
+        }
+        return entries;
+    };
+    // The tab menus come and go with the group tabs.
+    const auto updateShown = [this, area] { m_menu->SetGroupTabsShown(!area->Pages().isEmpty()); };
+    connect(area, &CGroupTabArea::ActivePageChanged, this, updateShown);
+    connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, updateShown);
 }
 
 void CMainFrame::LoadFrameSettings()
@@ -336,6 +363,20 @@ void CMainFrame::OnCommand(int id)
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
+        return;
+    }
+    if (id >= CMainMenu::GroupListFirst && id <= CMainMenu::GroupListLast) {
+        // The group tab may have gone since the menu was built.
+        QWidget *page = m_menu->GroupTabFor(id);
+        if (auto *group = qobject_cast<CViewTabFrame *>(page);
+            group && m_tabs->Area()->Contains(group))
+            m_tabs->ActivateGroup(group);
+        return;
+    }
+    if (id >= CMainMenu::FolderTabListFirst && id <= CMainMenu::FolderTabListLast) {
+        const int index = m_menu->FolderTabFor(id);
+        if (CViewTabCtrl *strip = m_tabs->ActiveStrip(); strip && index != -1)
+            strip->SetActiveTab(index);
         return;
     }
     if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {

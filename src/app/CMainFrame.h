@@ -120,6 +120,7 @@ private:
     bool m_settingsSaved = false;
 
     void CreateBarsAndPanes();
+    void ConnectMenuToTabs();
     void OpenNetworkDrive();
     void CloseNetworkDrive();
     void OpenWebPage();

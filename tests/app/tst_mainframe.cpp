@@ -8,6 +8,8 @@
 #include "shellkit/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
 #include "support/CTestProgramFolder.h"
+#include "tabs/CFrameTabs.h"
+#include "tabs/CViewTabFrame.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void folderTabListStaysInItsRange();
     void specialFoldersTakeContiguousIds();
     void tabMenusOnlyWithGroupTabs();
+    void groupListFollowsTheGroupTabs();
     void chosenLookIsInForceAtNextStart();
     void unknownStoredLookGivesTheFallback();
     void handOverOpensFoldersWithFlags_data();
@@ -204,9 +207,38 @@ void TestMainFrame::tabMenusOnlyWithGroupTabs()
     QVERIFY(menu->Action(139)->isVisible());
     // Present but disabled until their owners exist; the frame's own work.
     QVERIFY(!menu->Action(40400)->isEnabled());
-    QVERIFY(!menu->Action(57600)->isEnabled());
+    QVERIFY(menu->Action(57600)->isEnabled());
     QVERIFY(menu->Action(41034)->isEnabled());
     QVERIFY(menu->Action(40404)->isEnabled());
+}
+
+void TestMainFrame::groupListFollowsTheGroupTabs()
+{
+    CMainFrame &frame = NewFrame();
+    CMainMenu *menu = frame.MainMenu();
+    QAction *groupMenu = menu->Menu(QString::fromUtf8("グループタブ(&G)"))->menuAction();
+    QVERIFY(!groupMenu->isVisible());
+    // 57600 creates an empty group tab.
+    menu->Action(57600)->trigger();
+    CViewTabFrame *first = frame.Tabs()->ActiveGroup();
+    QVERIFY(first);
+    frame.Tabs()->Area()->SetLabel(first, QStringLiteral("A&B"));
+    CViewTabFrame *second = frame.Tabs()->CreateGroupTab(QStringLiteral("C"));
+    QVERIFY(groupMenu->isVisible());
+
+    menu->RebuildGroupList();
+    const QList<QAction *> items = menu->DynamicActions(40220, 40299);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("A&&B"));
+    QVERIFY(!items[0]->isChecked());
+    QVERIFY(items[1]->isChecked());
+    items[0]->trigger();
+    QCOMPARE(frame.Tabs()->ActiveGroup(), first);
+
+    // A group closed after the menu was built is not activated.
+    frame.Tabs()->CloseGroup(second);
+    items[1]->trigger();
+    QCOMPARE(frame.Tabs()->ActiveGroup(), first);
 }
 
 void TestMainFrame::chosenLookIsInForceAtNextStart()
