@@ -50,6 +50,10 @@ std::unique_ptr<CShellFolder> CShellFolder::Bind(const CItemIdList &folder)
     case CShellNamespace::Kind::Gio: {
         if (!CShellNamespace::Exists(folder))
             return nullptr;
+        CShellItem snap;
+        // The trash and network roots are folders whenever their scheme is served.
+        if (folder.Count() > 1 && (!CShellNamespace::Snapshot(folder, &snap) || !snap.IsFolder()))
+            return nullptr;
         return std::make_unique<CGioFolder>(folder, CShellNamespace::Uri(folder));
     }
     case CShellNamespace::Kind::None:
