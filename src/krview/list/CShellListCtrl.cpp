@@ -16,8 +16,8 @@
 #include "shellkit/CShellExecute.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellName.h"
-#include "shellkit/CShellSettings.h"
 #include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellSettings.h"
 #include "shellkit/CSystemImageList.h"
 
 #include <QCoreApplication>
@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -106,7 +107,11 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_allViewsHeader);
-    layout->addWidget(m_stack);
+    layout->addWidget(m_stack, 1);
+    m_allViewsHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its own size hint grows with the icon size of the views; one text line is enough.
+    m_allViewsHeader->setFixedHeight(m_allViewsHeader->fontMetrics().height()
+        + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
 
     m_tree->setModel(m_model);
     m_tree->setItemDelegate(m_delegate);
@@ -313,7 +318,6 @@ void CShellListCtrl::SetupColumns()
         }
         AppendHeaderColumn(i, width < 0 ? kColumnWidth : width);
     }
-    m_delegate->SetTileSize(QSize());
     UpdateViewGeometry();
     SetSortArrow();
 }
@@ -790,22 +794,22 @@ void CShellListCtrl::UpdateViewGeometry()
     QSize grid;
     switch (m_layout) {
     case LayoutIcon:
-        grid = QSize(qMax(px + 24, 80), px + 2 * line + 12);
+        grid = QSize(qMax(px + 48, 96), px + 2 * line + 12);
         break;
     case LayoutSmallIcon:
     case LayoutList:
         grid = QSize(qMax(nameWidth, px + 40), qMax(px, line) + 6);
         break;
-    case LayoutTile: {
-        const QSize tile(px + 8 + 200, qMax(px, kTileLines * line) + 10);
-        m_delegate->SetTileSize(tile);
-        grid = tile;
+    case LayoutTile:
+        grid = QSize(px + 8 + 200, qMax(px, kTileLines * line) + 10);
         break;
-    }
     default:
         break;
     }
     m_listView->setGridSize(grid);
+    // Every cell of a list layout is the grid cell: one size for all items,
+    // known without asking any item.
+    m_delegate->SetItemSize(grid);
 }
 
 bool CShellListCtrl::ExecuteLayoutCommand(const QString &name)

@@ -82,7 +82,7 @@ void CShellListDelegate::PaintTile(
 QSize CShellListDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (m_tile && m_tileSize.isValid())
-        return m_tileSize;
+    if (m_itemSize.isValid())
+        return m_itemSize;
     return QStyledItemDelegate::sizeHint(option, index);
 }

@@ -15,7 +15,8 @@ public:
     explicit CShellListDelegate(CShellListCtrl *list);
 
     void SetTileMode(bool on) { m_tile = on; }
-    void SetTileSize(const QSize &size) { m_tileSize = size; }
+    // Fixed cell size of the list layouts; invalid for details.
+    void SetItemSize(const QSize &size) { m_itemSize = size; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
@@ -27,5 +28,5 @@ private:
 
     CShellListCtrl *m_list;
     bool m_tile = false;
-    QSize m_tileSize;
+    QSize m_itemSize;
 };
