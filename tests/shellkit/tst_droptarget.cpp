@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 namespace {
@@ -126,6 +128,20 @@ private Q_SLOTS:
         QFETCH(int, buttons);
         QFETCH(int, answer);
         QCOMPARE(int(CDropSource::QueryContinueDrag(escape, Qt::MouseButtons(buttons))), answer);
+    }
+
+    void dragLoopEndsTheOperation()
+    {
+        QWidget source;
+        QPointer<CDataObject> data = new CDataObject({ItemOf(S("away.txt"))});
+        data->SetAsyncMode(true);
+        // Offscreen the loop returns at once with no target.
+        QCOMPARE(int(CDropSource::DoDragDrop(&source, data)), int(Qt::IgnoreAction));
+        QVERIFY(data);
+        QVERIFY(!data->GetAsyncMode());
+        QTRY_VERIFY(!data); // the drag owned it
+        // Nothing is removed by the source, whatever the result.
+        QVERIFY(QFile::exists(S("away.txt")));
     }
 
     void chooseEffect_data()
