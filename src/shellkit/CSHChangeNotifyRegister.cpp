@@ -381,9 +381,13 @@ bool CSHChangeNotifyRegister::AddFolder(const CItemIdList &folder)
             ok = true;
         }
     } else {
-        // The root and コンピューター change with the drives.
+        // The root and コンピューター change with the drives; the root's own
+        // items are those of the desktop folder, whose events name root children.
         WatchDrives(true);
         ok = true;
+        const QByteArray desktop = CShellNamespace::DesktopPath();
+        if (folder.IsRoot() && desktop != CShellNamespace::HomePath())
+            InotifyHub::Instance().Add(w, desktop);
     }
     if (!ok) {
         delete w;

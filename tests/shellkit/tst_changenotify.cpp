@@ -160,6 +160,20 @@ private Q_SLOTS:
         CSHChangeNotifyRegister::SetExhaustedHandler({});
     }
 
+    void rootFollowsTheDesktopFolder()
+    {
+        QVERIFY(QDir().mkpath(QString::fromUtf8(CShellNamespace::DesktopPath())));
+        Recorder owner;
+        CSHChangeNotifyRegister reg(&owner, kChange);
+        QVERIFY(reg.Register(CShellNamespace::Root()));
+        const QString path = QString::fromUtf8(CShellNamespace::DesktopPath() + "/on-desktop.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QTRY_VERIFY(owner.Has(SHCNE_CREATE, CShellNamespace::Root().Child("on-desktop.txt")));
+        QFile::remove(path);
+    }
+
     void virtualFoldersWatchDrives()
     {
         Recorder owner;
