@@ -496,7 +496,6 @@ void CShellListCtrl::MergeEnumerated(
     const int before = m_model->RowCount();
     m_model->Append(std::move(added), keys);
     const int lastAdded = m_model->RowCount() > before ? m_model->RowCount() - 1 : -1;
-    const int lastAddedId = lastAdded >= 0 ? m_model->At(lastAdded)->id : -1;
     WakeTextWorker();
     if (!noValidation)
         QueueValidation(!updateTexts);
@@ -507,7 +506,6 @@ void CShellListCtrl::MergeEnumerated(
     }
     if (reSort)
         SortItems();
-    (void)lastAddedId;
 }
 
 void CShellListCtrl::OnEnumerated(CListEnumEvent *event)

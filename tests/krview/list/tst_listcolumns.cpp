@@ -62,6 +62,8 @@ private Q_SLOTS:
     void applyVisibility();
     void sortSequence_data();
     void sortSequence();
+    void layoutCommands_data();
+    void layoutCommands();
 };
 
 void tst_ListColumns::setup_data()
@@ -258,6 +260,49 @@ void tst_ListColumns::sortSequence()
     // Ids still find their rows after sorting.
     for (int row = 0; row < list.Model()->RowCount(); ++row)
         QCOMPARE(list.Model()->RowOfId(list.Model()->At(row)->id), row);
+}
+
+void tst_ListColumns::layoutCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("iconMode");
+    QTest::addColumn<int>("thumbnailSize");
+
+    using L = CShellListCtrl;
+    QTest::newRow("Icon") << "Icon" << true << int(L::LayoutIcon) << 0 << 64;
+    QTest::newRow("Details") << "Details" << true << int(L::LayoutDetails) << 0 << 64;
+    QTest::newRow("List") << "List" << true << int(L::LayoutList) << 0 << 64;
+    QTest::newRow("Tail") << "Tail" << true << int(L::LayoutTile) << 0 << 64;
+    QTest::newRow("SmallIcon is a size") << "SmallIcon" << true << int(L::LayoutDetails) << 0 << 64;
+    QTest::newRow("LargeIcon") << "LargeIcon" << true << int(L::LayoutDetails) << 1 << 64;
+    QTest::newRow("ExtraLargeIcon") << "ExtraLargeIcon" << true << int(L::LayoutDetails) << 2 << 64;
+    QTest::newRow("Thumbnail") << "Thumbnail" << true << int(L::LayoutDetails) << 3 << 64;
+    QTest::newRow("Thumbnail 16") << "Thumbnail 16" << true << int(L::LayoutDetails) << 3 << 16;
+    QTest::newRow("Thumbnail 512") << "Thumbnail 512" << true << int(L::LayoutDetails) << 3 << 512;
+    QTest::newRow("no space") << "Thumbnail512" << false << int(L::LayoutDetails) << 0 << 64;
+    QTest::newRow("size not offered")
+        << "Thumbnail 100" << false << int(L::LayoutDetails) << 0 << 64;
+    QTest::newRow("Tile is not the name") << "Tile" << false << int(L::LayoutDetails) << 0 << 64;
+}
+
+void tst_ListColumns::layoutCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, handled);
+    QFETCH(int, layout);
+    QFETCH(int, iconMode);
+    QFETCH(int, thumbnailSize);
+    CShellListCtrl list;
+    // A new list starts in details with small icons.
+    QCOMPARE(list.Layout(), int(CShellListCtrl::LayoutDetails));
+    QCOMPARE(list.GetIconMode(), int(CShellListCtrl::IconSmall));
+    QCOMPARE(list.ExecuteCommand(command), handled);
+    QCOMPARE(list.Layout(), layout);
+    QCOMPARE(list.GetIconMode(), iconMode);
+    QCOMPARE(list.ThumbnailSize(), thumbnailSize);
+    QCOMPARE(list.ActiveView() == list.DetailsView(), layout == CShellListCtrl::LayoutDetails);
 }
 
 QTEST_MAIN(tst_ListColumns)

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void openItem_data();
     void openItem();
     void unboundFolderFails();
+    void fileOperationNotify_data();
+    void fileOperationNotify();
     void nameOrderMatchesFolder();
     void requestsOnlyPainted_data();
     void requestsOnlyPainted();
@@ -307,6 +309,35 @@ void tst_ListFolder::unboundFolderFails()
     QVERIFY(list.NavigateTo(CShellNamespace::Root()));
     QVERIFY(list.HasFolder());
     QVERIFY(list.Model()->RowCount() > 0);
+}
+
+void tst_ListFolder::fileOperationNotify_data()
+{
+    QTest::addColumn<int>("wParam");
+    QTest::addColumn<int>("validations");
+    QTest::newRow("validate") << 0 << 1;
+    QTest::newRow("3 means no validation") << 3 << 0;
+}
+
+void tst_ListFolder::fileOperationNotify()
+{
+    QFETCH(int, wParam);
+    QFETCH(int, validations);
+    QTemporaryDir dir;
+    Touch(dir.filePath("a"));
+    CRecordingList list;
+    QVERIFY(Open(list, dir.path()));
+    Touch(dir.filePath("b"));
+    const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_FILE_OPERATION_NOTIFY"));
+    QCoreApplication::postEvent(&list, new CMessageEvent(type, quintptr(wParam), 0));
+    QCoreApplication::processEvents();
+    // A refresh without re-sort: the new item is appended as new.
+    QCOMPARE(Names(list), (QStringList{"a", "b"}));
+    QCOMPARE(list.Model()->At(1)->isNew, 1);
+    QCOMPARE(list.m_validations.size(), validations);
+    if (validations)
+        QCOMPARE(list.m_validations.front(), false); // texts are updated
 }
 
 void tst_ListFolder::nameOrderMatchesFolder()
