@@ -162,7 +162,9 @@ private Q_SLOTS:
 
     void rootFollowsTheDesktopFolder()
     {
-        QVERIFY(QDir().mkpath(QString::fromUtf8(CShellNamespace::DesktopPath())));
+        const QString desktop = QString::fromUtf8(CShellNamespace::DesktopPath());
+        const bool made = !QFileInfo::exists(desktop);
+        QVERIFY(QDir().mkpath(desktop));
         Recorder owner;
         CSHChangeNotifyRegister reg(&owner, kChange);
         QVERIFY(reg.Register(CShellNamespace::Root()));
@@ -172,6 +174,8 @@ private Q_SLOTS:
         f.close();
         QTRY_VERIFY(owner.Has(SHCNE_CREATE, CShellNamespace::Root().Child("on-desktop.txt")));
         QFile::remove(path);
+        if (made)
+            QDir().rmdir(desktop); // the test home is shared with other tests
     }
 
     void virtualFoldersWatchDrives()
