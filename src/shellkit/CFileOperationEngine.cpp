@@ -174,7 +174,8 @@ QString CFileOperationEngine::Refusal(Kind kind, const CItemIdList &item)
     // to carry away or throw out.
     const bool place = k == K::Drive
         || (item.Count() == 1 && item.Segments().first().startsWith(QLatin1Char('/')))
-        || CShellNamespace::LocalPath(item) == "/";
+        || CShellNamespace::LocalPath(item) == "/"
+        || (k == K::Gio && item.Last().contains(QLatin1String("://")));
     if (place && kind != Kind::Copy && kind != Kind::Link)
         return Tr("%1: この場所は移動も削除もできません。").arg(name);
     return {};

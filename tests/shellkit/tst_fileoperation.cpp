@@ -597,7 +597,8 @@ private Q_SLOTS:
         CNotifyReceiver receiver;
         CFileOperationEngine::Request r;
         r.kind = FILEOPERATIONRECORD::Kind(kind);
-        r.sources = {home, CItemIdList(), CItemIdList({CShellNamespace::ComputerSegment})};
+        r.sources = {home, CItemIdList(), CItemIdList({CShellNamespace::ComputerSegment}),
+            CItemIdList({CShellNamespace::NetworkSegment, QStringLiteral("sftp://host/")})};
         r.target = ItemOf(W("dst"));
         r.owner = &receiver;
         QVERIFY(CFileOperationEngine::Instance().Start(std::move(r)));
@@ -605,7 +606,8 @@ private Q_SLOTS:
         QTRY_COMPARE(receiver.m_codes.size(), 1);
         QCOMPARE(ReadTree(W()), (QStringList{"d dst", "d home", "f home/keep=K"}));
         QCOMPARE(messages.Texts().size(), 1);
-        QCOMPARE(messages.Texts().first().count(QLatin1Char('\n')), 4);
+        // The heading, a blank line, one line per refused item.
+        QCOMPARE(messages.Texts().first().count(QLatin1Char('\n')), 5);
     }
 
     void cutPasteMovesAndEndsTheCut()
