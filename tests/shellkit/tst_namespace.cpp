@@ -158,7 +158,8 @@ private Q_SLOTS:
     void canonicalChains()
     {
         const QByteArray home = CShellNamespace::HomePath();
-        QDir().mkpath(QFile::decodeName(home + "/docs"));
+        QTemporaryDir docs(QFile::decodeName(home) + "/docs-XXXXXX");
+        const QByteArray docsName = QFile::encodeName(QFileInfo(docs.path()).fileName());
         const auto item = CShellNamespace::PathToItem(CShellName::FromBytes(home + "/docs"));
         QVERIFY(item);
         QCOMPARE(
