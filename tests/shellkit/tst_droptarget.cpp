@@ -189,12 +189,12 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(int, allowed);
         QFETCH(int, effect);
-        auto item = [this](const QString &spec) {
-            if (spec == QLatin1String("computer"))
+        auto item = [this](const QString &where) {
+            if (where == QLatin1String("computer"))
                 return CItemIdList({CShellNamespace::ComputerSegment});
-            if (spec == QLatin1String("trash"))
+            if (where == QLatin1String("trash"))
                 return CItemIdList({CShellNamespace::TrashSegment});
-            return ItemOf(spec.startsWith('D') ? D(spec.mid(2)) : S(spec.mid(2)));
+            return ItemOf(where.startsWith('D') ? D(where.mid(2)) : S(where.mid(2)));
         };
         QCOMPARE(int(CDropEffect::Choose({item(source)}, item(target),
                      Qt::KeyboardModifiers(modifiers), Qt::DropActions(allowed))),
