@@ -1,6 +1,7 @@
 // The plug-in's four exported entry points.
 #include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
+#include "krview/CKRShellView.h"
 #include "krview/CViewSettingManager.h"
 #include "platform/CSettingsLocation.h"
 #include "shellkit/CIconResources.h"
@@ -53,9 +54,7 @@ KR_EXPORT int TerminationDLL()
 
 KR_EXPORT CPluginView *CreateView()
 {
-    // The shell view arrives with the view issue; until then no view is made
-    // and the host adds no tab.
-    return nullptr;
+    return new (std::nothrow) CKRShellView;
 }
 
 KR_EXPORT int GetCommandStrings(QStringList *names)
