@@ -159,11 +159,12 @@ private Q_SLOTS:
     {
         const QByteArray home = CShellNamespace::HomePath();
         QTemporaryDir docs(QFile::decodeName(home) + "/docs-XXXXXX");
+        QVERIFY2(docs.isValid(), qPrintable(docs.errorString()));
         const QByteArray docsName = QFile::encodeName(QFileInfo(docs.path()).fileName());
-        const auto item = CShellNamespace::PathToItem(CShellName::FromBytes(home + "/docs"));
+        const auto item = CShellNamespace::PathToItem(CShellName::FromBytes(home + "/" + docsName));
         QVERIFY(item);
-        QCOMPARE(
-            item->Segments(), QStringList({CShellNamespace::HomeSegment, QStringLiteral("docs")}));
+        QCOMPARE(item->Segments(),
+            QStringList({CShellNamespace::HomeSegment, QString::fromUtf8(docsName)}));
         const auto root = CShellNamespace::PathToItem(QStringLiteral("/"));
         QVERIFY(root);
         QCOMPARE(
