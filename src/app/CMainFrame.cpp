@@ -268,10 +268,11 @@ int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool
     bool newGroup, CViewPlugin *plugin)
 {
     m_openFolderCalls.append({item, tabName, activate, newGroup, plugin});
+    const int opened = m_tabs->OpenFolder(item, tabName, activate, newGroup, plugin);
     qCInfo(lcOpenFolder).noquote().nospace()
         << "open-folder " << CShellNamespace::ParsingName(item) << " activate=" << int(activate)
-        << " newGroup=" << int(newGroup);
-    return m_tabs->OpenFolder(item, tabName, activate, newGroup, plugin);
+        << " newGroup=" << int(newGroup) << " opened=" << opened;
+    return opened;
 }
 
 int CMainFrame::OpenFolderByModifierKeys(

@@ -54,6 +54,9 @@ void TestHandOver::secondStartHandsOverOnceSaved()
 
     CProgramRun first;
     QVERIFY(first.IsValid());
+    // A plug-in that makes plain views, so the folders become tabs.
+    QVERIFY(QFile::remove(first.ProgramFolder() + "KRView.krpi"));
+    QVERIFY(QFile::copy(KR_FIXTURE_DIR "/good.so", first.ProgramFolder() + "good.krpi"));
     // Shipped without "Singleton": start-up reads it as 0.
     QFile shipped(first.ProgramFolder() + "Kestrune.ini");
     QVERIFY(shipped.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -105,9 +108,11 @@ void TestHandOver::secondStartHandsOverOnceSaved()
             opened.append(line.mid(at + 12));
     }
     const QString base = QDir(elsewhere.path()).canonicalPath();
+    // Each one became a folder tab (the first one in a new, active group tab).
     QCOMPARE(opened,
-        (QStringList{base + "/one activate=1 newGroup=1", base + "/two activate=0 newGroup=0",
-            base + "/three activate=0 newGroup=0"}));
+        (QStringList{base + "/one activate=1 newGroup=1 opened=1",
+            base + "/two activate=0 newGroup=0 opened=1",
+            base + "/three activate=0 newGroup=0 opened=1"}));
     // Closing let go of the socket and the area.
     QVERIFY(!QFile::exists(socket));
     QVERIFY(!QFile::exists(area));
