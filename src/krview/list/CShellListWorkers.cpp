@@ -78,6 +78,11 @@ CShellListWorkers::CShellListWorkers(CShellListCtrl *list, std::chrono::millisec
     , m_settle([this](int &generation) { Settle(generation); }, idleTimeout)
     , m_sizeCancel(std::make_shared<std::atomic<bool>>(false))
 {
+    m_existenceTimer.setSingleShot(true);
+    m_existenceTimer.callOnTimeout([this] {
+        if (m_list->HasFolder())
+            CheckFolderExists();
+    });
     m_thumbnailPool.setMaxThreadCount(ThumbnailExtractions);
     m_sizePool.setMaxThreadCount(4);
 }
@@ -112,6 +117,9 @@ void CShellListWorkers::Clear()
     m_sizeCancel->store(true);
     m_sizeCancel = std::make_shared<std::atomic<bool>>(false);
     ++m_generation;
+    m_workGeneration.store(m_generation);
+    m_existenceChecked.invalidate();
+    m_existenceTimer.stop();
 }
 
 void CShellListWorkers::Post(int type, quintptr wParam, qintptr lParam)
@@ -141,12 +149,16 @@ void CShellListWorkers::QueueValidation(bool keepTexts)
 {
     const CShellFolder *folder = m_list->FolderObject();
     const CShellListModel *model = m_list->Model();
-    if (!folder)
+    if (!folder || model->RowCount() == 0)
         return;
+    // One request for all rows: queuing is a copy per row, nothing more.
+    UpdateRequest request{folder->Id(), {}, keepTexts, m_generation};
+    request.items.reserve(size_t(model->RowCount()));
     for (int row = 0; row < model->RowCount(); ++row) {
         const LISTITEMINFO *info = model->At(row);
-        m_update.Push({folder->ChildId(info->item), info->item, info->id, keepTexts});
+        request.items.emplace_back(info->item, info->id);
     }
+    m_update.Push(std::move(request));
 }
 
 void CShellListWorkers::QueueRevalidation(int row)
@@ -155,7 +167,7 @@ void CShellListWorkers::QueueRevalidation(int row)
     const LISTITEMINFO *info = m_list->Model()->At(row);
     if (!folder || !info)
         return;
-    m_update.Push({folder->ChildId(info->item), info->item, info->id, false},
+    m_update.Push({folder->Id(), {{info->item, info->id}}, false, m_generation},
         CWorkerThread<UpdateRequest, CListClock>::Order::Back,
         CListClock::now() + RevalidationDelay);
 }
@@ -192,34 +204,56 @@ bool CShellListWorkers::StartFolderSize(int row)
 
 void CShellListWorkers::Update(UpdateRequest &request)
 {
-    try {
-        CShellFolder *parent = ParentOf(request.absolute, m_updateFolder);
-        if (!parent)
-            return;
-        // Mounted drives are not checked: a sleeping disk would be woken, and
-        // the drive list shows their removal itself.
-        const QStringList &s = request.absolute.Segments();
-        if (s.size() == 2 && s[0] == CShellNamespace::ComputerSegment)
-            return;
-        if (!parent->GetAttributesOf(request.item, kValidate)) {
+    constexpr size_t kReportEvery = 256;
+    QList<int> deleted;
+    QList<Updated> updated;
+    auto report = [&] {
+        if (!deleted.isEmpty()) {
             {
                 std::lock_guard lock(m_resultMutex);
-                m_deleted.append(request.id);
+                m_deleted.append(deleted);
             }
+            deleted.clear();
             Post(DeleteEvent);
-            return;
         }
-        if (request.keepTexts)
-            return;
-        Updated updated{request.id, {}};
-        CShellItem fresh;
-        if (CShellNamespace::Snapshot(request.absolute, &fresh))
-            updated.fresh = std::move(fresh);
-        {
-            std::lock_guard lock(m_resultMutex);
-            m_updated.append(std::move(updated));
+        if (!updated.isEmpty()) {
+            {
+                std::lock_guard lock(m_resultMutex);
+                m_updated.append(updated);
+            }
+            updated.clear();
+            Post(UpdateEvent);
         }
-        Post(UpdateEvent);
+    };
+    try {
+        // Mounted drives are not checked: a sleeping disk would be woken, and
+        // the drive list shows their removal itself.
+        const QStringList &s = request.folder.Segments();
+        if (s.size() == 1 && s[0] == CShellNamespace::ComputerSegment)
+            return;
+        if (!m_updateFolder || m_updateFolder->Id() != request.folder)
+            m_updateFolder = CShellFolder::Bind(request.folder);
+        CShellFolder *parent = m_updateFolder.get();
+        if (!parent)
+            return;
+        size_t done = 0;
+        for (auto &[item, id] : request.items) {
+            // The list went, or shows another folder: the rest is for nothing.
+            if (m_stopping.load() || m_workGeneration.load() != request.generation)
+                return;
+            if (!parent->GetAttributesOf(item, kValidate)) {
+                deleted.append(id);
+            } else if (!request.keepTexts) {
+                Updated u{id, {}};
+                CShellItem fresh;
+                if (CShellNamespace::Snapshot(parent->ChildId(item), &fresh))
+                    u.fresh = std::move(fresh);
+                updated.append(std::move(u));
+            }
+            if (++done % kReportEvery == 0)
+                report();
+        }
+        report();
     } catch (...) {
         ReportError("CShellListCtrl::UpdateThread");
     }
@@ -550,6 +584,17 @@ void CShellListWorkers::OnFolderSize(int id, int unit, qint64 valueTimes1000)
     m_list->SetItemTextById(id, modelColumn, CFolderSizeWalk::Format({unit, valueTimes1000}));
 }
 
+bool CShellListWorkers::CheckFolderExists()
+{
+    m_existenceTimer.stop();
+    m_existenceChecked.start();
+    if (FolderStillExists())
+        return true;
+    // Deleted or renamed: show nothing rather than a folder that is gone.
+    m_list->BindFolder(nullptr);
+    return false;
+}
+
 bool CShellListWorkers::FolderStillExists()
 {
     const CItemIdList &folder = m_list->Folder();
@@ -564,9 +609,20 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
 {
     if (!m_list->HasFolder())
         return;
-    if (!FolderStillExists()) {
-        // Deleted or renamed: show nothing rather than a folder that is gone.
-        m_list->BindFolder(nullptr);
+    // A change of the folder itself (or above it) is checked at once; a
+    // burst of changes among its children at most once a second, the last
+    // one of the burst late rather than never, because the check may read the
+    // mount table and must not stall the window.
+    const CItemIdList &shown = m_list->Folder();
+    const auto concernsFolder
+        = [&shown](const CItemIdList &item) { return item == shown || item.IsParentOf(shown); };
+    const bool now = concernsFolder(event.Item1())
+        || (event.HasItem2() && concernsFolder(event.Item2())) || !m_existenceChecked.isValid()
+        || m_existenceChecked.hasExpired(1000);
+    if (!now) {
+        if (!m_existenceTimer.isActive())
+            m_existenceTimer.start(int(qMax<qint64>(1, 1000 - m_existenceChecked.elapsed())));
+    } else if (!CheckFolderExists()) {
         return;
     }
     if (!m_autoRefresh)

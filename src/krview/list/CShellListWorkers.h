@@ -10,16 +10,19 @@
 #include "shellkit/CShellItem.h"
 #include "shellkit/CSystemImageList.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QList>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVariant>
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CShellChangeEvent;
 class CShellFolder;
@@ -107,12 +110,14 @@ private:
         LISTITEMICONINFO info;
         int mode = 0; // the icon mode it was asked in
     };
+    // Items of one folder to check, in position order: a whole list's worth
+    // for a re-read, one item for a change.
     struct UpdateRequest
     {
-        CItemIdList absolute;
-        CShellItem item;
-        int id = 0;
+        CItemIdList folder;
+        std::vector<std::pair<CShellItem, int>> items; // item, id
         bool keepTexts = true;
+        int generation = 0;
     };
     struct Updated
     {
@@ -149,12 +154,17 @@ private:
     void OnFolderSize(int id, int unit, qint64 valueTimes1000);
     bool IsRowVisible(int row) const;
     bool FolderStillExists();
+    // Empties the list when its folder is gone; false then.
+    bool CheckFolderExists();
     int ShownModelColumn(int folderColumn) const;
 
     CShellListCtrl *m_list;
     std::atomic<bool> m_stopping{false};
     bool m_autoRefresh = true;
     int m_generation = 0;
+    std::atomic<int> m_workGeneration{0};
+    QElapsedTimer m_existenceChecked;
+    QTimer m_existenceTimer;
     std::atomic<int> m_changeGeneration{0};
 
     CWorkerThread<UpdateRequest, CListClock> m_update;

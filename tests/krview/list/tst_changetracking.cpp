@@ -210,10 +210,12 @@ void tst_ChangeTracking::autoRefreshOff()
     Send(list, SHCNE_CREATE, a.Child("new"));
     Settle(list, now);
     QVERIFY(list.m_refreshes.isEmpty());
-    // Whether the folder still exists is checked all the same.
+    // Whether the folder still exists is checked all the same: for a change
+    // among its children soon after another within a second.
     QVERIFY(fake.Remove(a, false));
     Send(list, SHCNE_CREATE, a.Child("new"));
-    QVERIFY(!list.HasFolder());
+    QTRY_VERIFY_WITH_TIMEOUT(!list.HasFolder(), 3000);
+    QCOMPARE(list.Model()->RowCount(), 0);
 }
 
 void tst_ChangeTracking::rootCountsAsExisting()
