@@ -2,8 +2,15 @@
 
 #include "shellkit/CSystemImageList.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -17,7 +24,103 @@ QSize FitSize(const QSize &picture, int width, int height)
         qBound(1, int(std::lround(picture.height() * scale)), height));
 }
 
+// Decodes path at most width by height, or a null image.
+QImage Decode(const QString &path, int width, int height)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // Decoders that can (JPEG) then decode at the small size directly.
+        const QSize fit = FitSize(size, width, height);
+        if (fit != size)
+            reader.setScaledSize(fit);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() > width || image.height() > height)
+        image = image.scaled(
+            FitSize(image.size(), width, height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// The shared thumbnail cache's folders by edge, smallest first.
+struct CacheFolder
+{
+    const char *name;
+    int edge;
+};
+constexpr CacheFolder kCacheFolders[]
+    = {{"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
+
 } // namespace
+
+QString CThumbnailImageList::CacheRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/thumbnails");
+}
+
+QImage CThumbnailImageList::Extract(const QString &path, int width, int height)
+{
+    const QFileInfo info(path);
+    const QString root = CacheRoot();
+    const QString canonical = info.canonicalFilePath();
+    QString rootPath = QDir(root).canonicalPath();
+    if (rootPath.isEmpty())
+        rootPath = QDir::cleanPath(root);
+    // The cache's own pictures are shown, never cached again.
+    if (canonical.isEmpty() || canonical.startsWith(rootPath + QLatin1Char('/')) || !info.isFile())
+        return Decode(path, width, height);
+    const CacheFolder *folder = &kCacheFolders[std::size(kCacheFolders) - 1];
+    for (const CacheFolder &f : kCacheFolders) {
+        if (f.edge >= qMax(width, height)) {
+            folder = &f;
+            break;
+        }
+    }
+    const QByteArray uri = QUrl::fromLocalFile(canonical).toEncoded();
+    const QString mtime = QString::number(info.lastModified().toSecsSinceEpoch());
+    const QString file = root + QLatin1Char('/') + QLatin1String(folder->name) + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".png");
+
+    // Keys hold colons, which QImageReader::text splits at: ask the image.
+    if (QFileInfo::exists(file)) {
+        QImage image(file, "png");
+        if (!image.isNull() && image.text(QStringLiteral("Thumb::URI")) == QString::fromUtf8(uri)
+            && image.text(QStringLiteral("Thumb::MTime")) == mtime) {
+            const QSize fit = FitSize(image.size(), width, height);
+            return fit == image.size()
+                ? image
+                : image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    QImage image = Decode(path, folder->edge, folder->edge);
+    if (image.isNull())
+        return {};
+    // Written whole or not at all, readable by the user only.
+    const bool freshRoot = !QFileInfo::exists(root);
+    if (QDir().mkpath(QFileInfo(file).path())) {
+        if (freshRoot)
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly)) {
+            QImage entry = image;
+            entry.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+            entry.setText(QStringLiteral("Thumb::MTime"), mtime);
+            if (entry.save(&out, "png")) {
+                out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                out.commit();
+            }
+        }
+    }
+    if (image.width() > width || image.height() > height)
+        image = image.scaled(
+            FitSize(image.size(), width, height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
 
 void CThumbnailImageList::Rebuild()
 {
@@ -127,26 +230,6 @@ int CThumbnailImageList::AddThumbnail(int id, const QImage &picture)
 QPixmap CThumbnailImageList::Image(int index) const
 {
     return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap();
-}
-
-QImage CThumbnailImageList::Extract(const QString &path, int width, int height)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        // Decoders that can (JPEG) then decode at the small size directly.
-        const QSize fit = FitSize(size, width, height);
-        if (fit != size)
-            reader.setScaledSize(fit);
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    if (image.width() > width || image.height() > height)
-        image = image.scaled(
-            FitSize(image.size(), width, height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
 }
 
 QImage CThumbnailImageList::Fit(

@@ -43,8 +43,12 @@ public:
     QPixmap Image(int index) const;
     int SystemListSizeFor() const;
 
-    // The picture of a file at most width by height, or a null image.
+    // The picture of a file at most width by height, or a null image. Goes
+    // through the shared thumbnail cache (~/.cache/thumbnails), which it
+    // reads when the entry names the file and its modification time, and
+    // writes otherwise.
     static QImage Extract(const QString &path, int width, int height);
+    static QString CacheRoot();
     // The picture centred in a cell, scaled down only when it is larger.
     static QImage Fit(
         const QImage &picture, int width, int height, bool border, const QColor &borderColor);

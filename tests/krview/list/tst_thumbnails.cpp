@@ -7,10 +7,16 @@
 #include "shellkit/CShellNamespace.h"
 
 #include <QAbstractItemView>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -34,6 +40,7 @@ private Q_SLOTS:
     void cacheLimit();
     void rebuildForgetsRequests();
     void extract();
+    void sharedCache();
     void listInThumbnailMode();
 };
 
@@ -125,6 +132,46 @@ void tst_Thumbnails::extract()
     QCOMPARE(
         CThumbnailImageList::Extract(dir.filePath("small.png"), 128, 128).size(), QSize(20, 30));
     QVERIFY(CThumbnailImageList::Extract(dir.filePath("bad.png"), 128, 128).isNull());
+}
+
+void tst_Thumbnails::sharedCache()
+{
+    QTemporaryDir cache, dir;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", before); });
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString picture = dir.filePath("p.png");
+    QVERIFY(Solid(300, 200, Qt::green).save(picture));
+    QCOMPARE(CThumbnailImageList::Extract(picture, 64, 64).pixelColor(10, 10), QColor(Qt::green));
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(picture).canonicalFilePath()).toEncoded();
+    const QString entry = cache.path() + QStringLiteral("/thumbnails/normal/")
+        + QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".png");
+    const QImage written(entry);
+    QCOMPARE(written.text("Thumb::URI"), QString::fromUtf8(uri));
+    QCOMPARE(written.text("Thumb::MTime"),
+        QString::number(QFileInfo(picture).lastModified().toSecsSinceEpoch()));
+    QCOMPARE(written.size(), QSize(128, 85));
+
+    // An entry that names the file as it is now is used as it stands...
+    QImage blue = Solid(128, 85, Qt::blue);
+    blue.setText("Thumb::URI", QString::fromUtf8(uri));
+    blue.setText("Thumb::MTime", written.text("Thumb::MTime"));
+    QVERIFY(blue.save(entry));
+    QCOMPARE(CThumbnailImageList::Extract(picture, 64, 64).pixelColor(10, 10), QColor(Qt::blue));
+    // ...and one for an older version of the file is made again.
+    QVERIFY(Solid(300, 200, Qt::red).save(picture));
+    QFile f(picture);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    QCOMPARE(CThumbnailImageList::Extract(picture, 64, 64).pixelColor(10, 10), QColor(Qt::red));
+
+    // The cache's own pictures are shown but not cached themselves.
+    const int entries = int(QDir(QFileInfo(entry).path()).entryList(QDir::Files).size());
+    QVERIFY(!CThumbnailImageList::Extract(entry, 64, 64).isNull());
+    QCOMPARE(int(QDir(QFileInfo(entry).path()).entryList(QDir::Files).size()), entries);
 }
 
 void tst_Thumbnails::listInThumbnailMode()
