@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     // The instance test and the hand-over need no display: a later start
     // never creates the application object.
     CSingleInstance instance(CSingleInstance::ProgramBaseName());
-    if (instance.Start() == CSingleInstance::StartResult::Running) {
+    if (instance.StartWaiting(15000) == CSingleInstance::StartResult::Running) {
         instance.Forward(folders);
         return 0;
     }

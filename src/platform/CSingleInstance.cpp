@@ -154,6 +154,21 @@ CSingleInstance::StartResult CSingleInstance::Start()
     return StartResult::Unavailable;
 }
 
+CSingleInstance::StartResult CSingleInstance::StartWaiting(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    StartResult result = Start();
+    while (result == StartResult::Running && timer.elapsed() < timeoutMs) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(SocketPath()).constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+            break;
+        ::usleep(50 * 1000);
+        result = Start();
+    }
+    return result;
+}
+
 bool CSingleInstance::Forward(const QStringList &paths)
 {
     // One hand-over at a time: a second writer would overwrite the area

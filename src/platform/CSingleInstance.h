@@ -32,6 +32,11 @@ public:
     // Takes the instance lock. Running: another instance holds it.
     // Unavailable: no private runtime folder; the process runs on its own.
     StartResult Start();
+    // Start(), but a running instance that is still starting (it holds the
+    // lock and does not listen yet) is waited for, up to timeoutMs: it either
+    // starts listening (Running) or, without the single-instance setting,
+    // lets the lock go (First). A quick second start is then not lost.
+    StartResult StartWaiting(int timeoutMs);
 
     // The later start: hands the folders to the running instance and waits
     // until it has taken them. False when no instance listens (still

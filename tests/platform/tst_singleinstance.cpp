@@ -23,6 +23,8 @@ private Q_SLOTS:
     void withoutSettingNothingIsPublished();
     void handOverReachesTheReceiver();
     void quickSuccessiveStartsAreBothDelivered();
+    void startWaitsForAStartingInstance_data();
+    void startWaitsForAStartingInstance();
     void staleSocketIsReplaced();
     void releaseRemovesSocketAndArea();
     void onlyPrivateFoldersAreUsed_data();
@@ -149,6 +151,37 @@ void TestSingleInstance::quickSuccessiveStartsAreBothDelivered()
     QCOMPARE(delivered.load(), 2);
     std::sort(received.begin(), received.end());
     QCOMPARE(received, (QList<QStringList>{{"/a"}, {"/b"}}));
+}
+
+void TestSingleInstance::startWaitsForAStartingInstance_data()
+{
+    QTest::addColumn<bool>("singleInstance");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("it starts listening") << true << int(CSingleInstance::StartResult::Running);
+    QTest::newRow("it lets the lock go") << false << int(CSingleInstance::StartResult::First);
+}
+
+void TestSingleInstance::startWaitsForAStartingInstance()
+{
+    // A second start while the first is still in its start-up must neither
+    // give up (its folders would be lost) nor hand over to no one.
+    QFETCH(bool, singleInstance);
+    QFETCH(int, expected);
+    CSingleInstance first(QStringLiteral("Kestrune"), Folder());
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    std::atomic<int> result{-1};
+    QElapsedTimer timer;
+    timer.start();
+    std::thread later([&] {
+        CSingleInstance instance(QStringLiteral("Kestrune"), Folder());
+        result = int(instance.StartWaiting(10000));
+    });
+    QThread::msleep(300);
+    QCOMPARE(result.load(), -1);
+    QVERIFY(first.Publish(singleInstance, [] {}));
+    later.join();
+    QCOMPARE(result.load(), expected);
+    QVERIFY(timer.elapsed() < 9000);
 }
 
 void TestSingleInstance::staleSocketIsReplaced()
