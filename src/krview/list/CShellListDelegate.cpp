@@ -1,7 +1,9 @@
 #include "CShellListDelegate.h"
 
+#include "CListItemColors.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
+#include "krview/CKRColorSettings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -77,6 +79,26 @@ void CShellListDelegate::PaintTile(
         textRect.translate(0, fm.height());
     }
     painter->restore();
+}
+
+void CShellListDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const LISTITEMINFO *info = m_list->Model()->At(index.row());
+    if (!info)
+        return;
+    static const CKRColorSettings defaults;
+    const CKRColorSettings *colors = CKRColorSettings::Instance();
+    const CShellItem &item = info->item;
+    const CListItemColors::Result look
+        = CListItemColors::Compute(colors ? *colors : defaults, item.Name(), item.Attributes(),
+            item.Name() == QLatin1String("/"), info->isNew != 0, CListItemColors::MarkNone);
+    option->palette.setColor(QPalette::Text, look.text);
+    if (look.background.isValid())
+        option->backgroundBrush = look.background;
+    if (look.bold)
+        option->font.setBold(true);
 }
 
 QSize CShellListDelegate::sizeHint(

@@ -22,6 +22,10 @@ public:
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    // Text colour, extension background and bold mark from the row's record.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     void PaintTile(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
