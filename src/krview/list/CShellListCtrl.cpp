@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -936,7 +937,62 @@ bool CShellListCtrl::ExecuteMenuId(int)
 
 bool CShellListCtrl::ExecuteCommand(const QString &name)
 {
-    return ExecuteLayoutCommand(name);
+    if (ExecuteLayoutCommand(name) || ExecuteSelectionCommand(name))
+        return true;
+    if (name == QLatin1String("Refresh")) {
+        RefreshItems(false, true, false, true);
+        return true;
+    }
+    if (name == QLatin1String("Rename")) {
+        const int row = ActiveView()->currentIndex().row();
+        if (row >= 0)
+            StartRenameItem(row);
+        return true;
+    }
+    if (name == QLatin1String("UpOneLevel")) {
+        // The root has no parent: the list stays where it is.
+        if (m_hasFolder && m_folder.Count() > 0)
+            EnterFolder(m_folder.Parent());
+        return true;
+    }
+    return false;
+}
+
+bool CShellListCtrl::ExecuteSelectionCommand(const QString &name)
+{
+    QItemSelectionModel *selection = ActiveView()->selectionModel();
+    const int rows = m_model->RowCount();
+    const QItemSelection all = rows > 0
+        ? QItemSelection(m_model->index(0, 0), m_model->index(rows - 1, 0))
+        : QItemSelection();
+    const auto rowFlags = QItemSelectionModel::Rows;
+    if (name == QLatin1String("SelectAll")) {
+        selection->select(all, QItemSelectionModel::ClearAndSelect | rowFlags);
+    } else if (name == QLatin1String("UnselectAll")) {
+        selection->clearSelection();
+    } else if (name == QLatin1String("SelectInvert")) {
+        selection->select(all, QItemSelectionModel::Toggle | rowFlags);
+    } else if (name == QLatin1String("CheckAll")) {
+        m_model->UpdateChecks([](bool) { return true; });
+    } else if (name == QLatin1String("UncheckAll")) {
+        m_model->UpdateChecks([](bool) { return false; });
+    } else if (name == QLatin1String("CheckInvert")) {
+        m_model->UpdateChecks([](bool checked) { return !checked; });
+    } else if (name == QLatin1String("CheckSelect")) {
+        QItemSelection checked;
+        for (int row = 0; row < rows; ++row) {
+            if (m_model->At(row)->checked)
+                checked.select(m_model->index(row, 0), m_model->index(row, 0));
+        }
+        selection->select(checked, QItemSelectionModel::ClearAndSelect | rowFlags);
+    } else if (name == QLatin1String("ColCheckAll") || name == QLatin1String("ColUncheckAll")) {
+        // The name column is never hidden.
+        m_columns.SetAllVisible(name == QLatin1String("ColCheckAll"));
+        ApplyColumnVisibility();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CShellListCtrl::BuildMenuCommands()

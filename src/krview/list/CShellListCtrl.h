@@ -106,6 +106,8 @@ public:
 
     // Commands of the layouts and icon sizes; false when name is none of them.
     bool ExecuteLayoutCommand(const QString &name);
+    // Selection, check mark and column commands; false for any other name.
+    bool ExecuteSelectionCommand(const QString &name);
 
     virtual bool ExecuteMenuId(int menuId);
     virtual bool ExecuteCommand(const QString &name);

@@ -288,6 +288,15 @@ bool CShellListModel::setData(const QModelIndex &index, const QVariant &value, i
     return true;
 }
 
+void CShellListModel::UpdateChecks(const std::function<bool(bool)> &change)
+{
+    if (m_rows.empty())
+        return;
+    for (const auto &row : m_rows)
+        row->checked = change(row->checked);
+    Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
 QVariant CShellListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount)

@@ -1,0 +1,144 @@
+// The list's named commands on a real temporary folder: selection, check
+// marks, columns, going up and names it does not know.
+#include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListModel.h"
+#include "shellkit/CShellNamespace.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+CItemIdList Item(const QString &path)
+{
+    return CShellNamespace::LocalItem(QFile::encodeName(path));
+}
+
+QList<int> SelectedRows(const CShellListCtrl &list)
+{
+    QList<int> rows;
+    for (const QModelIndex &i : list.ActiveView()->selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> CheckedRows(const CShellListCtrl &list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list.Model()->RowCount(); ++row) {
+        if (list.Model()->At(row)->checked)
+            rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class tst_ListCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void Open(CShellListCtrl &list)
+    {
+        QVERIFY(list.NavigateTo(Item(m_dir.path())));
+        list.SortByColumn(0, true);
+        QCOMPARE(list.Model()->RowCount(), 4);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *name : {"a", "b", "c", "d"}) {
+            QFile f(m_dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void marks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QList<int>>("checked");
+        QTest::addColumn<QList<int>>("selectedAfter");
+        QTest::addColumn<QList<int>>("checkedAfter");
+
+        const QList<int> sel{0, 2};
+        const QList<int> chk{1, 2};
+        QTest::newRow("SelectAll") << "SelectAll" << sel << chk << QList<int>{0, 1, 2, 3} << chk;
+        QTest::newRow("UnselectAll") << "UnselectAll" << sel << chk << QList<int>{} << chk;
+        QTest::newRow("SelectInvert") << "SelectInvert" << sel << chk << QList<int>{1, 3} << chk;
+        QTest::newRow("CheckAll") << "CheckAll" << sel << chk << sel << QList<int>{0, 1, 2, 3};
+        QTest::newRow("UncheckAll") << "UncheckAll" << sel << chk << sel << QList<int>{};
+        QTest::newRow("CheckSelect") << "CheckSelect" << sel << chk << chk << chk;
+        QTest::newRow("CheckInvert") << "CheckInvert" << sel << chk << sel << QList<int>{0, 3};
+    }
+
+    void marks()
+    {
+        QFETCH(QString, command);
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<int>, checked);
+        QFETCH(QList<int>, selectedAfter);
+        QFETCH(QList<int>, checkedAfter);
+
+        CShellListCtrl list;
+        Open(list);
+        QItemSelectionModel *selection = list.ActiveView()->selectionModel();
+        for (int row : selected)
+            selection->select(list.Model()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (int row : checked)
+            QVERIFY(list.Model()->setData(
+                list.Model()->index(row, 0), Qt::Checked, Qt::CheckStateRole));
+
+        QVERIFY(list.ExecuteCommand(command));
+        QCOMPARE(SelectedRows(list), selectedAfter);
+        QCOMPARE(CheckedRows(list), checkedAfter);
+    }
+
+    void columnsKeepName()
+    {
+        CShellListCtrl list;
+        Open(list);
+        QVERIFY(list.ColumnModel().Count() > 1);
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColUncheckAll")));
+        QCOMPARE(list.HeaderColumns(), QList<int>{0});
+        QVERIFY(!list.Header()->isSectionHidden(0));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColCheckAll")));
+        QCOMPARE(list.HeaderColumns().size(), list.ColumnModel().Count());
+    }
+
+    void upOneLevel()
+    {
+        CShellListCtrl list;
+        Open(list);
+        const CItemIdList folder = list.Folder();
+        QVERIFY(list.ExecuteCommand(QStringLiteral("UpOneLevel")));
+        QCOMPARE(list.Folder(), folder.Parent());
+
+        QVERIFY(list.NavigateTo(CShellNamespace::Root()));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("UpOneLevel")));
+        QCOMPARE(list.Folder(), CShellNamespace::Root());
+    }
+
+    void unknownNotHandled()
+    {
+        CShellListCtrl list;
+        Open(list);
+        QVERIFY(list.ExecuteCommand(QStringLiteral("SelectAll")));
+        QVERIFY(!list.ExecuteCommand(QStringLiteral("NoSuchCommand")));
+        QVERIFY(!list.ExecuteCommand(QStringLiteral("selectall")));
+        QCOMPARE(SelectedRows(list), (QList<int>{0, 1, 2, 3}));
+    }
+};
+
+QTEST_MAIN(tst_ListCommands)
+#include "tst_listcommands.moc"
