@@ -1,0 +1,204 @@
+#include "shellkit/CShellTreeModel.h"
+
+#include "shellkit/CNameSortKey.h"
+
+#include <QSet>
+#include <algorithm>
+
+CShellTreeModel::CShellTreeModel(QObject *parent) : QAbstractItemModel(parent)
+{ }
+
+quint64 CShellTreeModel::Reset(const Entry &root)
+{
+    beginResetModel();
+    m_nodes.clear();
+    m_keys.clear();
+    m_rootId = NewNode(0, root);
+    endResetModel();
+    return m_rootId;
+}
+
+quint64 CShellTreeModel::NewNode(quint64 parentId, const Entry &entry)
+{
+    const quint64 id = m_nextId++;
+    Node node;
+    node.parent = parentId;
+    node.key = entry.key;
+    node.name = entry.name;
+    m_nodes.emplace(id, std::move(node));
+    m_keys.insert(entry.key, id);
+    return id;
+}
+
+void CShellTreeModel::EraseSubtree(quint64 id)
+{
+    auto it = m_nodes.find(id);
+    if (it == m_nodes.end())
+        return;
+    const std::vector<quint64> children = it->second.children;
+    for (quint64 child : children)
+        EraseSubtree(child);
+    it = m_nodes.find(id);
+    if (m_keys.value(it->second.key) == id)
+        m_keys.remove(it->second.key);
+    m_nodes.erase(it);
+}
+
+int CShellTreeModel::InsertPosition(const Node &parent, const QString &name) const
+{
+    int row = 0;
+    for (quint64 child : parent.children) {
+        if (CNameSortKey::CompareNames(name, m_nodes.at(child).name) < 0)
+            break;
+        ++row;
+    }
+    return row;
+}
+
+bool CShellTreeModel::MergeChildren(quint64 id, const QList<Entry> &listing)
+{
+    if (!Contains(id))
+        return false;
+    QSet<QString> listed;
+    for (const Entry &entry : listing)
+        listed.insert(entry.key);
+
+    // Removals first, from the end so rows stay valid.
+    {
+        const std::vector<quint64> children = m_nodes.at(id).children;
+        const QModelIndex parentIndex = IndexOf(id);
+        for (int row = int(children.size()) - 1; row >= 0; --row) {
+            if (listed.contains(m_nodes.at(children[row]).key))
+                continue;
+            beginRemoveRows(parentIndex, row, row);
+            m_nodes.at(id).children.erase(m_nodes.at(id).children.begin() + row);
+            EraseSubtree(children[row]);
+            endRemoveRows();
+        }
+    }
+    for (const Entry &entry : listing) {
+        const quint64 existing = m_keys.value(entry.key, 0);
+        if (existing != 0 && m_nodes.at(existing).parent == id) {
+            Node &node = m_nodes.at(existing);
+            if (node.name != entry.name) {
+                node.name = entry.name;
+                const QModelIndex index = IndexOf(existing);
+                Q_EMIT dataChanged(index, index);
+            }
+            continue;
+        }
+        if (existing != 0)
+            continue; // the same key under another parent cannot happen; keep the first
+        EnsureChild(id, entry);
+    }
+    Node &node = m_nodes.at(id);
+    const bool had = node.hasChildren;
+    node.hasChildren = !listing.isEmpty();
+    if (had != node.hasChildren) {
+        const QModelIndex index = IndexOf(id);
+        Q_EMIT dataChanged(index, index);
+    }
+    return true;
+}
+
+quint64 CShellTreeModel::EnsureChild(quint64 parentId, const Entry &entry)
+{
+    if (!Contains(parentId))
+        return 0;
+    if (const quint64 existing = m_keys.value(entry.key, 0))
+        return existing;
+    const int row = InsertPosition(m_nodes.at(parentId), entry.name);
+    beginInsertRows(IndexOf(parentId), row, row);
+    const quint64 child = NewNode(parentId, entry);
+    Node &parent = m_nodes.at(parentId);
+    parent.children.insert(parent.children.begin() + row, child);
+    parent.hasChildren = true;
+    endInsertRows();
+    return child;
+}
+
+QString CShellTreeModel::KeyOf(quint64 id) const
+{
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? QString() : it->second.key;
+}
+
+quint64 CShellTreeModel::IdOf(const QModelIndex &index) const
+{
+    return index.isValid() ? index.internalId() : 0;
+}
+
+int CShellTreeModel::RowOf(quint64 id) const
+{
+    const Node &node = m_nodes.at(id);
+    if (node.parent == 0)
+        return 0;
+    const auto &siblings = m_nodes.at(node.parent).children;
+    return int(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+}
+
+QModelIndex CShellTreeModel::IndexOf(quint64 id) const
+{
+    if (!Contains(id))
+        return {};
+    return createIndex(RowOf(id), 0, quintptr(id));
+}
+
+std::vector<quint64> CShellTreeModel::ChildrenOf(quint64 id) const
+{
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? std::vector<quint64>() : it->second.children;
+}
+
+QModelIndex CShellTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return (row == 0 && m_rootId != 0) ? createIndex(0, 0, quintptr(m_rootId)) : QModelIndex();
+    const auto it = m_nodes.find(parent.internalId());
+    if (it == m_nodes.end() || row >= int(it->second.children.size()))
+        return {};
+    return createIndex(row, 0, quintptr(it->second.children[row]));
+}
+
+QModelIndex CShellTreeModel::parent(const QModelIndex &child) const
+{
+    const auto it = child.isValid() ? m_nodes.find(child.internalId()) : m_nodes.end();
+    if (it == m_nodes.end() || it->second.parent == 0)
+        return {};
+    return IndexOf(it->second.parent);
+}
+
+int CShellTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_rootId != 0 ? 1 : 0;
+    const auto it = m_nodes.find(parent.internalId());
+    return it == m_nodes.end() ? 0 : int(it->second.children.size());
+}
+
+int CShellTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool CShellTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_rootId != 0;
+    const auto it = m_nodes.find(parent.internalId());
+    return it != m_nodes.end() && (it->second.hasChildren || !it->second.children.empty());
+}
+
+QVariant CShellTreeModel::data(const QModelIndex &index, int role) const
+{
+    const auto it = index.isValid() ? m_nodes.find(index.internalId()) : m_nodes.end();
+    if (it == m_nodes.end())
+        return {};
+    if (role == Qt::DisplayRole)
+        return it->second.name;
+    if (role == Qt::ToolTipRole)
+        return it->second.key;
+    return {};
+}

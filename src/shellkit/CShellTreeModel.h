@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+// The folder tree's data. Every node has an id that is never handed out
+// again, so a worker result that names a node removed meanwhile (a rebuild,
+// a vanished folder) finds nothing instead of a stranger. Keys are the exact
+// parsing names (file systems are case-sensitive here).
+class CShellTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    struct Entry
+    {
+        QString key; // parsing name (absolute path)
+        QString name; // in-folder display name
+    };
+
+    explicit CShellTreeModel(QObject *parent = nullptr);
+
+    // Empties the tree and puts one root node in it; returns its id.
+    quint64 Reset(const Entry &root);
+    // Brings a node's children in line with a listing: children whose key is
+    // still listed keep their node (and so expansion and selection), others
+    // go, new ones are inserted at their place in name order. The node shows
+    // an expand button exactly when the listing was not empty. False when the
+    // node no longer exists.
+    bool MergeChildren(quint64 id, const QList<Entry> &listing);
+    // Adds one child unless its key is present; returns its id (0 when the
+    // parent is gone).
+    quint64 EnsureChild(quint64 parentId, const Entry &entry);
+
+    quint64 RootId() const { return m_rootId; }
+    quint64 IdOfKey(const QString &key) const { return m_keys.value(key, 0); }
+    bool Contains(quint64 id) const { return m_nodes.count(id) != 0; }
+    QString KeyOf(quint64 id) const;
+    quint64 IdOf(const QModelIndex &index) const;
+    QModelIndex IndexOf(quint64 id) const;
+    std::vector<quint64> ChildrenOf(quint64 id) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Node
+    {
+        quint64 parent = 0;
+        QString key;
+        QString name;
+        std::vector<quint64> children;
+        // Optimistic until a listing says otherwise.
+        bool hasChildren = true;
+    };
+
+    quint64 NewNode(quint64 parentId, const Entry &entry);
+    void EraseSubtree(quint64 id);
+    int RowOf(quint64 id) const;
+    int InsertPosition(const Node &parent, const QString &name) const;
+
+    std::unordered_map<quint64, Node> m_nodes;
+    QHash<QString, quint64> m_keys;
+    quint64 m_rootId = 0;
+    quint64 m_nextId = 1;
+};
