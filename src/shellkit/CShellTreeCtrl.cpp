@@ -167,6 +167,20 @@ void CShellTreeCtrl::RefreshExpanded(quint64 id)
 void CShellTreeCtrl::RefreshTree()
 {
     const quint64 root = m_model->RootId();
+    const QString rootPath = m_model->KeyOf(root);
+    QString existing = rootPath;
+    // Bounded checks: a dead mount counts as gone rather than freezing.
+    while (!CShellNamespace::Exists(CShellNamespace::LocalItem(QFile::encodeName(existing)))) {
+        const QString up = QFileInfo(existing).path();
+        if (up == existing)
+            return;
+        existing = up;
+    }
+    if (existing != rootPath) {
+        InitializeTree(existing);
+        Q_EMIT RootRebuilt(existing);
+        return;
+    }
     RequestChildren(root, false, false, {});
     for (quint64 child : m_model->ChildrenOf(root))
         RefreshExpanded(child);

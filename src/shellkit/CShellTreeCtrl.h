@@ -20,7 +20,8 @@ public:
     // Reveals and selects a folder below the root, level by level. False
     // when it does not exist or lies outside the tree.
     bool SelectFolder(const QString &path);
-    // Lists the root and every expanded folder again.
+    // Lists the root and every expanded folder again; when the root has
+    // vanished, rebuilds the tree on its nearest existing ancestor.
     void RefreshTree();
 
     void SetShowHidden(bool show) { m_showHidden = show; }
@@ -31,6 +32,8 @@ public:
 Q_SIGNALS:
     // A listing of this node was merged into the tree.
     void ChildrenMerged(quint64 id);
+    // The root vanished and the tree now starts at this ancestor.
+    void RootRebuilt(const QString &path);
 
 protected:
     bool event(QEvent *event) override;

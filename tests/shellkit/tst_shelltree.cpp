@@ -42,6 +42,7 @@ private Q_SLOTS:
     void SelectFolder_data();
     void SelectFolder();
     void RebuildWhileListingsInFlight();
+    void VanishedRootRebuildsOnAncestor();
 };
 
 void TestShellTree::MergeKeepsIdentityAndNeverReusesIds()
@@ -196,6 +197,27 @@ void TestShellTree::RebuildWhileListingsInFlight()
     QTest::qWait(300);
     QCOMPARE(ChildNames(*tree.TreeModel(), root), QStringList({"only"}));
     QCOMPARE(tree.TreeModel()->rowCount(), 1);
+}
+
+void TestShellTree::VanishedRootRebuildsOnAncestor()
+{
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"keep/gone/deeper", "keep/sibling"});
+    CShellTreeCtrl tree;
+    tree.InitializeTree(dir.filePath("keep/gone/deeper"));
+    QVERIFY(WaitMerged(tree, tree.TreeModel()->RootId()));
+    QSignalSpy rebuilt(&tree, &CShellTreeCtrl::RootRebuilt);
+
+    QVERIFY(QDir(dir.filePath("keep/gone")).removeRecursively());
+    tree.RefreshTree();
+    QCOMPARE(rebuilt.count(), 1);
+    QCOMPARE(rebuilt.at(0).at(0).toString(), dir.filePath("keep"));
+    CShellTreeModel &model = *tree.TreeModel();
+    QCOMPARE(model.KeyOf(model.RootId()), dir.filePath("keep"));
+    QTRY_COMPARE(ChildNames(model, model.RootId()), QStringList({"sibling"}));
+    // The rebuilt tree is whole: a further refresh rebuilds nothing.
+    tree.RefreshTree();
+    QCOMPARE(rebuilt.count(), 1);
 }
 
 QTEST_MAIN(TestShellTree)
