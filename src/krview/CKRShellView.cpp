@@ -6,15 +6,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-QEvent::Type listChangeNotify()
-{
-    static const QEvent::Type type
-        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_LIST_CHANGE_NOTIFY"));
-    return type;
-}
-} // namespace
-
 CKRShellView::CKRShellView() = default;
 
 CKRShellView::~CKRShellView()
@@ -92,7 +83,7 @@ int CKRShellView::SearchItems(const QStringList &patterns, int mode)
 
 bool CKRShellView::event(QEvent *e)
 {
-    if (e->type() == listChangeNotify()) {
+    if (e->type() == CShellListCtrl::FolderChangedMessage()) {
         // The list entered another folder: the tab follows it.
         const auto *message = static_cast<CMessageEvent *>(e);
         m_folder = *reinterpret_cast<const CItemIdList *>(message->WParam());

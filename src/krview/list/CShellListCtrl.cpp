@@ -1055,3 +1055,8 @@ bool CShellListCtrl::AutoRefresh() const
 }
 void CShellListCtrl::StartRenameItem(int)
 { }
+
+QEvent::Type CShellListCtrl::FolderChangedMessage()
+{
+    return ListChangeNotify();
+}

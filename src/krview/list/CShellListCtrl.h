@@ -49,6 +49,9 @@ public:
     static constexpr int ChangeNotifyEvent = QEvent::User + 1;
 
     explicit CShellListCtrl(QWidget *parent = nullptr);
+    // The message the list sends its owner when it shows another folder
+    // (wParam: the folder's CItemIdList, valid during the call).
+    static QEvent::Type FolderChangedMessage();
     ~CShellListCtrl() override;
 
     bool NavigateTo(const CItemIdList &folder);
