@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -45,13 +46,16 @@ const char *const kSettingsFolderFailed = "ユーザー設定を初期化する�
                                           "実行する」\nなどが処置が必要です。";
 } // namespace
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : CMainFrame(nullptr)
+{ }
+
+CMainFrame::CMainFrame(CViewFactory *viewFactory)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Kestrune"));
     setWindowIcon(CProgramArt::ProgramIcon());
     m_applicationLook = CApplicationLook::ReadStored();
-    m_tabs = new CFrameTabs(&m_viewFactory, &m_frameSettings, this);
+    m_tabs = new CFrameTabs(viewFactory ? viewFactory : &m_viewFactory, &m_frameSettings, this);
     m_tabs->SetOpenEntry(
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
@@ -182,6 +186,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 void CMainFrame::CreateBarsAndPanes()
 {
     statusBar()->setObjectName(QStringLiteral("59393"));
+    CreateStatusPanes();
     struct Bar
     {
         int id;
@@ -213,6 +218,33 @@ void CMainFrame::CreateBarsAndPanes()
         toolBar->setObjectName(QString::number(band.id));
         toolBar->hide();
     }
+}
+
+void CMainFrame::CreateStatusPanes()
+{
+    struct Pane
+    {
+        int width;
+        Qt::Alignment alignment;
+        int stretch;
+    };
+    // The three text panes of the active view: the first takes the room left.
+    const Pane panes[]
+        = {{50, Qt::AlignLeft, 1}, {70, Qt::AlignRight, 0}, {100, Qt::AlignHCenter, 0}};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(statusBar());
+        label->setObjectName(QStringLiteral("StatusPane%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(panes[i].alignment | Qt::AlignVCenter);
+        label->setMinimumWidth(panes[i].width);
+        statusBar()->addWidget(label, panes[i].stretch);
+        m_statusPanes[i] = label;
+    }
+}
+
+QLabel *CMainFrame::StatusPane(int index) const
+{
+    return index >= 0 && index < 3 ? m_statusPanes[index] : nullptr;
 }
 
 QToolBar *CMainFrame::ToolBar(int id) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CFrameSettings.h"
+#include "app/IShellBrowserImpl.h"
 #include "pluginhost/CPluginList.h"
 #include "tabs/CPluginViewFactory.h"
 
@@ -17,7 +18,9 @@ class CMainMenu;
 class CSettingsStore;
 class CSingleInstance;
 class CViewPlugin;
+class CViewFactory;
 class QDockWidget;
+class QLabel;
 class QToolBar;
 
 Q_DECLARE_LOGGING_CATEGORY(lcOpenFolder)
@@ -27,6 +30,9 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 public:
     CMainFrame();
+    // Views come from the given factory instead of the plug-ins (not owned;
+    // it outlives the frame).
+    explicit CMainFrame(CViewFactory *viewFactory);
     ~CMainFrame() override;
 
     // The frame's creation; false ends the program (the reason was shown).
@@ -105,6 +111,12 @@ public:
     // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
     QToolBar *ToolBar(int id) const;
     QDockWidget *Pane(int id) const;
+    // The status bar's text panes 0 to 2, which the active view fills; null
+    // for any other index.
+    QLabel *StatusPane(int index) const;
+
+    // The shell-browser object handed to plug-ins.
+    IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
 
 protected:
     bool event(QEvent *event) override;
@@ -120,6 +132,7 @@ private:
     bool m_settingsSaved = false;
 
     void CreateBarsAndPanes();
+    void CreateStatusPanes();
     void ConnectMenuToTabs();
     void OpenNetworkDrive();
     void CloseNetworkDrive();
@@ -131,4 +144,6 @@ private:
     int m_applicationLook = 0;
     QList<OpenFolderCall> m_openFolderCalls;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
+    QLabel *m_statusPanes[3] = {};
+    IShellBrowserImpl m_shellBrowser{this};
 };

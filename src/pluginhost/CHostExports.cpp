@@ -4,69 +4,123 @@
 #include "platform/CMessageBox.h"
 #include "shellkit/CHostApi.h"
 #include "shellkit/CPluginView.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/ShellDefs.h"
+#include "tabs/CFrameTabs.h"
+#include "tabs/CViewTabCtrl.h"
+#include "tabs/CViewTabFrame.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThread>
 
 #define KR_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-bool frameExists()
+Q_LOGGING_CATEGORY(lcHost, "kr.host", QtWarningMsg)
+
+// The frame, or null after telling the user it is missing. Calls from any
+// thread but the user-interface thread are refused: the exports change
+// windows without locking.
+CMainFrame *Frame(const char *caller)
 {
-    if (CMainFrame::Instance())
-        return true;
+    if (QCoreApplication::instance()
+        && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        qCCritical(lcHost) << caller << "called off the user-interface thread; ignored";
+        return nullptr;
+    }
+    if (CMainFrame *frame = CMainFrame::Instance()) {
+        // One line per call, for whoever watches the plug-in from outside.
+        qCInfo(lcHost).noquote() << "host" << caller;
+        return frame;
+    }
     CMessageBox::Show(nullptr, QStringLiteral("MainFrame is not created"), QMessageBox::Ok);
-    return false;
+    return nullptr;
 }
 } // namespace
 
-// Until the tab strips and binding store exist these check the frame and do
-// nothing else.
-KR_HOST_EXPORT int OpenNewTab(QWidget *, const CItemIdList *, int, int, int)
+KR_HOST_EXPORT int OpenNewTab(
+    QWidget *owner, const CItemIdList *item, int activate, int newGroup, int choosePlugin)
 {
-    frameExists();
+    CMainFrame *frame = Frame("OpenNewTab");
+    if (!frame || !item)
+        return 0;
+    return frame->Tabs()->OpenWithOptions(
+        owner, *item, QString(), activate != 0, newGroup != 0, choosePlugin != 0);
+}
+
+KR_HOST_EXPORT int OpenNewTabByMouse(QWidget *owner, const CItemIdList *item)
+{
+    CMainFrame *frame = Frame("OpenNewTabByMouse");
+    if (!frame || !item)
+        return 0;
+    return frame->Tabs()->OpenByModifierKeys(QString(), *item, owner, false);
+}
+
+KR_HOST_EXPORT int CloseTab(QWidget *view)
+{
+    CMainFrame *frame = Frame("CloseTab");
+    if (!frame || !view)
+        return 0;
+    // Rows in order, group tabs in row order; the active group stays.
+    for (CViewTabFrame *group : frame->Tabs()->Groups()) {
+        CViewTabCtrl *strip = group->Strip();
+        const int index = strip->GetTabFromWnd(view);
+        if (index >= 0) {
+            strip->ExecuteCommand(index, QStringLiteral("FolderTab:Close"));
+            return 1;
+        }
+    }
     return 0;
 }
 
-KR_HOST_EXPORT int OpenNewTabByMouse(QWidget *, const CItemIdList *)
+KR_HOST_EXPORT CPluginView *AddView(const CItemIdList *item, int activate)
 {
-    frameExists();
-    return 0;
+    CMainFrame *frame = Frame("AddView");
+    if (!frame || !item)
+        return nullptr;
+    return frame->Tabs()->AddView(*item, activate != 0);
 }
 
-KR_HOST_EXPORT int CloseTab(QWidget *)
-{
-    frameExists();
-    return 0;
-}
-
-KR_HOST_EXPORT CPluginView *AddView(const CItemIdList *, int)
-{
-    frameExists();
-    return nullptr;
-}
-
+// The closed-folder history does not exist yet: nothing is recorded.
 KR_HOST_EXPORT void CloseView(const CItemIdList *)
 {
-    frameExists();
+    Frame("CloseView");
 }
 
 KR_HOST_EXPORT IShellBrowser *GetShellBrowser()
 {
-    frameExists();
-    return nullptr;
+    CMainFrame *frame = Frame("GetShellBrowser");
+    return frame ? &frame->ShellBrowser() : nullptr;
 }
 
-KR_HOST_EXPORT void ChangeViewData(const CItemIdList *)
+KR_HOST_EXPORT void ChangeViewData(const CItemIdList *item)
 {
-    frameExists();
+    CMainFrame *frame = Frame("ChangeViewData");
+    if (!frame)
+        return;
+    if (frame->FrameSettings().m_autoNameChange) {
+        CViewTabFrame *group = frame->Tabs()->ActiveGroup();
+        if (!group)
+            return;
+        // The active tab of the active group, whichever view called.
+        CViewTabCtrl *strip = group->Strip();
+        if (item && strip->GetActiveTab() >= 0)
+            strip->SetTabLabel(
+                strip->GetActiveTab(), CShellNamespace::DisplayName(*item, SHGDN_NORMAL));
+    }
+    frame->UpdateTitle();
 }
 
+// The key bindings and the gesture engine do not exist yet: nothing is run.
 KR_HOST_EXPORT int KeyCommandExecute(int, int, int, int)
 {
-    frameExists();
+    Frame("KeyCommandExecute");
     return 0;
 }
 
 KR_HOST_EXPORT int MouseGesture(QWidget *)
 {
-    frameExists();
+    Frame("MouseGesture");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "pluginhost/CViewPlugin.h"
 #include "shellkit/CShellNamespace.h"
 #include "support/CFakeViewFactory.h"
+#include "support/CTabFolders.h"
 #include "tabs/CFrameTabs.h"
 #include "tabs/CNameDialog.h"
 #include "tabs/CViewTabCtrl.h"
@@ -44,16 +45,12 @@ class TestFrameTabs : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CTabFolders m_dir;
     std::unique_ptr<CFakeViewFactory> m_factory;
     CFrameSettings m_settings;
     std::unique_ptr<CFrameTabs> m_tabs;
 
-    CItemIdList Item(const QString &name) const
-    {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(m_dir.filePath(name));
-        return item ? *item : CShellNamespace::LocalItem(m_dir.filePath(name).toUtf8());
-    }
+    CItemIdList Item(const QString &name) const { return m_dir.Item(name); }
     CGroupTabArea *Area() const { return m_tabs->Area(); }
     CGroupTabRow *Row(int i = 0) const { return Area()->Row(i); }
     QString GroupNames(CGroupTabRow *row) const
@@ -89,14 +86,7 @@ class TestFrameTabs : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        for (const char *name : {"a", "b", "c"})
-            QVERIFY(QDir(m_dir.path()).mkdir(QString::fromLatin1(name)));
-        QFile file(m_dir.filePath("f.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    void initTestCase() { QVERIFY(m_dir.IsValid()); }
 
     void init()
     {
@@ -498,7 +488,7 @@ private Q_SLOTS:
         const QPoint pos = strip->TabBar()->tabRect(0).center();
         QHelpEvent help(QEvent::ToolTip, pos, strip->TabBar()->mapToGlobal(pos));
         QApplication::sendEvent(strip->TabBar(), &help);
-        QVERIFY2(QToolTip::text().contains(m_dir.filePath("a")), qPrintable(QToolTip::text()));
+        QVERIFY2(QToolTip::text().contains(m_dir.FilePath("a")), qPrintable(QToolTip::text()));
         QToolTip::hideText();
     }
 
@@ -540,11 +530,11 @@ private Q_SLOTS:
         QVERIFY(group);
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(1).name, QStringLiteral("b"));
-        QCOMPARE(entries.at(1).path, m_dir.filePath("b"));
+        QCOMPARE(entries.at(1).path, m_dir.FilePath("b"));
         QCOMPARE(m_tabs->ExecuteFolderTabCommand(QStringLiteral("FolderTab:Favorite")), 1);
         QVERIFY(!group);
         QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries.at(0).path, m_dir.filePath("a"));
+        QCOMPARE(entries.at(0).path, m_dir.FilePath("a"));
     }
 
     void commandNamesInCatalogueOrder()

@@ -1,0 +1,357 @@
+// The functions the program exports for plug-ins, called as a plug-in
+// would, against a real main frame whose views are fakes.
+#include "app/CMainFrame.h"
+#include "platform/CKeyState.h"
+#include "shellkit/CHostApi.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/IShellBrowser.h"
+#include "support/CFakeViewFactory.h"
+#include "support/CMessageRecorder.h"
+#include "support/CTabFolders.h"
+#include "support/CTestProgramFolder.h"
+#include "tabs/CFrameTabs.h"
+#include "tabs/CViewTabCtrl.h"
+#include "tabs/CViewTabFrame.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest>
+
+extern "C" {
+int OpenNewTab(
+    QWidget *owner, const CItemIdList *item, int activate, int newGroup, int choosePlugin);
+int OpenNewTabByMouse(QWidget *owner, const CItemIdList *item);
+int CloseTab(QWidget *view);
+CPluginView *AddView(const CItemIdList *item, int activate);
+void CloseView(const CItemIdList *item);
+IShellBrowser *GetShellBrowser();
+void ChangeViewData(const CItemIdList *item);
+int KeyCommandExecute(int virtualKey, int shift, int ctrl, int alt);
+int MouseGesture(QWidget *window);
+}
+
+namespace {
+const QString kNoFrame = QStringLiteral("MainFrame is not created");
+
+QString fakeName(CPluginView *view)
+{
+    return view ? static_cast<CFakeView *>(view)->Name() : QString();
+}
+} // namespace
+
+class TestHostExports : public QObject
+{
+    Q_OBJECT
+
+    CTabFolders m_dir;
+    std::unique_ptr<CTestProgramFolder> m_program;
+    std::unique_ptr<CMessageRecorder> m_messages;
+    std::unique_ptr<CFakeViewFactory> m_factory;
+    std::unique_ptr<CMainFrame> m_frame;
+
+    CItemIdList Item(const QString &name) const { return m_dir.Item(name); }
+    CFrameTabs *Tabs() const { return m_frame->Tabs(); }
+    // "g1:a,[b] g2:[c]": every group tab with its folder tabs, the active
+    // tab in brackets, the active group marked with "*".
+    QString Arrangement() const
+    {
+        QStringList groups;
+        for (CViewTabFrame *group : Tabs()->Groups()) {
+            QStringList tabs;
+            CViewTabCtrl *strip = group->Strip();
+            for (int i = 0; i < strip->GetTabsNum(); ++i) {
+                const QString label = strip->GetTabLabel(i);
+                tabs.append(i == strip->GetActiveTab() ? u'[' + label + u']' : label);
+            }
+            groups.append((group == Tabs()->ActiveGroup() ? QStringLiteral("*") : QString())
+                + group->Name() + u':' + tabs.join(u','));
+        }
+        return groups.join(u' ');
+    }
+    // A group tab with folder tabs for the names, the last one active.
+    CViewTabFrame *Group(const QString &name, const QStringList &folders)
+    {
+        CViewTabFrame *group = Tabs()->CreateGroupTab(name);
+        for (const QString &folder : folders)
+            Tabs()->AddFolderTab(group, Item(folder), nullptr, true, QString());
+        return group;
+    }
+    void Setup(const QString &setup)
+    {
+        // "g:a,b h:c" as Arrangement() writes it, without marks.
+        for (const QString &group : setup.split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = group.split(u':');
+            Group(parts[0], parts[1].split(u',', Qt::SkipEmptyParts));
+        }
+    }
+    QString PaneTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts.append(m_frame->StatusPane(i)->text());
+        return texts.join(u'|');
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.IsValid()); }
+
+    void init()
+    {
+        m_program = std::make_unique<CTestProgramFolder>();
+        m_messages = std::make_unique<CMessageRecorder>();
+        m_factory = std::make_unique<CFakeViewFactory>();
+        m_frame = std::make_unique<CMainFrame>(m_factory.get());
+        QVERIFY(m_frame->Create());
+        m_frame->show();
+    }
+
+    void cleanup()
+    {
+        CKeyState::SetHook({});
+        m_frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_factory->Log().Alive(), 0);
+        m_factory.reset();
+        m_messages.reset();
+        m_program.reset();
+    }
+
+    void openNewTab_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("activate");
+        QTest::addColumn<int>("newGroup");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("arrangement");
+
+        QTest::newRow("new group beside others") << "g:a"
+                                                 << "b" << 1 << 1 << 1 << "g:[a] *b:[b]";
+        QTest::newRow("new group in the background") << "g:a"
+                                                     << "b" << 0 << 1 << 1 << "g:[a] *b:[b]";
+        QTest::newRow("background tab") << "g:a,c h:a"
+                                        << "b" << 0 << 0 << 1 << "g:a,[c] *h:[a],b";
+        QTest::newRow("active tab") << "g:a"
+                                    << "b" << 1 << 0 << 1 << "*g:a,[b]";
+        QTest::newRow("no group tab yet") << ""
+                                          << "b" << 0 << 0 << 1 << "*b:[b]";
+        QTest::newRow("a file opens nothing") << "g:a"
+                                              << "f.txt" << 1 << 1 << 0 << "*g:[a]";
+        QTest::newRow("a file makes no group") << ""
+                                               << "f.txt" << 1 << 0 << 0 << "";
+    }
+    void openNewTab()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, folder);
+        QFETCH(int, activate);
+        QFETCH(int, newGroup);
+        QFETCH(int, result);
+        QFETCH(QString, arrangement);
+        Setup(setup);
+        const CItemIdList item = Item(folder);
+        QCOMPARE(OpenNewTab(m_frame.get(), &item, activate, newGroup, 0), result);
+        QCOMPARE(Arrangement(), arrangement);
+        QCOMPARE(m_factory->ChooserShown(), 0);
+    }
+
+    void openNewTabChoosingThePlugin()
+    {
+        Setup(QStringLiteral("g:a"));
+        const CItemIdList item = Item(QStringLiteral("b"));
+        m_factory->SetChosenPlugin(nullptr);
+        QCOMPARE(OpenNewTab(m_frame.get(), &item, 1, 0, 1), 0);
+        QCOMPARE(m_factory->ChooserShown(), 1);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:[a]"));
+    }
+
+    void openNewTabByMouse_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("arrangement");
+        QTest::newRow("none") << 0 << 0 << "*g:[a]";
+        QTest::newRow("alt alone") << int(Qt::AltModifier) << 0 << "*g:[a]";
+        QTest::newRow("shift") << int(Qt::ShiftModifier) << 1 << "g:[a] *b:[b]";
+        QTest::newRow("shift ctrl")
+            << int(Qt::ShiftModifier | Qt::ControlModifier) << 1 << "*g:[a],b";
+        QTest::newRow("ctrl") << int(Qt::ControlModifier) << 1 << "*g:a,[b]";
+    }
+    void openNewTabByMouse()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, result);
+        QFETCH(QString, arrangement);
+        Setup(QStringLiteral("g:a"));
+        CKeyState::SetHook([keys] { return Qt::KeyboardModifiers(keys); });
+        const CItemIdList item = Item(QStringLiteral("b"));
+        QCOMPARE(OpenNewTabByMouse(m_frame.get(), &item), result);
+        QCOMPARE(Arrangement(), arrangement);
+    }
+
+    void closeTabInAnInactiveGroup()
+    {
+        CViewTabFrame *first
+            = Group(QStringLiteral("g"), {QStringLiteral("a"), QStringLiteral("b")});
+        Group(QStringLiteral("h"), {QStringLiteral("c")});
+        CPluginView *view = first->Strip()->GetView(1);
+        const QString name = fakeName(view);
+        QCOMPARE(CloseTab(view), 1);
+        QCOMPARE(Arrangement(), QStringLiteral("g:[a] *h:[c]"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_factory->Log().Of(QStringLiteral("destroy")), QStringList{name});
+
+        // A window that is no folder tab's view.
+        QWidget stranger;
+        QCOMPARE(CloseTab(&stranger), 0);
+        QCOMPARE(CloseTab(m_frame.get()), 0);
+        QCOMPARE(Arrangement(), QStringLiteral("g:[a] *h:[c]"));
+    }
+
+    void closeTabOfTheLastFolderTabClosesTheGroup()
+    {
+        CViewTabFrame *first = Group(QStringLiteral("g"), {QStringLiteral("a")});
+        Group(QStringLiteral("h"), {QStringLiteral("c")});
+        QCOMPARE(CloseTab(first->Strip()->GetView(0)), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Arrangement(), QStringLiteral("*h:[c]"));
+    }
+
+    void addView_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("activate");
+        QTest::addColumn<QString>("arrangement");
+        QTest::newRow("into the active group") << "g:a" << 1 << "*g:a,[b]";
+        QTest::newRow("in the background") << "g:a" << 0 << "*g:[a],b";
+        QTest::newRow("a group named after the folder") << "" << 1 << "*b:[b]";
+    }
+    void addView()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, activate);
+        QFETCH(QString, arrangement);
+        Setup(setup);
+        const CItemIdList item = Item(QStringLiteral("b"));
+        CPluginView *view = AddView(&item, activate);
+        QVERIFY(view);
+        QCOMPARE(view->GetFolder(), item);
+        QCOMPARE(Arrangement(), arrangement);
+        QVERIFY(Tabs()->ActiveStrip()->GetTabFromWnd(view) >= 0);
+    }
+
+    void changeViewData_data()
+    {
+        QTest::addColumn<int>("autoNameChange");
+        QTest::addColumn<QString>("arrangement");
+        QTest::newRow("on") << 1 << "g:[a] h:[b],c";
+        QTest::newRow("off") << 0 << "g:[a] h:[x],c";
+    }
+    void changeViewData()
+    {
+        QFETCH(int, autoNameChange);
+        QFETCH(QString, arrangement);
+        m_frame->FrameSettings().m_autoNameChange = autoNameChange;
+        CViewTabFrame *other = Group(QStringLiteral("g"), {QStringLiteral("a")});
+        CViewTabFrame *active = Tabs()->CreateGroupTab(QStringLiteral("h"));
+        CPluginView *view
+            = Tabs()->AddFolderTab(active, Item(QStringLiteral("a")), nullptr, true, "x");
+        Tabs()->AddFolderTab(active, Item(QStringLiteral("c")), nullptr, false, QString());
+        view->BrowseFolder(Item(QStringLiteral("b")));
+        // Only the active tab of the active group is renamed.
+        const CItemIdList item = Item(QStringLiteral("b"));
+        ChangeViewData(&item);
+        QCOMPARE(Arrangement().remove(u'*'), arrangement);
+        QCOMPARE(m_frame->windowTitle(),
+            QStringLiteral("[ %1 ] - Kestrune").arg(m_dir.FilePath(QStringLiteral("b"))));
+        QCOMPARE(other->Strip()->GetTabLabel(0), QStringLiteral("a"));
+    }
+
+    void changeViewDataWithoutGroupTab()
+    {
+        const CItemIdList item = Item(QStringLiteral("b"));
+        ChangeViewData(&item);
+        QCOMPARE(Arrangement(), QString());
+        QCOMPARE(m_frame->windowTitle(), QStringLiteral("Kestrune"));
+    }
+
+    void shellBrowserWindows()
+    {
+        IShellBrowser *browser = GetShellBrowser();
+        QVERIFY(browser);
+        QCOMPARE(GetShellBrowser(), browser);
+        QCOMPARE(browser->GetWindow(), m_frame.get());
+        QCOMPARE(browser->GetControlWindow(IShellBrowser::FCW_STATUS), m_frame->statusBar());
+        QCOMPARE(browser->GetControlWindow(2), nullptr);
+        QCOMPARE(browser->GetControlWindow(0), nullptr);
+    }
+
+    void statusPaneText_data()
+    {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("panes");
+        QTest::newRow("pane 0") << 0 << "12 個の項目" << true << "12 個の項目|one|two";
+        QTest::newRow("pane 1") << 1 << "3.2 MB" << true << "zero|3.2 MB|two";
+        QTest::newRow("pane 2 cleared") << 2 << "" << true << "zero|one|";
+        QTest::newRow("one line") << 1 << "a\nb" << true << "zero|a b|two";
+        QTest::newRow("markup stays text") << 0 << "<b>x</b>" << true << "<b>x</b>|one|two";
+        QTest::newRow("pane 3") << 3 << "clock" << false << "zero|one|two";
+        QTest::newRow("pane -1") << -1 << "x" << false << "zero|one|two";
+    }
+    void statusPaneText()
+    {
+        QFETCH(int, pane);
+        QFETCH(QString, text);
+        QFETCH(bool, set);
+        QFETCH(QString, panes);
+        IShellBrowser *browser = GetShellBrowser();
+        int i = 0;
+        for (const char *before : {"zero", "one", "two"})
+            QVERIFY(browser->SetStatusPaneText(i++, QString::fromLatin1(before)));
+        QCOMPARE(browser->SetStatusPaneText(pane, text), set);
+        QCOMPARE(PaneTexts(), panes);
+        QCOMPARE(m_frame->StatusPane(0)->textFormat(), Qt::PlainText);
+        // The panes belong to the frame's status bar.
+        QCOMPARE(m_frame->StatusPane(0)->parentWidget(), m_frame->statusBar());
+    }
+
+    void referenceCountOnlyCounts()
+    {
+        QPointer<CMainFrame> frame(m_frame.get());
+        IShellBrowser *browser = GetShellBrowser();
+        QCOMPARE(browser->AddRef(), 1ul);
+        QCOMPARE(browser->AddRef(), 2ul);
+        QCOMPARE(browser->Release(), 1ul);
+        QCOMPARE(browser->Release(), 0ul);
+        QCOMPARE(browser->Release(), 0ul);
+        QCOMPARE(browser->AddRef(), 1ul);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(frame);
+        QCOMPARE(GetShellBrowser(), browser);
+        QCOMPARE(browser->GetWindow(), m_frame.get());
+    }
+
+    void everyExportChecksTheFrame()
+    {
+        m_frame.reset();
+        const qsizetype before = m_messages->Texts().size();
+        const CItemIdList item = Item(QStringLiteral("b"));
+        QWidget window;
+        QCOMPARE(OpenNewTab(&window, &item, 1, 1, 0), 0);
+        QCOMPARE(OpenNewTabByMouse(&window, &item), 0);
+        QCOMPARE(CloseTab(&window), 0);
+        QCOMPARE(AddView(&item, 1), nullptr);
+        CloseView(&item);
+        QCOMPARE(GetShellBrowser(), nullptr);
+        ChangeViewData(&item);
+        QCOMPARE(KeyCommandExecute(0x57, 0, 1, 0), 0);
+        QCOMPARE(MouseGesture(&window), 0);
+        QCOMPARE(m_messages->Texts().mid(before), QStringList(9, kNoFrame));
+        QCOMPARE(m_factory->Log().created, 0);
+    }
+};
+
+QTEST_MAIN(TestHostExports)
+#include "tst_hostexports.moc"
