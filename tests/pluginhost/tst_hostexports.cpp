@@ -198,6 +198,9 @@ private Q_SLOTS:
         const QString name = fakeName(view);
         QCOMPARE(CloseTab(view), 1);
         QCOMPARE(Arrangement(), QStringLiteral("g:[a] *h:[c]"));
+        // The caller may be that very view: it lives until its handler is done.
+        QCOMPARE(m_factory->Log().destroyed, 0);
+        QCOMPARE(view->GetFolder(), Item(QStringLiteral("b")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_factory->Log().Of(QStringLiteral("destroy")), QStringList{name});
 
