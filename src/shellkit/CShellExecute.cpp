@@ -174,6 +174,19 @@ bool CShellExecute::Execute(const CItemIdList &item, QString *error)
     return r && Launch(*r, error);
 }
 
+bool CShellExecute::OpenFolder(const CItemIdList &folder, QString *error)
+{
+    Request r;
+    r.kind = Request::Document;
+    r.uri = CShellNamespace::Uri(folder);
+    if (r.uri.isEmpty()) {
+        if (error)
+            *error = CShellNamespace::Tr("この項目は開けません。");
+        return false;
+    }
+    return Launch(r, error);
+}
+
 bool CShellExecute::OpenWith(const QString &appId, const QList<CItemIdList> &items, QString *error)
 {
     Request r;

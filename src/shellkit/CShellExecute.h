@@ -34,6 +34,8 @@ public:
 
     // error gets a Japanese text. Folders are not executed (callers enter them).
     static bool Execute(const CItemIdList &item, QString *error = nullptr);
+    // A folder handed to the system's default handler for folders.
+    static bool OpenFolder(const CItemIdList &folder, QString *error = nullptr);
     static bool OpenWith(
         const QString &appId, const QList<CItemIdList> &items, QString *error = nullptr);
     // Desktop applications registered for the item's type, default first.

@@ -1,5 +1,8 @@
 #include "CShellListCtrl.h"
 
+#include "CColDetailsDlg.h"
+#include "CListKeyTable.h"
+#include "CListRename.h"
 #include "CListWaitCursor.h"
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
@@ -11,6 +14,7 @@
 #include "shellkit/CFileSystemFolder.h"
 #include "shellkit/CGioFolder.h"
 #include "shellkit/CNameSortKey.h"
+#include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CSHChangeNotifyRegister.h"
 #include "shellkit/CShellChangeEvent.h"
 #include "shellkit/CShellExecute.h"
@@ -19,14 +23,19 @@
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellSettings.h"
 #include "shellkit/CSystemImageList.h"
+#include "shellkit/CUndoJournal.h"
+#include "shellkit/CZEdit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -147,12 +156,20 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
     m_stack->addWidget(m_tree);
     m_stack->addWidget(m_listView);
+    m_rename = new CListRename(this);
+    // Keys reach the views, presses their viewports.
+    for (QAbstractItemView *view :
+        {static_cast<QAbstractItemView *>(m_tree), static_cast<QAbstractItemView *>(m_listView)}) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
     SetIconMode(IconSmall);
     SetLayout(LayoutDetails);
 }
 
 CShellListCtrl::~CShellListCtrl()
 {
+    m_rename->End(false);
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
     {
@@ -949,6 +966,25 @@ bool CShellListCtrl::ExecuteCommand(const QString &name)
             StartRenameItem(row);
         return true;
     }
+    if (name == QLatin1String("Undo")) {
+        UndoLastOperation();
+        return true;
+    }
+    if (name == QLatin1String("Property")) {
+        ShowProperties();
+        return true;
+    }
+    if (name == QLatin1String("ColDetails")) {
+        CColDetailsDlg dialog(this);
+        dialog.SetColumns(&m_columns);
+        if (dialog.exec() == QDialog::Accepted)
+            ApplyColumnVisibility();
+        return true;
+    }
+    if (name == QLatin1String("ColAutoSize")) {
+        FitColumns();
+        return true;
+    }
     if (name == QLatin1String("UpOneLevel")) {
         // The root has no parent: the list stays where it is.
         if (m_hasFolder && m_folder.Count() > 0)
@@ -1053,10 +1089,324 @@ bool CShellListCtrl::AutoRefresh() const
 {
     return m_workers->AutoRefresh();
 }
-void CShellListCtrl::StartRenameItem(int)
-{ }
+void CShellListCtrl::StartRenameItem(int row)
+{
+    m_rename->Begin(row);
+}
 
 QEvent::Type CShellListCtrl::FolderChangedMessage()
 {
     return ListChangeNotify();
+}
+
+// ---- keys, mouse, opening and renaming -----------------------------------
+
+QRect CShellListCtrl::LabelRect(int row) const
+{
+    return LabelGeometry(row, false);
+}
+
+QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
+{
+    QAbstractItemView *view = ActiveView();
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid())
+        return {};
+    const QRect cell = view->visualRect(index);
+    if (!cell.isValid())
+        return {};
+    if (m_layout == LayoutTile) {
+        // The tile's icon and lines fill its cell.
+        const QRect r = cell.adjusted(4, 4, -4, -4);
+        return textOnly ? r.adjusted(view->iconSize().width() + 6, 0, 0, 0) : r;
+    }
+    QStyleOptionViewItem opt;
+    opt.initFrom(view);
+    opt.widget = view;
+    opt.rect = cell;
+    opt.index = index;
+    opt.font = view->font();
+    opt.fontMetrics = view->fontMetrics();
+    opt.text = index.data(Qt::DisplayRole).toString();
+    // The icon's place counts while the icon itself is still being fetched.
+    opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    opt.decorationSize = view->iconSize();
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        opt.checkState = check.value<Qt::CheckState>();
+    }
+    const bool top = view == m_listView && m_listView->viewMode() == QListView::IconMode;
+    opt.decorationPosition = top ? QStyleOptionViewItem::Top : QStyleOptionViewItem::Left;
+    opt.displayAlignment = top ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+    if (top)
+        opt.features |= QStyleOptionViewItem::WrapText;
+    const QStyle *style = view->style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    QRect used;
+    if (top) {
+        used = opt.fontMetrics
+                   .boundingRect(text.adjusted(margin, 0, -margin, 0),
+                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, opt.text)
+                   .adjusted(-margin, 0, margin, 0);
+    } else {
+        const int width
+            = qMin(text.width(), opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin);
+        used = QRect(text.left(), text.top(), qMax(width, 1), text.height());
+    }
+    if (textOnly)
+        return used & cell;
+    QRect whole = used | style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, view);
+    if (check.isValid())
+        whole |= style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+    return whole & cell;
+}
+
+int CShellListCtrl::HitTestLabel(const QPoint &viewportPos) const
+{
+    const QModelIndex index = ActiveView()->indexAt(viewportPos);
+    if (!index.isValid())
+        return -1;
+    return LabelRect(index.row()).contains(viewportPos) ? index.row() : -1;
+}
+
+bool CShellListCtrl::WantsKey(const QKeyEvent *event) const
+{
+    return !CListKeyTable::CommandOf(CListKeyTable::KeyString(event)).isEmpty();
+}
+
+bool CShellListCtrl::PreTranslateKey(QKeyEvent *event)
+{
+    const QString key = CListKeyTable::KeyString(event);
+    const QString command = CListKeyTable::CommandOf(key);
+    if (command.isEmpty())
+        return false;
+    if (command == QLatin1String("Enter"))
+        OpenSelection();
+    else
+        ExecuteCommand(command);
+    return CListKeyTable::Consumes(key);
+}
+
+bool CShellListCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree || watched == m_listView) {
+        const QEvent::Type type = event->type();
+        // Keys the rename box leaves reach the view too; they stay the box's.
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || IsRenaming())
+            return QWidget::eventFilter(watched, event);
+        if (PreTranslateEvent(event))
+            return true;
+        return type == QEvent::KeyPress
+            && CListKeyTable::ViewRepeats(
+                CListKeyTable::KeyString(static_cast<QKeyEvent *>(event)));
+    }
+    const QEvent::Type type = event->type();
+    if (watched != ActiveView()->viewport()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        EndRename(true);
+        switch (mouse->button()) {
+        case Qt::LeftButton:
+            m_rename->NotePress(HitTestLabel(mouse->position().toPoint()));
+            return OnLeftButtonDown(mouse);
+        case Qt::RightButton:
+            return OnRightButtonDown(mouse);
+        case Qt::MiddleButton:
+            return OnMiddleButtonDown(mouse);
+        default:
+            return false;
+        }
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier)
+            m_rename->NoteClick(HitTestLabel(mouse->position().toPoint()));
+        return false;
+    case QEvent::MouseButtonDblClick:
+        m_rename->ForgetClick();
+        return mouse->button() == Qt::LeftButton && OnDoubleClick(mouse);
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+bool CShellListCtrl::OnLeftButtonDown(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    // Beside the name a details row is empty space, as in the other layouts.
+    if (m_layout == LayoutDetails && HitTestLabel(pos) < 0 && m_tree->indexAt(pos).isValid()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        m_tree->setFocus(Qt::MouseFocusReason);
+        m_tree->selectionModel()->clearSelection();
+        return true;
+    }
+    return false;
+}
+
+bool CShellListCtrl::OnRightButtonDown(QMouseEvent *event)
+{
+    QAbstractItemView *view = ActiveView();
+    view->setFocus(Qt::MouseFocusReason);
+    const int row = HitTestLabel(event->position().toPoint());
+    if (row >= 0 && !view->selectionModel()->isRowSelected(row, {})) {
+        view->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // The view's own press would select any cell of a row.
+    return true;
+}
+
+bool CShellListCtrl::OnMiddleButtonDown(QMouseEvent *)
+{
+    return false;
+}
+
+bool CShellListCtrl::OnDoubleClick(QMouseEvent *event)
+{
+    const int row = HitTestLabel(event->position().toPoint());
+    if (row < 0) {
+        ExecuteCommand(QStringLiteral("UpOneLevel"));
+        return true;
+    }
+    const QList<int> selected = SelectedRows();
+    return OpenItem(selected.isEmpty() ? row : selected.front(), true);
+}
+
+QList<int> CShellListCtrl::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : ActiveView()->selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CShellListCtrl::OpenSelection()
+{
+    const int focused = ActiveView()->currentIndex().row();
+    const QList<int> selected = SelectedRows();
+    for (int row : selected) {
+        if (row == focused || OpenItem(row, false))
+            continue;
+        // A folder (or a link to one) goes to the system's folder handler.
+        const LISTITEMINFO *info = m_model->At(row);
+        if (!info || !m_folderObject)
+            continue;
+        CItemIdList target = m_folderObject->ChildId(info->item);
+        if (CShellExecute::IsShortcut(target)) {
+            if (const std::optional<CItemIdList> resolved = CShellExecute::ResolveLink(target))
+                target = *resolved;
+        }
+        QString error;
+        if (!CShellExecute::OpenFolder(target, &error))
+            CMessageBox::Show(this, error);
+    }
+    if (focused >= 0 && selected.contains(focused))
+        OpenItem(focused, true);
+}
+
+bool CShellListCtrl::RenameItem(int row, const QString &newName, QString *error)
+{
+    LISTITEMINFO *info = m_model->At(row);
+    if (!info || !m_folderObject) {
+        if (error)
+            *error = CShellNamespace::Tr("項目が見つかりません。");
+        return false;
+    }
+    const QString editing
+        = m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING);
+    if (newName == editing)
+        return true;
+    const QString problem = CShellFolder::CheckNewName(newName);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    CShellItem renamed;
+    QString why;
+    if (!m_folderObject->SetNameOf(info->item, newName, &renamed, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    // The change notification of this rename then finds the item under its
+    // new key and adds no second row.
+    m_model->Rekey(row, renamed, ItemKey(&renamed));
+    return true;
+}
+
+bool CShellListCtrl::IsRenaming() const
+{
+    return m_rename->IsEditing();
+}
+
+QLineEdit *CShellListCtrl::RenameEdit() const
+{
+    return m_rename->Edit();
+}
+
+void CShellListCtrl::EndRename(bool accept)
+{
+    m_rename->End(accept);
+}
+
+int CShellListCtrl::RenameClickDelay()
+{
+    // Past the double-click interval, so that the second click of a double
+    // click always comes first.
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+}
+
+QLineEdit *CShellListCtrl::CreateRenameEdit(QWidget *parent)
+{
+    return new CZEdit(parent);
+}
+
+void CShellListCtrl::OnRenameBegin(QLineEdit *, int)
+{ }
+
+void CShellListCtrl::OnRenameEnd(QLineEdit *, bool)
+{ }
+
+void CShellListCtrl::UndoLastOperation()
+{
+    CUndoJournal &journal = CUndoJournal::Instance();
+    if (!journal.CanUndo())
+        return;
+    QString error;
+    const bool ok = [&] {
+        CListWaitCursor wait;
+        return journal.UndoLast(&error);
+    }();
+    RefreshItems(false, false, false, true);
+    if (!ok)
+        CMessageBox::Show(this, CShellNamespace::Tr("元に戻せませんでした。\n") + error);
+}
+
+void CShellListCtrl::ShowProperties()
+{
+    if (!m_folderObject)
+        return;
+    // One dialog per item; a few at most, however many are selected.
+    constexpr int kMaxDialogs = 8;
+    const QList<int> rows = SelectedRows();
+    for (qsizetype i = 0; i < rows.size() && i < kMaxDialogs; ++i) {
+        if (const LISTITEMINFO *info = m_model->At(rows[i]))
+            CPropertiesDialog::ShowFor(m_folderObject->ChildId(info->item), this);
+    }
+}
+
+void CShellListCtrl::FitColumns()
+{
+    // The details view measures the painted rows; its widths go to both headers.
+    for (int column : std::as_const(m_headerColumns)) {
+        m_tree->resizeColumnToContents(column);
+        m_allViewsHeader->resizeSection(column, m_tree->header()->sectionSize(column));
+    }
+    UpdateViewGeometry();
 }

@@ -6,6 +6,7 @@
 #include "LISTITEMINFO.h"
 #include "LISTITEMTEXTINFO.h"
 
+#include "platform/CPreTranslate.h"
 #include "shellkit/CItemIdList.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CListRename;
 class CShellChangeEvent;
 class CSHChangeNotifyRegister;
 class CShellFolder;
@@ -22,7 +24,9 @@ class CShellListWorkers;
 class CShellListModel;
 class QAbstractItemView;
 class QHeaderView;
+class QLineEdit;
 class QListView;
+class QMouseEvent;
 class QMenu;
 class QStackedWidget;
 class QTreeView;
@@ -32,7 +36,7 @@ class QTreeView;
 // a separate header stands above the list view so every layout has one.
 // Texts other than the name and all images come from the workers, asked for
 // only by cells that are painted.
-class CShellListCtrl : public QWidget
+class CShellListCtrl : public QWidget, public CPreTranslate
 {
     Q_OBJECT
 
@@ -119,6 +123,35 @@ public:
     virtual void AddViewMenus(QMenu *menu);
     virtual void AddListMenus(QMenu *menu);
 
+    // The row whose name label (the name cell's check box, icon and text) is
+    // under a point of the active view's viewport; -1 for none. Other cells
+    // of a details row count as empty space.
+    int HitTestLabel(const QPoint &viewportPos) const;
+    // That label's rectangle in the active view's viewport; empty for none.
+    QRect LabelRect(int row) const;
+
+    // Key presses aimed at either view, before the view handles them; true
+    // when the key goes no further. A derived list offers keys elsewhere
+    // first and then calls this.
+    bool PreTranslateKey(QKeyEvent *event) override;
+    bool WantsKey(const QKeyEvent *event) const override;
+
+    // Enter: the selected items other than the focused one in position
+    // order, folders through the system like files, then the focused one,
+    // entering it when it is a folder.
+    void OpenSelection();
+    // Renames a row's item through the folder (never replacing anything);
+    // the same name does nothing. false with a Japanese error on failure,
+    // the item then keeping its name.
+    bool RenameItem(int row, const QString &newName, QString *error = nullptr);
+    bool IsRenaming() const;
+    // The open rename box; none when no rename runs.
+    QLineEdit *RenameEdit() const;
+    // Ends a running rename, renaming when accept is set.
+    void EndRename(bool accept);
+    // The time a click on the single selected item waits before renaming.
+    static int RenameClickDelay();
+
     // Called by the delegate for every painted cell.
     void OnCellPainted(const QModelIndex &index);
 
@@ -136,6 +169,21 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Presses on the active view's viewport; true when the press goes no
+    // further. Right: selects an unselected item under the pointer's label.
+    virtual bool OnLeftButtonDown(QMouseEvent *event);
+    virtual bool OnRightButtonDown(QMouseEvent *event);
+    virtual bool OnMiddleButtonDown(QMouseEvent *event);
+    // Opens the item, or goes up one level on empty space.
+    virtual bool OnDoubleClick(QMouseEvent *event);
+    // The rename box, made for each rename with the viewport as parent.
+    virtual QLineEdit *CreateRenameEdit(QWidget *parent);
+    // The box holds the editing name and is about to be shown.
+    virtual void OnRenameBegin(QLineEdit *edit, int row);
+    // The box is about to go; accepted tells whether a rename was asked for.
+    virtual void OnRenameEnd(QLineEdit *edit, bool accepted);
 
     // Hooks of the workers, change tracking, display and thumbnails.
     virtual void QueueTextRequest(const LISTITEMTEXTINFO &request);
@@ -158,6 +206,7 @@ protected:
     std::atomic<int> m_sharedThumbnailHeight{64};
 
 private:
+    friend class CListRename;
     void SetupColumns();
     bool EnumerateItems();
     quint32 EnumFlags() const;
@@ -178,6 +227,11 @@ private:
     void SetRedraw(bool on);
     std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
     bool UsesNameKeys() const;
+    QRect LabelGeometry(int row, bool textOnly) const;
+    void UndoLastOperation();
+    void ShowProperties();
+    void FitColumns();
+    QList<int> SelectedRows() const;
 
     // First, so that events reaching the widget while it is built find it.
     std::unique_ptr<CShellListWorkers> m_workers;
@@ -189,6 +243,7 @@ private:
     QListView *m_listView = nullptr;
     QHeaderView *m_allViewsHeader = nullptr;
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
+    CListRename *m_rename = nullptr;
     std::shared_ptr<CListEnumJob::Channel> m_channel;
 
     CItemIdList m_folder;

@@ -85,6 +85,35 @@ bool CShellListModel::RemoveRow(int row)
     return true;
 }
 
+bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
+{
+    LISTITEMINFO *info = At(row);
+    if (!info)
+        return false;
+    LISTITEMINFO *other = m_map.value(key, nullptr);
+    if (other && other != info) {
+        // Left from an item of that name that no longer exists: the rename
+        // replaced nothing.
+        const int id = info->id;
+        RemoveRow(RowOfId(other->id));
+        row = RowOfId(id);
+    }
+    const auto it = m_map.constFind(info->key);
+    if (it != m_map.constEnd() && it.value() == info)
+        m_map.erase(it);
+    info->item = item;
+    info->key = key;
+    m_map.insert(key, info);
+    info->texts.fill(QString());
+    if (!info->texts.isEmpty())
+        info->texts[0] = NameText(*info);
+    info->textRequested = 0;
+    info->image = -1;
+    info->imageRequested = false;
+    RowChanged(row);
+    return true;
+}
+
 void CShellListModel::Forget(const LISTITEMINFO &info)
 {
     const auto it = m_map.constFind(info.key);

@@ -42,6 +42,9 @@ public:
     // map keeps exactly one record per row.
     void Append(std::vector<std::unique_ptr<LISTITEMINFO>> records, const QStringList &keys);
     bool RemoveRow(int row);
+    // The row's item was renamed: it takes the new item and is mapped under
+    // the new key; its texts and image are asked for again.
+    bool Rekey(int row, const CShellItem &item, const QString &key);
     // Removes the rows of these ids in a few batches; returns how many went.
     int RemoveIds(const QList<int> &ids);
 
