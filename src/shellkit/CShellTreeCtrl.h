@@ -1,33 +1,101 @@
 #pragma once
 
 #include "platform/CWorkerThread.h"
+#include "shellkit/CItemIdList.h"
 #include "shellkit/CShellTreeModel.h"
 
+#include <QEvent>
+#include <QPoint>
+#include <QPointer>
 #include <QTreeView>
+
+class QLineEdit;
+class QMenu;
 
 // The folder tree. Listing runs on the enumeration worker; results come back
 // as posted events naming their node by id and are merged on the UI thread,
 // so a result for a node removed meanwhile is simply dropped.
+//
+// The notify window receives UWM_ON_SHELL_TREE_CHANGE_NOTIFY (sent, a
+// CMessageEvent whose first parameter points to the folder's CItemIdList,
+// valid only during the call) when the user selects a folder, when a folder
+// was renamed, and when the root vanished and the tree was rebuilt on its
+// nearest existing ancestor. Selections the tree makes itself (InitializeTree,
+// SelectFolder, items going away) never notify.
 class CShellTreeCtrl : public QTreeView
 {
     Q_OBJECT
 public:
+    // The tree's own menu ids; derived classes use 300 and up, the
+    // namespace's entries stay below 200.
+    enum MenuId : int {
+        IdAutoRefresh = 200,
+        IdRefresh = 210,
+        IdSmallIcon = 221,
+        IdLargeIcon = 222,
+        IdExtraLarge = 223,
+    };
+
     explicit CShellTreeCtrl(QWidget *parent = nullptr);
     ~CShellTreeCtrl() override;
 
+    static QEvent::Type ChangeNotifyMessage();
+
     // (Re)builds the tree with this folder as its single root.
     void InitializeTree(const QString &rootPath);
+    // False for an item that is not a local folder.
+    bool InitializeTree(const CItemIdList &root);
     // Reveals and selects a folder below the root, level by level. False
     // when it does not exist or lies outside the tree.
     bool SelectFolder(const QString &path);
+    bool SelectFolder(const CItemIdList &folder);
     // Lists the root and every expanded folder again; when the root has
     // vanished, rebuilds the tree on its nearest existing ancestor.
     void RefreshTree();
+    // No item selected afterwards; nobody is notified.
+    void ClearSelection();
+
+    void SetNotifyWindow(QObject *window) { m_notifyWindow = window; }
+    QObject *NotifyWindow() const { return m_notifyWindow; }
+    // When off, change notifications of the file system are ignored until
+    // it is on again or the tree is refreshed.
+    void SetAutoRefresh(bool on) { m_autoRefresh = on; }
+    bool IsAutoRefresh() const { return m_autoRefresh; }
+    void SetSelectionNotify(bool on) { m_selectionNotify = on; }
+    bool IsSelectionNotify() const { return m_selectionNotify; }
+    void SetContextMenusEnabled(bool on) { m_contextMenus = on; }
+
+    // 0 small (16 px, indent 19), 1 large (32, 35), 2 extra large (48, 51).
+    void SetIconSize(int size);
+    int IconSizeKind() const { return m_iconSizeKind; }
 
     void SetShowHidden(bool show) { m_showHidden = show; }
     bool ShowHidden() const { return m_showHidden; }
     CShellTreeModel *TreeModel() const { return m_model; }
     QString SelectedPath() const;
+    CItemIdList SelectedFolder() const;
+    quint64 SelectedItem() const;
+    // The folder a drag hovers over (0: none).
+    quint64 DropHighlightItem() const { return m_dropHighlight; }
+    // The absolute item of a node (the root list for an unknown id).
+    CItemIdList ItemFolder(quint64 item) const;
+    // The node under a viewport point (0: none); onLabel tells whether the
+    // point lies on its text rather than its icon or the row's empty end.
+    quint64 ItemAt(const QPoint &point, bool *onLabel = nullptr) const;
+
+    // Renames a node's folder in place without replacing anything; the same
+    // text does nothing. On success the node is re-keyed (its subtree too)
+    // and the owner is told the new folder. error gets a Japanese text.
+    bool RenameItem(quint64 item, const QString &newName, QString *error = nullptr);
+    // The text the rename box starts with.
+    QString EditingName(quint64 item) const;
+
+    // Runs one of the tree's commands on the selected item ("Copy", "Cut",
+    // "Paste", "Delete", "DeleteComplete", "Undo", "Refresh", "AutoRefresh",
+    // "Rename", "SmallIcon", "LargeIcon", "ExtraLarge"). False for others.
+    virtual bool ExecuteCommand(const QString &command);
+    // The tree's own menu ids (200 to 223) as commands. False for others.
+    virtual bool ExecuteMenuId(int id);
 
 Q_SIGNALS:
     // A listing of this node was merged into the tree.
@@ -36,7 +104,29 @@ Q_SIGNALS:
     void RootRebuilt(const QString &path);
 
 protected:
+    // Called with an item's context menu filled and not yet shown; entries a
+    // derived class wants first go before menu->actions().value(0).
+    virtual void AddItemMenuItems(QMenu *menu, quint64 item);
+    // Presses on an item, before the tree's own handling; true consumes it.
+    virtual bool OnItemLeftPress(quint64 item, QMouseEvent *event);
+    virtual bool OnItemMiddlePress(quint64 item, QMouseEvent *event);
+    // In-place renaming: the box to edit in (a CZEdit unless replaced), and
+    // the start and the end of an edit.
+    virtual QLineEdit *CreateRenameEditor(QWidget *parent);
+    virtual void OnRenameStart(QLineEdit *editor, quint64 item);
+    virtual void OnRenameEnd(QLineEdit *editor, quint64 item);
+
     bool event(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // Sends UWM_ON_SHELL_TREE_CHANGE_NOTIFY with this folder.
+    void NotifyOwner(const CItemIdList &folder);
+    // Opens an item's menu (the namespace's entries and a derived class's)
+    // or, for item 0, the tree's own menu; globalPos is where it appears.
+    void ShowContextMenu(quint64 item, const QPoint &globalPos);
 
 private:
     struct EnumRequest
@@ -49,6 +139,9 @@ private:
         QString target;
     };
     class CListedEvent;
+    // Selections and removals the tree makes itself send no notification.
+    class CQuietSelection;
+    class CRenameDelegate;
 
     static QList<CShellTreeModel::Entry> ListFolders(
         const QString &path, bool showHidden, bool *ok);
@@ -58,9 +151,20 @@ private:
     void OnListed(const CListedEvent &listed);
     void OnExpanded(const QModelIndex &index);
     void ExpandQuietly(quint64 id);
+    void ShowOwnMenu(const QPoint &globalPos);
+    void ShowItemMenu(quint64 item, const QPoint &globalPos);
 
     CShellTreeModel *m_model;
+    QPointer<QObject> m_notifyWindow;
     bool m_showHidden = false;
     bool m_quietExpand = false;
+    int m_quietSelect = 0;
+    bool m_autoRefresh = true;
+    bool m_selectionNotify = true;
+    bool m_contextMenus = true;
+    int m_iconSizeKind = 0;
+    quint64 m_dropHighlight = 0;
+    quint64 m_rightPressItem = 0;
+    bool m_rightPressed = false;
     CWorkerThread<EnumRequest> m_enumWorker;
 };

@@ -202,3 +202,51 @@ QVariant CShellTreeModel::data(const QModelIndex &index, int role) const
         return it->second.key;
     return {};
 }
+
+Qt::ItemFlags CShellTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    // The root is renamed through its parent, which the tree does not show.
+    if (index.isValid() && index.internalId() != m_rootId)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void CShellTreeModel::RekeySubtree(quint64 id, const QString &oldPrefix, const QString &newPrefix)
+{
+    Node &node = m_nodes.at(id);
+    if (m_keys.value(node.key) == id)
+        m_keys.remove(node.key);
+    node.key = newPrefix + node.key.mid(oldPrefix.size());
+    m_keys.insert(node.key, id);
+    for (quint64 child : node.children)
+        RekeySubtree(child, oldPrefix, newPrefix);
+}
+
+bool CShellTreeModel::Rekey(quint64 id, const Entry &entry)
+{
+    if (!Contains(id))
+        return false;
+    const QString oldKey = m_nodes.at(id).key;
+    RekeySubtree(id, oldKey, entry.key);
+    m_nodes.at(id).name = entry.name;
+    const quint64 parentId = m_nodes.at(id).parent;
+    if (parentId != 0) {
+        Node &parent = m_nodes.at(parentId);
+        const int from = RowOf(id);
+        parent.children.erase(parent.children.begin() + from);
+        const int to = InsertPosition(parent, entry.name);
+        parent.children.insert(parent.children.begin() + from, id);
+        if (to != from) {
+            const QModelIndex parentIndex = IndexOf(parentId);
+            // Qt counts the destination before the move.
+            beginMoveRows(parentIndex, from, from, parentIndex, to > from ? to + 1 : to);
+            parent.children.erase(parent.children.begin() + from);
+            parent.children.insert(parent.children.begin() + to, id);
+            endMoveRows();
+        }
+    }
+    const QModelIndex index = IndexOf(id);
+    Q_EMIT dataChanged(index, index);
+    return true;
+}

@@ -34,6 +34,10 @@ public:
     // parent is gone).
     quint64 EnsureChild(quint64 parentId, const Entry &entry);
 
+    // Gives a node a new key and name (after a rename): the keys of its
+    // subtree follow, ids stay, and the node moves to its place in name order.
+    bool Rekey(quint64 id, const Entry &entry);
+
     quint64 RootId() const { return m_rootId; }
     quint64 IdOfKey(const QString &key) const { return m_keys.value(key, 0); }
     bool Contains(quint64 id) const { return m_nodes.count(id) != 0; }
@@ -48,6 +52,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     struct Node
@@ -62,6 +67,7 @@ private:
 
     quint64 NewNode(quint64 parentId, const Entry &entry);
     void EraseSubtree(quint64 id);
+    void RekeySubtree(quint64 id, const QString &oldPrefix, const QString &newPrefix);
     int RowOf(quint64 id) const;
     int InsertPosition(const Node &parent, const QString &name) const;
 
