@@ -51,14 +51,9 @@ void TestKRViewOpen::opensTheFolderInAView()
     run.Start({shown});
 
     // A tab exists only when the plug-in made a view for it.
-    QString log;
-    QDeadlineTimer deadline(30000);
-    while (!log.contains(QStringLiteral("tabs groups=")) && !deadline.hasExpired()) {
-        run.Process().waitForReadyRead(100);
-        log += QString::fromUtf8(run.Process().readAll());
-    }
+    run.WaitForOutput(QStringLiteral("tabs groups="));
     QCOMPARE(run.Terminate(SIGTERM), 0);
-    log += QString::fromUtf8(run.Process().readAll());
+    const QString log = run.Output();
     QVERIFY2(log.contains(QStringLiteral("tabs groups=1 group=見る tabs=見る active=見る")),
         qPrintable(log));
     QVERIFY2(!log.contains(QStringLiteral("プラグインをロードできませんでした")), qPrintable(log));

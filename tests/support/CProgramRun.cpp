@@ -2,6 +2,7 @@
 
 #include "platform/CSettingsLocation.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +52,23 @@ bool CProgramRun::WaitForFile(const QString &path, int timeoutMs)
         QThread::msleep(20);
     }
     return true;
+}
+
+bool CProgramRun::WaitForOutput(const QString &text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!Output().contains(text)) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return Output().contains(text);
+        m_process.waitForReadyRead(100);
+    }
+    return true;
+}
+
+QString CProgramRun::Output()
+{
+    m_output += QString::fromUtf8(m_process.readAll());
+    return m_output;
 }
 
 int CProgramRun::Terminate(int signal, int timeoutMs)

@@ -20,6 +20,11 @@ public:
     void Start(const QStringList &arguments = {});
     // Polls until the file exists (or the process ended); false on timeout.
     bool WaitForFile(const QString &path, int timeoutMs = 30000);
+    // Reads the program's output (channels merged) until it holds the text
+    // or the time is up; everything read so far is kept in Output().
+    bool WaitForOutput(const QString &text, int timeoutMs = 30000);
+    // What the program wrote so far, after reading what is pending.
+    QString Output();
     // Sends the signal and waits for a normal exit; the exit code, or -1.
     int Terminate(int signal, int timeoutMs = 30000);
 
@@ -27,4 +32,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_valid = false;
+    QString m_output;
 };
