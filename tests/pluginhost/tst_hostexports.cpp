@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <thread>
+
 extern "C" {
 int OpenNewTab(
     QWidget *owner, const CItemIdList *item, int activate, int newGroup, int choosePlugin);
@@ -334,6 +336,27 @@ private Q_SLOTS:
         QVERIFY(frame);
         QCOMPARE(GetShellBrowser(), browser);
         QCOMPARE(browser->GetWindow(), m_frame.get());
+    }
+
+    void callsOffTheUiThreadAreRefused()
+    {
+        Setup(QStringLiteral("g:a"));
+        const qsizetype before = m_messages->Texts().size();
+        const CItemIdList item = Item(QStringLiteral("b"));
+        IShellBrowser *browser = reinterpret_cast<IShellBrowser *>(1);
+        int opened = -1;
+        for (int i = 0; i < 2; ++i)
+            QTest::ignoreMessage(
+                QtCriticalMsg, QRegularExpression(QStringLiteral("off the user-interface thread")));
+        std::thread worker([&] {
+            browser = GetShellBrowser();
+            opened = OpenNewTab(nullptr, &item, 1, 0, 0);
+        });
+        worker.join();
+        QCOMPARE(browser, nullptr);
+        QCOMPARE(opened, 0);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:[a]"));
+        QCOMPARE(m_messages->Texts().size(), before);
     }
 
     void everyExportChecksTheFrame()
