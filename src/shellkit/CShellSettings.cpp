@@ -1,6 +1,12 @@
 #include "CShellSettings.h"
 
+#include <atomic>
+
 #include <gio/gio.h>
+
+namespace {
+std::atomic<bool> g_showInfoTip{true};
+} // namespace
 
 bool CShellSettings::ShowAllObjects()
 {
@@ -20,4 +26,14 @@ bool CShellSettings::ShowAllObjects()
     }
     g_settings_schema_unref(schema);
     return on;
+}
+
+bool CShellSettings::ShowInfoTip()
+{
+    return g_showInfoTip.load();
+}
+
+void CShellSettings::SetShowInfoTip(bool on)
+{
+    g_showInfoTip.store(on);
 }

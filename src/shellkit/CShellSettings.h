@@ -7,4 +7,8 @@ class CShellSettings
 {
 public:
     static bool ShowAllObjects();
+    // Info tips on hovering items. No desktop setting exists for them, so
+    // they are on unless switched off here.
+    static bool ShowInfoTip();
+    static void SetShowInfoTip(bool on);
 };

@@ -3,6 +3,8 @@
 #include "krview/CKRColorSettings.h"
 #include "shellkit/ShellDefs.h"
 
+#include <QPainter>
+
 namespace {
 bool findExtensionColor(const CKRColorSettings &colors, const QString &extension, QColor &color)
 {
@@ -61,4 +63,17 @@ CListItemColors::Result CListItemColors::Compute(const CKRColorSettings &colors,
         result.bold = true;
     }
     return result;
+}
+
+QPixmap CListItemColors::Dimmed(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    QPixmap faded(pixmap.size());
+    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter p(&faded);
+    p.setOpacity(0.5);
+    p.drawPixmap(0, 0, pixmap);
+    return faded;
 }

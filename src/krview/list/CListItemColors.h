@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,6 +27,9 @@ public:
 
     // What follows the last "." of the name, lower-cased; empty without one.
     static QString ExtensionOf(const QString &name);
+
+    // An icon drawn faded, as cut and hidden items show theirs.
+    static QPixmap Dimmed(const QPixmap &pixmap);
 
     static Result Compute(const CKRColorSettings &colors, const QString &name, quint32 attributes,
         bool driveRoot, bool isNew, int clipboardMark);

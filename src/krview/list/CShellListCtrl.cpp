@@ -1,8 +1,13 @@
 #include "CShellListCtrl.h"
 
 #include "CColDetailsDlg.h"
+#include "CListClipboardMarks.h"
+#include "CListInfoTip.h"
+#include "CListItemColors.h"
 #include "CListKeyTable.h"
 #include "CListRename.h"
+#include "CListStatusText.h"
+#include "CListTransferCommands.h"
 #include "CListWaitCursor.h"
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
@@ -25,6 +30,7 @@
 #include "shellkit/CSystemImageList.h"
 #include "shellkit/CUndoJournal.h"
 #include "shellkit/CZEdit.h"
+#include "shellkit/IShellBrowser.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -107,10 +113,17 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     (void)CListEnumJob::EventType();
 
     m_model->SetImageProvider([this](const LISTITEMINFO &info) -> QVariant {
-        if (m_iconMode == IconThumbnail)
-            return ThumbnailImage(info);
+        // Cut items look like hidden ones: faded.
+        const bool cut = ClipboardMarkOf(info) & CListItemColors::MarkCut;
+        if (m_iconMode == IconThumbnail) {
+            const QVariant image = ThumbnailImage(info);
+            if (!cut || !image.canConvert<QPixmap>())
+                return image;
+            return CListItemColors::Dimmed(image.value<QPixmap>());
+        }
         const auto size = CSystemImageList::Size(m_iconMode);
-        return CShellListWorkers::IconPixmap(info.image, size, info.overlay);
+        return CShellListWorkers::IconPixmap(
+            info.image, size, info.overlay | (cut ? CShellListWorkers::OverlayGhosted : 0));
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -165,6 +178,18 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     }
     SetIconMode(IconSmall);
     SetLayout(LayoutDetails);
+
+    m_clipboardMarks = new CListClipboardMarks(this);
+    connect(m_clipboardMarks, &CListClipboardMarks::Changed, this, [this] {
+        m_tree->viewport()->update();
+        m_listView->viewport()->update();
+    });
+    m_statusText = new CListStatusText(this);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusText,
+        &CListStatusText::Restart);
+    m_infoTip = new CListInfoTip(this);
+    m_infoTip->Attach(m_tree);
+    m_infoTip->Attach(m_listView);
 }
 
 CShellListCtrl::~CShellListCtrl()
@@ -177,6 +202,37 @@ CShellListCtrl::~CShellListCtrl()
         m_channel->receiver = nullptr;
     }
     BindFolder(nullptr);
+    SetShellBrowser(nullptr);
+}
+
+void CShellListCtrl::SetShellBrowser(IShellBrowser *browser)
+{
+    if (browser)
+        browser->AddRef();
+    if (m_shellBrowser)
+        m_shellBrowser->Release();
+    m_shellBrowser = browser;
+}
+
+QList<int> CShellListCtrl::SelectedRows() const
+{
+    // The icon layouts select single cells, details whole rows: count rows.
+    QList<int> rows;
+    for (const QItemSelectionRange &range : m_tree->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int CShellListCtrl::ClipboardMarkOf(const LISTITEMINFO &info) const
+{
+    if (!m_clipboardMarks || m_clipboardMarks->IsEmpty() || !m_folderObject)
+        return 0;
+    return m_clipboardMarks->MarkOf(
+        CShellNamespace::ParsingName(m_folderObject->ChildId(info.item)));
 }
 
 // ---- navigation -------------------------------------------------------------
@@ -954,7 +1010,8 @@ bool CShellListCtrl::ExecuteMenuId(int)
 
 bool CShellListCtrl::ExecuteCommand(const QString &name)
 {
-    if (ExecuteLayoutCommand(name) || ExecuteSelectionCommand(name))
+    if (ExecuteLayoutCommand(name) || ExecuteSelectionCommand(name)
+        || CListTransferCommands::Execute(*this, name))
         return true;
     if (name == QLatin1String("Refresh")) {
         RefreshItems(false, true, false, true);
@@ -1274,15 +1331,6 @@ bool CShellListCtrl::OnDoubleClick(QMouseEvent *event)
     }
     const QList<int> selected = SelectedRows();
     return OpenItem(selected.isEmpty() ? row : selected.front(), true);
-}
-
-QList<int> CShellListCtrl::SelectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex &i : ActiveView()->selectionModel()->selectedRows())
-        rows.append(i.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 void CShellListCtrl::OpenSelection()

@@ -16,7 +16,11 @@
 #include <optional>
 
 class CListRename;
+class CListClipboardMarks;
+class CListInfoTip;
+class CListStatusText;
 class CShellChangeEvent;
+class IShellBrowser;
 class CSHChangeNotifyRegister;
 class CShellFolder;
 class CShellListDelegate;
@@ -163,6 +167,18 @@ public:
     bool AutoRefresh() const;
     CShellListWorkers *Workers() const { return m_workers.get(); }
 
+    // The host's status bar; the list holds a reference to it, given back
+    // when another one (or none) is set and when the list goes.
+    void SetShellBrowser(IShellBrowser *browser);
+    IShellBrowser *ShellBrowser() const { return m_shellBrowser; }
+    // Selected rows in position order.
+    QList<int> SelectedRows() const;
+    // The row's clipboard mark (1 copy, 2 move), 0 when it has none.
+    int ClipboardMarkOf(const LISTITEMINFO &info) const;
+    CListClipboardMarks *ClipboardMarks() const { return m_clipboardMarks; }
+    CListStatusText *StatusText() const { return m_statusText; }
+    CListInfoTip *InfoTip() const { return m_infoTip; }
+
 Q_SIGNALS:
     // An enumeration on a worker has filled the list (or failed).
     void EnumerationFinished(bool ok);
@@ -231,7 +247,6 @@ private:
     void UndoLastOperation();
     void ShowProperties();
     void FitColumns();
-    QList<int> SelectedRows() const;
 
     // First, so that events reaching the widget while it is built find it.
     std::unique_ptr<CShellListWorkers> m_workers;
@@ -267,4 +282,8 @@ private:
     };
     std::optional<PendingRefresh> m_pendingRefresh;
     QString m_lastError;
+    CListClipboardMarks *m_clipboardMarks = nullptr;
+    CListStatusText *m_statusText = nullptr;
+    CListInfoTip *m_infoTip = nullptr;
+    IShellBrowser *m_shellBrowser = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 #include "krview/CKRColorSettings.h"
+#include "shellkit/CShellNamespace.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -91,9 +92,14 @@ void CShellListDelegate::initStyleOption(
     static const CKRColorSettings defaults;
     const CKRColorSettings *colors = CKRColorSettings::Instance();
     const CShellItem &item = info->item;
+    // Items of the computer folder are drives: their read-only flag is the
+    // volume's, not the item's.
+    const bool driveRoot = item.Name() == QLatin1String("/")
+        || (m_list->HasFolder()
+            && CShellNamespace::KindOf(m_list->Folder()) == CShellNamespace::Kind::Computer);
     const CListItemColors::Result look
         = CListItemColors::Compute(colors ? *colors : defaults, item.Name(), item.Attributes(),
-            item.Name() == QLatin1String("/"), info->isNew != 0, CListItemColors::MarkNone);
+            driveRoot, info->isNew != 0, m_list->ClipboardMarkOf(*info));
     option->palette.setColor(QPalette::Text, look.text);
     if (look.background.isValid())
         option->backgroundBrush = look.background;

@@ -1,5 +1,7 @@
 #include "CShellListWorkers.h"
 
+#include "CListItemColors.h"
+
 #include "CFolderSizeWalk.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
@@ -677,14 +679,7 @@ QPixmap CShellListWorkers::IconPixmap(int image, CSystemImageList::Size size, in
     auto it = ghosts.constFind(key);
     if (it != ghosts.constEnd())
         return *it;
-    QPixmap faded(pixmap.size());
-    faded.setDevicePixelRatio(pixmap.devicePixelRatio());
-    faded.fill(Qt::transparent);
-    {
-        QPainter p(&faded);
-        p.setOpacity(0.5);
-        p.drawPixmap(0, 0, pixmap);
-    }
+    const QPixmap faded = CListItemColors::Dimmed(pixmap);
     ghosts.insert(key, faded);
     return faded;
 }

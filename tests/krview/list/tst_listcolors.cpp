@@ -3,10 +3,13 @@
 #include "krview/list/CListItemColors.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
+#include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/ShellDefs.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@ namespace {
 const QColor kJpg(10, 20, 30);
 const QColor kRc(40, 50, 60);
 const QColor kCopy(1, 1, 1);
+const QColor kCut(200, 0, 200);
 } // namespace
 
 class tst_ListColors : public QObject
@@ -25,10 +29,29 @@ class tst_ListColors : public QObject
 private:
     CKRColorSettings m_colors;
 
+    // Empty files of these names in dir, shown in details layout by name
+    // with the test's colours.
+    void ShowFolder(CShellListCtrl &list, const QTemporaryDir &dir, const QStringList &names)
+    {
+        for (const QString &name : names) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        CKRColorSettings::SetInstance(&m_colors);
+        list.resize(500, 300);
+        list.SetLayout(CShellListCtrl::LayoutDetails);
+        QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
+        list.SortByColumn(0, true);
+        QCOMPARE(list.Model()->RowCount(), int(names.size()));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         m_colors.SetStateColor(QStringLiteral("CopyColor"), kCopy);
+        m_colors.SetStateColor(QStringLiteral("CutColor"), kCut);
         // Entered in upper case on the colour sheet; still colours ".jpg".
         m_colors.SetExtensionColor(QStringLiteral("JPG"), kJpg);
         m_colors.SetExtensionColor(QStringLiteral("bashrc"), kRc);
@@ -105,19 +128,8 @@ private Q_SLOTS:
     void PaintedBackground()
     {
         QTemporaryDir dir;
-        for (const char *name : {"a.jpg", "b.txt"}) {
-            QFile f(dir.filePath(QString::fromLatin1(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        CKRColorSettings::SetInstance(&m_colors);
         CShellListCtrl list;
-        list.resize(500, 300);
-        list.SetLayout(CShellListCtrl::LayoutDetails);
-        QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
-        list.SortByColumn(0, true);
-        QCOMPARE(list.Model()->RowCount(), 2);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        ShowFolder(list, dir, {QStringLiteral("a.jpg"), QStringLiteral("b.txt")});
 
         QTreeView *view = list.DetailsView();
         // Nothing current or selected, so the style adds no tint of its own.
@@ -130,6 +142,54 @@ private Q_SLOTS:
         const int jpg = list.Model()->At(0)->item.Name() == QLatin1String("a.jpg") ? 0 : 1;
         QCOMPARE(colorAtEnd(jpg), kJpg);
         QVERIFY(colorAtEnd(1 - jpg) != kJpg);
+        CKRColorSettings::SetInstance(nullptr);
+    }
+
+    // An item cut to the clipboard is painted in the cut colour, in bold;
+    // the mark goes when the clipboard is emptied.
+    void PaintedCutMark()
+    {
+        QTemporaryDir dir;
+        CShellListCtrl list;
+        ShowFolder(list, dir, {QStringLiteral("cut.txt"), QStringLiteral("other.txt")});
+        QTreeView *view = list.DetailsView();
+        view->selectionModel()->clear();
+        const int cut = list.Model()->At(0)->item.Name() == QLatin1String("cut.txt") ? 0 : 1;
+
+        const auto cutPixels = [&](int row) {
+            QCoreApplication::processEvents();
+            const QImage image = view->viewport()->grab().toImage();
+            const QRect r = view->visualRect(list.Model()->index(row, 0));
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += image.pixelColor(x, y) == kCut;
+            }
+            return n;
+        };
+        // Text pixels right of the check box and icon: bold text has more.
+        const auto inkPixels = [&](int row) {
+            QCoreApplication::processEvents();
+            const QImage image = view->viewport()->grab().toImage();
+            const QRect r = view->visualRect(list.Model()->index(row, 0));
+            const QColor back = image.pixelColor(r.right() - 2, r.center().y());
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left() + 40; x <= r.right(); ++x)
+                    n += image.pixelColor(x, y) != back;
+            }
+            return n;
+        };
+        QCOMPARE(cutPixels(cut), 0);
+        const int unmarkedInk = inkPixels(cut);
+        QVERIFY(unmarkedInk > 0);
+        QVERIFY(CShellClipboard::CutToClipboard(list.Folder(), {list.Model()->At(cut)->item}));
+        QVERIFY(cutPixels(cut) > 0);
+        QCOMPARE(cutPixels(1 - cut), 0);
+
+        QVERIFY(inkPixels(cut) > unmarkedInk);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(cutPixels(cut), 0);
         CKRColorSettings::SetInstance(nullptr);
     }
 };

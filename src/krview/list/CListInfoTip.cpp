@@ -1,0 +1,153 @@
+#include "CListInfoTip.h"
+
+#include "CShellListCtrl.h"
+#include "CShellListModel.h"
+
+#include "shellkit/CShellDetails.h"
+#include "shellkit/CShellItem.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellSettings.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+namespace {
+
+// Shared by every list of the process: moving from one list to another is a
+// new item even when the ids happen to match.
+struct HoverState
+{
+    const CShellListCtrl *list = nullptr;
+    int id = 0;
+    int count = 0;
+    bool active = false;
+};
+HoverState g_hover;
+
+constexpr int kShowTime = 0x7FFF;
+
+} // namespace
+
+CListInfoTip::CListInfoTip(CShellListCtrl *list) : QObject(list), m_list(list)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(HoverDelay);
+    connect(&m_timer, &QTimer::timeout, this, &CListInfoTip::OnTimer);
+}
+
+CListInfoTip::~CListInfoTip()
+{
+    if (g_hover.list == m_list)
+        g_hover = HoverState();
+}
+
+void CListInfoTip::Attach(QAbstractItemView *view)
+{
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+}
+
+QString CListInfoTip::TipText(const CShellItem &item)
+{
+    QStringList lines;
+    const QString type = CShellDetails::TypeName(CShellDetails::ContentTypeOf(item));
+    if (!type.isEmpty())
+        lines.append(CShellNamespace::Tr("種類: ") + type);
+    if (!item.IsFolder())
+        lines.append(CShellNamespace::Tr("サイズ: ") + CShellDetails::FormatSize(item.Size()));
+    const QString modified = CShellDetails::FormatDate(item.Modified());
+    if (!modified.isEmpty())
+        lines.append(CShellNamespace::Tr("更新日時: ") + modified);
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool CListInfoTip::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+    if (!view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (CShellSettings::ShowInfoTip())
+            OnHover(view, static_cast<QMouseEvent *>(event)->position().toPoint());
+        return false;
+    case QEvent::Leave:
+        OnLeave();
+        return false;
+    case QEvent::ToolTip:
+        // The view's own tips would hide this one: the model has none.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CListInfoTip::OnLeave()
+{
+    m_timer.stop();
+    if (g_hover.list == m_list)
+        g_hover = HoverState();
+    if (!m_tip.isEmpty())
+        QToolTip::hideText();
+    m_tip.clear();
+}
+
+void CListInfoTip::OnHover(QAbstractItemView *view, const QPoint &pos)
+{
+    const QModelIndex index = view->indexAt(pos);
+    const LISTITEMINFO *info = index.isValid() ? m_list->Model()->At(index.row()) : nullptr;
+    if (!info) {
+        OnLeave();
+        return;
+    }
+    m_view = view;
+    m_pos = pos;
+    if (g_hover.list == m_list && g_hover.id == info->id && g_hover.active) {
+        if (++g_hover.count > RecountMoves) {
+            g_hover.count = 0;
+            ShowTip();
+        }
+    } else {
+        const bool newItem = g_hover.list != m_list || g_hover.id != info->id;
+        g_hover.active = true;
+        if (!m_tip.isEmpty())
+            QToolTip::hideText();
+        if (newItem) {
+            m_tip.clear();
+            g_hover.list = m_list;
+            g_hover.id = info->id;
+            g_hover.count = 0;
+            m_timer.start();
+        }
+        ShowTip();
+    }
+
+    const int sizeColumn = m_list->ColumnModel().ModelColumnOf(m_list->SizeColumn());
+    if (sizeColumn >= 0 && index.column() == sizeColumn && info->item.IsFolder()
+        && index.siblingAtColumn(sizeColumn).data(Qt::DisplayRole).toString().isEmpty())
+        m_list->StartFolderSize(index.row());
+}
+
+void CListInfoTip::OnTimer()
+{
+    if (!m_tip.isEmpty() || !m_view)
+        return;
+    const QModelIndex index = m_view->indexAt(m_pos);
+    const LISTITEMINFO *info = index.isValid() ? m_list->Model()->At(index.row()) : nullptr;
+    if (!info || info->id != g_hover.id || g_hover.list != m_list)
+        return;
+    const QString title = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    const QString text = TipText(info->item);
+    m_tip = text.isEmpty() ? title : title + QLatin1Char('\n') + text;
+    ShowTip();
+}
+
+void CListInfoTip::ShowTip()
+{
+    if (m_tip.isEmpty() || !m_view)
+        return;
+    QWidget *viewport = m_view->viewport();
+    QToolTip::showText(viewport->mapToGlobal(m_pos), m_tip, viewport, QRect(), kShowTime);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class CShellItem;
+class CShellListCtrl;
+class QAbstractItemView;
+
+// The list's info tips: hovering an item for two seconds shows its name
+// with its type, size and modification time, all from the snapshot taken
+// when the folder was read. Hovering the empty Size cell of a folder starts
+// measuring it. Nothing happens while the desktop's info tips are off.
+class CListInfoTip : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HoverDelay = 2000; // timer 1
+    // Moves over the same item after which the tip follows the pointer.
+    static constexpr int RecountMoves = 51;
+
+    explicit CListInfoTip(CShellListCtrl *list);
+    ~CListInfoTip() override;
+
+    // Watches the viewport of one of the list's views.
+    void Attach(QAbstractItemView *view);
+
+    // "種類", "サイズ" and "更新日時" lines; a folder has no size line and
+    // unknown values leave their line out.
+    static QString TipText(const CShellItem &item);
+
+    // The title and text last shown; empty while none is.
+    QString CurrentTip() const { return m_tip; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void OnHover(QAbstractItemView *view, const QPoint &pos);
+    void OnLeave();
+    void OnTimer();
+    void ShowTip();
+
+    CShellListCtrl *m_list;
+    QTimer m_timer;
+    QPointer<QAbstractItemView> m_view;
+    QPoint m_pos;
+    QString m_tip;
+};

@@ -1,0 +1,65 @@
+#include "CListTransferCommands.h"
+
+#include "CShellListCtrl.h"
+#include "CShellListModel.h"
+
+#include "shellkit/CShellClipboard.h"
+#include "shellkit/CShellFolder.h"
+#include "shellkit/CShellName.h"
+#include "shellkit/CShellNamespace.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+QList<CItemIdList> SelectedItems(const CShellListCtrl &list)
+{
+    QList<CItemIdList> items;
+    const CShellFolder *folder = list.FolderObject();
+    if (!folder)
+        return items;
+    for (int row : list.SelectedRows()) {
+        if (const LISTITEMINFO *info = list.Model()->At(row))
+            items.append(folder->ChildId(info->item));
+    }
+    return items;
+}
+
+void CopyPath(const CShellListCtrl &list)
+{
+    const LISTITEMINFO *info = list.Model()->At(list.ActiveView()->currentIndex().row());
+    if (!info || !list.FolderObject())
+        return;
+    const CItemIdList item = list.FolderObject()->ChildId(info->item);
+    const QByteArray local = CShellNamespace::LocalPath(item);
+    // Names that are not UTF-8 appear as the user sees them, not as escapes.
+    const QString text = local.isEmpty() ? CShellNamespace::ParsingName(item)
+                                         : CShellName::ForDisplay(CShellName::FromBytes(local));
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+bool CListTransferCommands::Execute(CShellListCtrl &list, const QString &name)
+{
+    if (name == QLatin1String("Copy")) {
+        CShellClipboard::CopyToClipboard(SelectedItems(list));
+    } else if (name == QLatin1String("Cut")) {
+        CShellClipboard::CutToClipboard(SelectedItems(list));
+    } else if (name == QLatin1String("Paste")) {
+        if (list.HasFolder())
+            CShellClipboard::PasteFromClipboard(&list, &list.Folder());
+    } else if (name == QLatin1String("CopyPath")) {
+        CopyPath(list);
+    } else if (name == QLatin1String("Delete") || name == QLatin1String("DeleteComplete")) {
+        const QList<CItemIdList> items = SelectedItems(list);
+        if (!items.isEmpty())
+            CShellClipboard::DeleteItems(&list, items, name == QLatin1String("Delete"), true);
+    } else {
+        return false;
+    }
+    return true;
+}
