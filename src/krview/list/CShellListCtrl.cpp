@@ -187,6 +187,11 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_statusText = new CListStatusText(this);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusText,
         &CListStatusText::Restart);
+    // A new folder or rows coming and going change the counts without any
+    // selection signal; the texts must not keep showing the old ones.
+    connect(m_model, &QAbstractItemModel::modelReset, m_statusText, &CListStatusText::Restart);
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_statusText, &CListStatusText::Restart);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_statusText, &CListStatusText::Restart);
     m_infoTip = new CListInfoTip(this);
     m_infoTip->Attach(m_tree);
     m_infoTip->Attach(m_listView);

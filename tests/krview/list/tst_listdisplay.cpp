@@ -278,6 +278,14 @@ private Q_SLOTS:
             QCOMPARE(other.refs, 1ul);
             list.SetShellBrowser(&browser);
             QCOMPARE(other.refs, 0ul);
+
+            // Another folder: new counts without any selection change.
+            QTemporaryDir next;
+            for (const char *name : {"x", "y", "z"})
+                WriteFile(next.filePath(QString::fromLatin1(name)), 1);
+            Open(list, next.path());
+            QTRY_COMPARE(browser.panes[2], QStringLiteral("0 / 3"));
+            QCOMPARE(browser.panes[0], QString());
         }
         QCOMPARE(browser.refs, 0ul);
     }
