@@ -3,14 +3,13 @@
 #include "CColDispInfo.h"
 
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CColDetailsDlg::CColDetailsDlg(QWidget *parent) : QDialog(parent), m_list(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("カラムの詳細"));
+    setWindowTitle(QStringLiteral("Dialog"));
     resize(330, 445);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -18,7 +17,6 @@ CColDetailsDlg::CColDetailsDlg(QWidget *parent) : QDialog(parent), m_list(new QL
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("表示する列を選んでください。"), this));
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
 }

@@ -1,14 +1,18 @@
 // The list's named commands on a real temporary folder: selection, check
 // marks, columns, going up and names it does not know.
+#include "krview/list/CColDetailsDlg.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "shellkit/CShellNamespace.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -114,6 +118,81 @@ private Q_SLOTS:
         QVERIFY(!list.Header()->isSectionHidden(0));
         QVERIFY(list.ExecuteCommand(QStringLiteral("ColCheckAll")));
         QCOMPARE(list.HeaderColumns().size(), list.ColumnModel().Count());
+    }
+
+    // The chooser lists every column but the name as the list shows them;
+    // OK applies the check marks, Cancel nothing.
+    void columnDetails_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("ok");
+
+        QTest::newRow("uncheck all, OK") << "uncheck all" << true;
+        QTest::newRow("uncheck all, Cancel") << "uncheck all" << false;
+        QTest::newRow("check again, OK") << "check first" << true;
+    }
+
+    void columnDetails()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, ok);
+
+        CShellListCtrl list;
+        Open(list);
+        const CColDispInfo &columns = list.ColumnModel();
+        int firstOther = -1; // the first column beside the name, hidden beforehand
+        if (change == QLatin1String("check first")) {
+            firstOther = columns.At(1).column;
+            list.ColumnModel().At(1).visible = 0;
+            list.ApplyColumnVisibility();
+        }
+        const QList<int> before = list.HeaderColumns();
+
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<CColDetailsDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = true;
+            QListWidget *items = dialog->List();
+            QCOMPARE(items->count(), columns.Count() - 1);
+            for (int i = 0; i < items->count(); ++i) {
+                const COLDISPINFO &c = columns.At(i + 1);
+                QCOMPARE(items->item(i)->text(), c.title);
+                QCOMPARE(items->item(i)->checkState() == Qt::Checked, c.visible != 0);
+                if (change == QLatin1String("uncheck all"))
+                    items->item(i)->setCheckState(Qt::Unchecked);
+                else if (items->item(i)->data(Qt::UserRole).toInt() == firstOther)
+                    items->item(i)->setCheckState(Qt::Checked);
+            }
+            ok ? dialog->accept() : dialog->reject();
+        });
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColDetails")));
+        QVERIFY(shown);
+
+        if (!ok)
+            QCOMPARE(list.HeaderColumns(), before);
+        else if (change == QLatin1String("uncheck all"))
+            QCOMPARE(list.HeaderColumns(), QList<int>{0});
+        else
+            QCOMPARE(list.HeaderColumns(), QList<int>(before) << 1); // appended at the end
+    }
+
+    void columnAutoSize()
+    {
+        CShellListCtrl list;
+        list.resize(600, 300);
+        Open(list);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QHeaderView *header = list.Header();
+        for (int column : list.HeaderColumns())
+            header->resizeSection(column, 3);
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColAutoSize")));
+        for (int column : list.HeaderColumns()) {
+            const int title = header->fontMetrics().horizontalAdvance(
+                list.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+            QVERIFY2(header->sectionSize(column) >= title, qPrintable(QString::number(column)));
+        }
     }
 
     void upOneLevel()

@@ -1,0 +1,165 @@
+// Renaming list items through the folder on a temporary folder, and undoing
+// a rename.
+#include "support/CListRows.h"
+#include "support/CMessageRecorder.h"
+
+#include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListModel.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CUndoJournal.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+CItemIdList Item(const QString &path)
+{
+    return CShellNamespace::LocalItem(QFile::encodeName(path));
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class tst_ListRename : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    void Fill()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const auto &[name, data] : {std::pair{"a.txt", "A"}, std::pair{"b.txt", "B"}}) {
+            QFile f(m_dir->filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Fill();
+        CUndoJournal::Instance().Clear();
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("filesAfter");
+
+        const QStringList unchanged{"a.txt", "b.txt"};
+        QTest::newRow("same name does nothing") << "a.txt" << true << unchanged;
+        QTest::newRow("an existing name keeps both") << "b.txt" << false << unchanged;
+        QTest::newRow("slash") << "x/y.txt" << false << unchanged;
+        QTest::newRow("parent") << ".." << false << unchanged;
+        QTest::newRow("dot") << "." << false << unchanged;
+        QTest::newRow("NUL") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false
+                             << unchanged;
+        QTest::newRow("empty") << "" << false << unchanged;
+        QTest::newRow("renamed") << "c.txt" << true << QStringList{"b.txt", "c.txt"};
+        QTest::newRow("case only") << "A.txt" << true << QStringList{"A.txt", "b.txt"};
+    }
+
+    void rename()
+    {
+        QFETCH(QString, newName);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, filesAfter);
+
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        const int row = CListRows::Row(list, QStringLiteral("a.txt"));
+        const int id = list.Model()->At(row)->id;
+
+        QString error;
+        QCOMPARE(list.RenameItem(row, newName, &error), ok);
+        QCOMPARE(error.isEmpty(), ok);
+        if (newName == QLatin1String("b.txt"))
+            QVERIFY(error.contains(QStringLiteral("同じ名前")));
+
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), filesAfter);
+        QCOMPARE(Read(m_dir->filePath("b.txt")), QByteArray("B"));
+        const QString shown = ok ? newName : QStringLiteral("a.txt");
+        QCOMPARE(Read(m_dir->filePath(shown)), QByteArray("A"));
+        // The record stays and is found under the name it now has.
+        const int after = list.Model()->RowOfId(id);
+        QVERIFY(after >= 0);
+        const LISTITEMINFO *info = list.Model()->At(after);
+        QCOMPARE(info->item.Name(), shown);
+        QCOMPARE(info->key, shown);
+        QCOMPARE(list.Model()->Find(shown), info);
+        QCOMPARE(list.Model()->index(after, 0).data().toString(), shown);
+        QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
+        QCOMPARE(CUndoJournal::Instance().CanUndo(), ok && newName != QLatin1String("a.txt"));
+
+        // What a change notification makes of it: a merge finds the renamed
+        // item under its new key.
+        list.RefreshItems(true, false, false, false);
+        QCOMPARE(CListRows::Names(list), filesAfter);
+        QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
+        QCOMPARE(list.Model()->RowOfId(id), after);
+    }
+
+    // The watcher's own event for the rename adds no row either.
+    void renameThenChangeEvent()
+    {
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        QVERIFY(list.RenameItem(
+            CListRows::Row(list, QStringLiteral("a.txt")), QStringLiteral("c.txt")));
+        QTest::qWait(1500);
+        QCOMPARE(CListRows::Names(list), (QStringList{"b.txt", "c.txt"}));
+        QCOMPARE(list.Model()->MapSize(), 2);
+    }
+
+    void failureIsShown()
+    {
+        CMessageRecorder messages;
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        list.ActiveView()->setCurrentIndex(list.Model()->index(CListRows::Row(list, "a.txt"), 0));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Rename")));
+        QVERIFY(list.IsRenaming());
+        list.RenameEdit()->setText(QStringLiteral("b.txt"));
+        list.EndRename(true);
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY(messages.Texts().front().contains(QStringLiteral("同じ名前")));
+        QCOMPARE(CListRows::Names(list), (QStringList{"a.txt", "b.txt"}));
+    }
+
+    void undoRename()
+    {
+        CMessageRecorder messages;
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        QVERIFY(list.RenameItem(
+            CListRows::Row(list, QStringLiteral("a.txt")), QStringLiteral("c.txt")));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Undo")));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(Read(m_dir->filePath("a.txt")), QByteArray("A"));
+        QTRY_COMPARE(CListRows::Names(list), (QStringList{"a.txt", "b.txt"}));
+        QVERIFY(!CUndoJournal::Instance().CanUndo());
+        // Nothing left to undo: the command is taken and does nothing.
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Undo")));
+        QVERIFY(messages.Texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_ListRename)
+#include "tst_listrename.moc"
