@@ -138,6 +138,8 @@ private Q_SLOTS:
 
         QTest::newRow("GNOME cut") << CDataObject::GnomeFormat << "cut\n%1" << false << 2;
         QTest::newRow("GNOME copy") << CDataObject::GnomeFormat << "copy\n%1" << false << 5;
+        QTest::newRow("unreadable entry skipped")
+            << CDataObject::GnomeFormat << "cut\nno-scheme/at-all\n%1" << false << 2;
         QTest::newRow("KDE cut") << CDataObject::KdeCutFormat << "1" << true << 2;
         QTest::newRow("URIs without a mark") << QString() << QString() << true << 0;
     }
