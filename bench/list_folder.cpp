@@ -49,9 +49,9 @@ int OpenList(CShellListCtrl &list, const CItemIdList &folder, bool phases = fals
     const long navigatedPeak = PeakKiB();
     list.SortByColumn(list.SortColumn(), list.IsAscending());
     if (phases)
-        std::fprintf(stderr, "  navigate %.1f ms (peak %.1f MiB), sort %.1f ms\n",
+        std::fprintf(stderr, "  navigate %.1f ms (peak %.1f MiB), sort %.1f ms (peak %.1f MiB)\n",
             double(navigated) / 1e6, double(navigatedPeak) / 1024.0,
-            double(t.nsecsElapsed() - navigated) / 1e6);
+            double(t.nsecsElapsed() - navigated) / 1e6, double(PeakKiB()) / 1024.0);
     if (list.IsEnumerating()) {
         QEventLoop loop;
         QObject::connect(&list, &CShellListCtrl::EnumerationFinished, &loop, &QEventLoop::quit);

@@ -4,15 +4,20 @@
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <linux/fs.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,122 @@ qint64 Msecs(const struct statx_timestamp &t)
 {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
+
+// What one statx of an entry gave; taken on helper threads, which must not
+// allocate (each thread that does would get an allocator arena of its own).
+struct RawStat
+{
+    struct statx stx;
+    bool ok = false;
+    bool linkToFolder = false;
+};
+
+void TakeRawStat(int dirfd, const char *name, RawStat *out)
+{
+    out->ok = ::statx(dirfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                  STATX_BASIC_STATS | STATX_BTIME, &out->stx)
+        == 0;
+    out->linkToFolder = false;
+    if (out->ok && S_ISLNK(out->stx.stx_mode)) {
+        struct statx target;
+        out->linkToFolder = ::statx(dirfd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0
+            && S_ISDIR(target.stx_mode);
+    }
+}
+
+// Stats the entries of one directory buffer on a few threads while the
+// caller turns the previous buffer into items: stat calls of a big folder
+// dominate listing it, and they run in parallel on every file system.
+class ParallelStat
+{
+public:
+    ParallelStat() = default;
+    ParallelStat(const ParallelStat &) = delete;
+    ParallelStat &operator=(const ParallelStat &) = delete;
+    ~ParallelStat()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+    // Begins statting names[i] into out[i]; Finish() waits for all of them.
+    void Start(int dirfd, const std::vector<const char *> *names, std::vector<RawStat> *out)
+    {
+        std::lock_guard lock(m_mutex);
+        m_dirfd = dirfd;
+        m_names = names;
+        m_out = out;
+        m_next.store(0);
+        // Helpers only for folders big enough to repay them; made under the
+        // lock, so they first see this request complete.
+        if (m_threads.empty() && names->size() >= kParallelFrom) {
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const unsigned helpers = std::min(kMaxHelpers, cores - 1);
+            for (unsigned i = 0; i < helpers; ++i)
+                m_threads.emplace_back([this] { Loop(); });
+        }
+        m_busy = int(m_threads.size());
+        ++m_generation;
+        m_wake.notify_all();
+    }
+
+    void Finish()
+    {
+        Work();
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_busy == 0; });
+    }
+
+private:
+    static constexpr size_t kParallelFrom = 256;
+    static constexpr unsigned kMaxHelpers = 7;
+    static constexpr size_t kChunk = 32;
+
+    void Work()
+    {
+        const size_t count = m_names->size();
+        for (size_t i; (i = m_next.fetch_add(kChunk)) < count;) {
+            const size_t end = std::min(count, i + kChunk);
+            for (; i < end; ++i)
+                TakeRawStat(m_dirfd, (*m_names)[i], &(*m_out)[i]);
+        }
+    }
+
+    void Loop()
+    {
+        int seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+            }
+            Work();
+            std::lock_guard lock(m_mutex);
+            if (--m_busy == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::atomic<size_t> m_next{0};
+    int m_dirfd = -1;
+    const std::vector<const char *> *m_names = nullptr;
+    std::vector<RawStat> *m_out = nullptr;
+    int m_generation = 0;
+    int m_busy = 0;
+    bool m_stop = false;
+};
 
 constexpr quint32 kFileAttributes = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK
     | SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_HASPROPSHEET;
@@ -60,30 +181,22 @@ QSet<QString> CFileSystemFolder::ReadHiddenList(int dirfd)
     return names;
 }
 
-bool CFileSystemFolder::StatItem(
-    int dirfd, const char *name, const QString &segment, bool listedHidden, CShellItem *out)
+namespace {
+
+void ItemFromRawStat(
+    const RawStat &raw, bool dotName, const QString &segment, bool listedHidden, CShellItem *out)
 {
-    struct statx stx;
-    if (::statx(dirfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
-            &stx)
-        != 0)
-        return false;
+    const struct statx &stx = raw.stx;
     quint32 attrs = kFileAttributes;
     const bool isLink = S_ISLNK(stx.stx_mode);
-    bool isDir = S_ISDIR(stx.stx_mode);
-    if (isLink) {
+    if (isLink)
         attrs |= SFGAO_LINK;
-        struct statx target;
-        if (::statx(dirfd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0
-            && S_ISDIR(target.stx_mode))
-            isDir = true;
-    }
-    if (isDir)
+    if (S_ISDIR(stx.stx_mode) || raw.linkToFolder)
         attrs |= kFolderAttributes;
     // Read-only from the mode bits: root may write anyway, the user sees the mark.
     if (!isLink && (stx.stx_mode & 0222) == 0)
         attrs |= SFGAO_READONLY;
-    if (name[0] == '.' || listedHidden)
+    if (dotName || listedHidden)
         attrs |= SFGAO_HIDDEN | SFGAO_GHOSTED;
     if (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_COMPRESSED)
         attrs |= SFGAO_COMPRESSED;
@@ -93,12 +206,30 @@ bool CFileSystemFolder::StatItem(
     out->SetSnapshot(attrs, stx.stx_mode, qint64(stx.stx_size), Msecs(stx.stx_mtime),
         (stx.stx_mask & STATX_BTIME) ? Msecs(stx.stx_btime) : 0, Msecs(stx.stx_atime), stx.stx_uid,
         stx.stx_gid);
+}
+
+} // namespace
+
+bool CFileSystemFolder::StatItem(
+    int dirfd, const char *name, const QString &segment, bool listedHidden, CShellItem *out)
+{
+    RawStat raw;
+    TakeRawStat(dirfd, name, &raw);
+    if (!raw.ok)
+        return false;
+    ItemFromRawStat(raw, name[0] == '.', segment, listedHidden, out);
     return true;
 }
 
 bool CFileSystemFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
 {
     items->clear();
+    return EnumObjectsInBatches(
+        flags, [items](QList<CShellItem> &batch) { items->append(std::move(batch)); }, error);
+}
+
+bool CFileSystemFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, QString *error)
+{
     const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
@@ -109,40 +240,85 @@ bool CFileSystemFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QSt
     const bool wantFolders = flags & SHCONTF_FOLDERS;
     const bool wantFiles = flags & SHCONTF_NONFOLDERS;
     const bool wantHidden = flags & SHCONTF_INCLUDEHIDDEN;
-    alignas(linux_dirent64) char buf[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
-        if (n < 0) {
-            if (error)
-                *error = ErrorText(errno);
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
+    // Two buffers: the entries of one are statted while the other's become items.
+    struct Buffer
+    {
+        std::vector<char> bytes = std::vector<char>(64 * 1024);
+        std::vector<const char *> names;
+        std::vector<RawStat> stats;
+    };
+    Buffer buffers[2];
+    ParallelStat stat;
+    int readError = 0;
+    auto read = [&](Buffer &b) -> long {
+        b.names.clear();
+        const long n = ::syscall(SYS_getdents64, fd, b.bytes.data(), b.bytes.size());
+        if (n < 0)
+            readError = errno;
         for (long off = 0; off < n;) {
-            auto *d = reinterpret_cast<linux_dirent64 *>(buf + off);
+            auto *d = reinterpret_cast<linux_dirent64 *>(b.bytes.data() + off);
             off += d->d_reclen;
             const char *name = d->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             if (!wantHidden && name[0] == '.')
                 continue;
+            b.names.push_back(name);
+        }
+        b.stats.resize(b.names.size());
+        return n;
+    };
+    auto toItems = [&](const Buffer &b) {
+        QList<CShellItem> batch;
+        batch.reserve(qsizetype(b.names.size()));
+        for (size_t i = 0; i < b.names.size(); ++i) {
+            // An entry that vanished since the read is simply not listed.
+            if (!b.stats[i].ok)
+                continue;
+            const char *name = b.names[i];
             const QString segment = CShellName::FromBytes(name, qsizetype(std::strlen(name)));
             const bool listed = !hiddenList.isEmpty() && hiddenList.contains(segment);
             if (!wantHidden && listed)
                 continue;
             CShellItem item;
-            // An entry that vanished since the read is simply not listed.
-            if (!StatItem(fd, name, segment, listed, &item))
-                continue;
+            ItemFromRawStat(b.stats[i], name[0] == '.', segment, listed, &item);
             if (item.IsFolder() ? !wantFolders : !wantFiles)
                 continue;
-            items->append(std::move(item));
+            batch.append(std::move(item));
         }
+        if (!batch.isEmpty())
+            sink(batch);
+    };
+    bool ok = true;
+    Buffer *current = &buffers[0];
+    Buffer *previous = &buffers[1];
+    bool havePrevious = false;
+    long n = read(*current);
+    while (n > 0) {
+        stat.Start(fd, &current->names, &current->stats);
+        // While the helpers stat: the previous buffer becomes items, and the
+        // next one is read into it. A cancelled enumeration reads no more.
+        if (havePrevious)
+            toItems(*previous);
+        const long next = IsCancelled() ? 0 : read(*previous);
+        stat.Finish();
+        std::swap(current, previous);
+        havePrevious = true;
+        n = next;
+    }
+    if (havePrevious)
+        toItems(*previous);
+    if (n < 0) {
+        if (error)
+            *error = ErrorText(readError);
+        ok = false;
     }
     ::close(fd);
+    if (ok && IsCancelled()) {
+        if (error)
+            *error = CancelledText();
+        ok = false;
+    }
     return ok;
 }
 

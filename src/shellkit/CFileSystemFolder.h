@@ -18,6 +18,8 @@ public:
     const QByteArray &Path() const { return m_path; }
 
     bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    bool EnumObjectsInBatches(
+        quint32 flags, const ItemSink &sink, QString *error = nullptr) override;
     bool HasSubFolders(bool includeHidden) override;
     bool SetNameOf(const CShellItem &item, const QString &newName, CShellItem *renamed,
         QString *error) override;

@@ -54,16 +54,24 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
     const QByteArray uri = m_uri.toUtf8();
     GFile *file = g_file_new_for_uri(uri.constData());
     GError *err = nullptr;
+    // A slow server answers a cancelled call at once with an error.
+    GCancellable *cancellable = Cancel() ? Cancel()->Gio() : nullptr;
+    auto failure = [this](GError *e) {
+        if (!IsCancelled())
+            return ErrorMessage(e);
+        g_clear_error(&e);
+        return CancelledText();
+    };
     GFileEnumerator *en = g_file_enumerate_children(file, CFileSystemFolder::GioAttributes(),
-        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &err);
+        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, cancellable, &err);
     g_object_unref(file);
     if (!en) {
-        const QString text = ErrorMessage(err);
+        const QString text = failure(err);
         if (error)
             *error = text;
         return false;
     }
-    while (GFileInfo *info = g_file_enumerator_next_file(en, nullptr, &err)) {
+    while (GFileInfo *info = g_file_enumerator_next_file(en, cancellable, &err)) {
         const QString segment = CShellName::FromBytes(QByteArray(g_file_info_get_name(info)));
         CShellItem item = CFileSystemFolder::ItemFromInfo(segment, info);
         const char *display
@@ -80,8 +88,8 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
         items->append(std::move(item));
     }
     g_object_unref(en);
-    if (err) {
-        const QString text = ErrorMessage(err);
+    if (err || IsCancelled()) {
+        const QString text = failure(err);
         if (error)
             *error = text;
         return false;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-QString CNameSortKey::Make(const QString &name)
+namespace {
+
+// Hands the key's units to emit in order until it returns false.
+template<typename Emit>
+void KeyUnits(const QString &name, Emit emit)
 {
-    QString key;
-    key.reserve(name.size() + 4);
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = name.at(i).unicode();
@@ -21,20 +23,56 @@ QString CNameSortKey::Make(const QString &name)
             while (end < n && name.at(end).unicode() >= u'0' && name.at(end).unicode() <= u'9')
                 ++end;
             // '0' keeps the run where digits sort; the length orders runs by value.
-            key.append(QChar(u'0'));
-            key.append(QChar(char16_t(qMin<qsizetype>(end - j, 0xFFFF))));
-            key.append(QStringView(name).mid(j, end - j));
+            if (!emit(u'0') || !emit(char16_t(qMin<qsizetype>(end - j, 0xFFFF))))
+                return;
+            for (qsizetype k = j; k < end; ++k) {
+                if (!emit(name.at(k).unicode()))
+                    return;
+            }
             i = end;
             continue;
         }
-        if (c < 0x80) {
-            key.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
-        } else {
-            key.append(QChar(c).toCaseFolded());
-        }
+        const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                                         : QChar(c).toCaseFolded().unicode();
+        if (!emit(folded))
+            return;
         ++i;
     }
+}
+
+constexpr int kPackedUnits = 11;
+
+} // namespace
+
+QString CNameSortKey::Make(const QString &name)
+{
+    QString key;
+    key.reserve(name.size() + 4);
+    KeyUnits(name, [&key](char16_t u) {
+        key.append(QChar(u));
+        return true;
+    });
     return key;
+}
+
+void CNameSortKey::Pack(
+    const QString &name, bool folderFirst, quint64 *hi, quint64 *mid, quint64 *lo)
+{
+    // Big-endian packing of the first eleven units: integer order = text
+    // order. Bit 48 of hi is "not a folder", so folders come first when asked.
+    quint64 words[3] = {0, 0, 0};
+    int u = 0;
+    KeyUnits(name, [&](char16_t c) {
+        const int word = u < 3 ? 0 : (u < 7 ? 1 : 2);
+        const int shift = u < 3 ? 2 - u : (u < 7 ? 6 - u : 10 - u);
+        words[word] |= quint64(c) << (16 * shift);
+        return ++u < kPackedUnits;
+    });
+    if (!folderFirst)
+        words[0] |= quint64(1) << 48;
+    *hi = words[0];
+    *mid = words[1];
+    *lo = words[2];
 }
 
 int CNameSortKey::Compare(
@@ -57,19 +95,7 @@ int CNameSortKey::CompareNames(const QString &a, const QString &b)
 
 CNameSortKey::CNameSortKey(const QString &name, bool folderFirst) : m_key(Make(name)), m_name(name)
 {
-    // Big-endian packing of the first eleven units: integer order = text
-    // order. Bit 48 of hi is "not a folder", so folders come first when asked.
-    for (int u = 0; u < 11; ++u) {
-        const quint64 c = u < m_key.size() ? quint64(m_key.at(u).unicode()) : 0;
-        if (u < 3)
-            m_hi |= c << (16 * (2 - u));
-        else if (u < 7)
-            m_mid |= c << (16 * (6 - u));
-        else
-            m_lo |= c << (16 * (10 - u));
-    }
-    if (!folderFirst)
-        m_hi |= quint64(1) << 48;
+    Pack(name, folderFirst, &m_hi, &m_mid, &m_lo);
 }
 
 int CNameSortKey::Compare(const CNameSortKey &other) const
@@ -112,12 +138,69 @@ std::vector<int> CNameSortKey::SortedOrder(const std::vector<CNameSortKey> &keys
     return order;
 }
 
+std::vector<int> CNameSortKey::SortedOrder(
+    int count, const std::function<QString(int)> &name, const std::function<bool(int)> &isFolder)
+{
+    struct Entry
+    {
+        quint64 hi;
+        quint64 mid;
+        quint64 lo;
+        int index;
+    };
+    std::vector<Entry> entries(size_t(qMax(0, count)));
+    for (int i = 0; i < count; ++i) {
+        Entry &e = entries[size_t(i)];
+        Pack(name(i), isFolder(i), &e.hi, &e.mid, &e.lo);
+        e.index = i;
+    }
+    auto prefixLess = [](const Entry &a, const Entry &b) {
+        if (a.hi != b.hi)
+            return a.hi < b.hi;
+        if (a.mid != b.mid)
+            return a.mid < b.mid;
+        return a.lo < b.lo;
+    };
+    std::sort(entries.begin(), entries.end(), prefixLess);
+    // Runs of equal prefixes are ordered by their full keys, made for the
+    // run alone; the folder flag is in the prefix, so a run shares it.
+    struct Full
+    {
+        QString key;
+        QString name;
+        int index;
+    };
+    std::vector<Full> run;
+    std::vector<int> order;
+    order.reserve(entries.size());
+    for (size_t begin = 0; begin < entries.size();) {
+        size_t end = begin + 1;
+        while (end < entries.size() && !prefixLess(entries[begin], entries[end]))
+            ++end;
+        if (end - begin == 1) {
+            order.push_back(entries[begin].index);
+        } else {
+            run.clear();
+            for (size_t i = begin; i < end; ++i) {
+                QString n = name(entries[i].index);
+                QString key = Make(n);
+                run.push_back({std::move(key), std::move(n), entries[i].index});
+            }
+            std::sort(run.begin(), run.end(), [](const Full &a, const Full &b) {
+                return Compare(a.key, a.name, b.key, b.name) < 0;
+            });
+            for (const Full &f : run)
+                order.push_back(f.index);
+        }
+        begin = end;
+    }
+    return order;
+}
+
 QList<int> CNameSortKey::SortedOrder(const QStringList &names, const QList<bool> &isFolder)
 {
-    std::vector<CNameSortKey> keys;
-    keys.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.emplace_back(names[i], i < isFolder.size() && isFolder[i]);
-    const std::vector<int> order = SortedOrder(keys);
+    const std::vector<int> order = SortedOrder(
+        int(names.size()), [&names](int i) { return names[i]; },
+        [&isFolder](int i) { return i < isFolder.size() && isFolder[i]; });
     return QList<int>(order.begin(), order.end());
 }

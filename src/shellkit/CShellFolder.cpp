@@ -62,6 +62,20 @@ std::unique_ptr<CShellFolder> CShellFolder::Bind(const CItemIdList &folder)
     return nullptr;
 }
 
+bool CShellFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, QString *error)
+{
+    QList<CShellItem> items;
+    const bool ok = EnumObjects(flags, &items, error);
+    if (ok && !items.isEmpty())
+        sink(items);
+    return ok;
+}
+
+QString CShellFolder::CancelledText()
+{
+    return CShellNamespace::Tr("読み込みを中止しました。");
+}
+
 bool CShellFolder::HasSubFolders(bool includeHidden)
 {
     QList<CShellItem> items;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CItemIdList.h"
+#include "CShellCancel.h"
 #include "CShellItem.h"
 #include "ShellDefs.h"
 
@@ -33,6 +34,14 @@ public:
     // flags: SHCONTF_FOLDERS, SHCONTF_NONFOLDERS, SHCONTF_INCLUDEHIDDEN. The
     // order is the folder's own; callers sort. error gets a Japanese text.
     virtual bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) = 0;
+    // The same items handed to sink in batches as they are read, so a large
+    // folder is never held twice; by default one batch of EnumObjects.
+    using ItemSink = std::function<void(QList<CShellItem> &batch)>;
+    virtual bool EnumObjectsInBatches(
+        quint32 flags, const ItemSink &sink, QString *error = nullptr);
+    // Enumerations of this object stop early, failing, once cancel is cancelled.
+    void SetCancel(std::shared_ptr<const CShellCancel> cancel) { m_cancel = std::move(cancel); }
+    bool IsCancelled() const { return m_cancel && m_cancel->IsCancelled(); }
     // Does the folder hold at least one sub-folder (under the same hidden
     // rule)? Stops reading at the first one.
     virtual bool HasSubFolders(bool includeHidden);
@@ -65,5 +74,11 @@ protected:
     int CompareByName(const CShellItem &a, const CShellItem &b) const;
     QString StandardDetail(const CShellItem &item, const SHCOLUMNID &key) const;
 
+    const CShellCancel *Cancel() const { return m_cancel.get(); }
+    static QString CancelledText();
+
     CItemIdList m_id;
+
+private:
+    std::shared_ptr<const CShellCancel> m_cancel;
 };

@@ -1,5 +1,6 @@
 #include "shellkit/CFileSystemFolder.h"
 #include "shellkit/CNameSortKey.h"
+#include "shellkit/CShellCancel.h"
 #include "shellkit/CShellDetails.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellName.h"
@@ -271,6 +272,70 @@ private Q_SLOTS:
         ::unlink((b + "/rw").constData());
         QCOMPARE(folder->GetAttributesOf(rw, SFGAO_VALIDATE | SFGAO_CANRENAME), 0u);
         QVERIFY(folder->GetAttributesOf(rw, SFGAO_CANRENAME)); // snapshot unchanged
+    }
+
+    // Enough entries for the stat calls to run on helper threads and the
+    // items to come in several batches: every entry once, with its own
+    // snapshot, and the hidden rules as for a small folder.
+    void largeFolderInBatches()
+    {
+        QTemporaryDir dir;
+        const QByteArray b = QFile::encodeName(dir.path());
+        constexpr int files = 6000;
+        for (int i = 0; i < files; ++i) {
+            const QByteArray path = b + "/entry-with-a-longish-name-" + QByteArray::number(i);
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "0123456789", size_t(i % 11)), ssize_t(i % 11));
+            ::close(fd);
+        }
+        for (const char *d : {"dir-a", "dir-b", ".dot-dir"})
+            QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(d)));
+        QVERIFY(::symlink("dir-a", (b + "/link-to-dir").constData()) == 0);
+        QFile listed(dir.filePath(QStringLiteral(".hidden")));
+        QVERIFY(listed.open(QIODevice::WriteOnly));
+        listed.write("entry-with-a-longish-name-7\ndir-b\n");
+        listed.close();
+
+        auto folder = CShellFolder::Bind(CShellNamespace::LocalItem(b));
+        QVERIFY(folder);
+        QList<CShellItem> all;
+        int batches = 0;
+        QVERIFY(folder->EnumObjectsInBatches(
+            SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+            [&](QList<CShellItem> &batch) {
+                ++batches;
+                all.append(batch);
+            }));
+        QVERIFY(batches > 1);
+        QCOMPARE(all.size(), files + 5); // and ".hidden" itself
+        const QStringList names = Names(all);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), all.size());
+        for (const CShellItem &item : all) {
+            if (!item.Name().startsWith(QLatin1String("entry-")))
+                continue;
+            const int i = item.Name().mid(26).toInt();
+            QCOMPARE(item.Size(), qint64(i % 11));
+            QVERIFY(!item.IsFolder());
+            QCOMPARE(item.IsHidden(), i == 7);
+        }
+        QVERIFY(Find(all, "link-to-dir").IsFolder() && Find(all, "link-to-dir").IsLink());
+        QVERIFY(Find(all, ".dot-dir").IsHidden() && Find(all, "dir-b").IsHidden());
+
+        QList<CShellItem> visible;
+        QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &visible));
+        QCOMPARE(visible.size(), files - 1);
+        QList<CShellItem> folders;
+        QVERIFY(folder->EnumObjects(SHCONTF_FOLDERS, &folders));
+        QCOMPARE(Names(folders), QStringList({"dir-a", "link-to-dir"}));
+
+        // A cancelled enumeration fails and says so.
+        auto cancel = std::make_shared<CShellCancel>();
+        cancel->Cancel();
+        folder->SetCancel(cancel);
+        QString error;
+        QVERIFY(!folder->EnumObjects(SHCONTF_NONFOLDERS, &visible, &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void unreadableAndVanishedFolders()

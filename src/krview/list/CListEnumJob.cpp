@@ -14,20 +14,28 @@ QEvent::Type CListEnumJob::EventType()
     return type;
 }
 
-void CListEnumJob::Start(
-    std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags, int serial)
+void CListEnumJob::Start(std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags,
+    int serial, std::shared_ptr<const CShellCancel> cancel)
 {
     (void)EventType(); // registered on the UI thread, before the thread exists
-    // Detached: a hung server must not hold up closing the window. The thread
-    // owns copies only and the closed channel makes its answer go nowhere.
-    std::thread([channel = std::move(channel), folder, flags, serial]() {
+    // Detached: a server that ignores the cancellation must still not hold up
+    // closing the window. The thread owns copies only and the closed channel
+    // makes its answer go nowhere.
+    std::thread([channel = std::move(channel), folder, flags, serial,
+                    cancel = std::move(cancel)]() {
         QList<CShellItem> items;
         QString error;
         bool ok = false;
-        if (std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder))
+        std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
+        if (bound && !(cancel && cancel->IsCancelled())) {
+            bound->SetCancel(cancel);
             ok = bound->EnumObjects(flags, &items, &error);
-        else
+        } else if (!bound) {
             error = CShellNamespace::Tr("フォルダーが見つかりません。");
+        }
+        bound.reset();
+        if (cancel && cancel->IsCancelled())
+            return;
         std::lock_guard<std::mutex> lock(channel->mutex);
         if (channel->receiver)
             QCoreApplication::postEvent(channel->receiver,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shellkit/CItemIdList.h"
+#include "shellkit/CShellCancel.h"
 #include "shellkit/CShellItem.h"
 
 #include <QEvent>
@@ -14,7 +15,9 @@ class QObject;
 // Enumerates a folder whose calls may block (remote schemes, network file
 // systems) on a thread of its own and posts the items to the list when done.
 // The thread holds copies only; it reaches the list through a channel the
-// list closes when it goes, so a late answer is dropped.
+// list closes when it goes, so a late answer is dropped. The list cancels
+// the job when it shows another folder or goes: a slow server then answers
+// at once instead of holding the thread.
 class CListEnumJob
 {
 public:
@@ -25,8 +28,8 @@ public:
     };
 
     static QEvent::Type EventType();
-    static void Start(
-        std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags, int serial);
+    static void Start(std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags,
+        int serial, std::shared_ptr<const CShellCancel> cancel = {});
 };
 
 class CListEnumEvent : public QEvent

@@ -202,6 +202,7 @@ CShellListCtrl::~CShellListCtrl()
     m_rename->End(false);
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
+    CancelWorkerEnumeration();
     {
         std::lock_guard<std::mutex> lock(m_channel->mutex);
         m_channel->receiver = nullptr;
@@ -277,6 +278,7 @@ bool CShellListCtrl::BindFolder(const CItemIdList *folder)
     m_notify->Deregister();
     ClearWorkerQueues();
     // Answers of enumerations still running are for the old folder.
+    CancelWorkerEnumeration();
     ++m_serial;
     m_enumerating = false;
     m_pendingRefresh.reset();
@@ -453,18 +455,18 @@ quint32 CShellListCtrl::EnumFlags() const
 bool CShellListCtrl::EnumerateItems()
 {
     if (EnumeratesOnWorker(m_folder)) {
-        m_enumerating = true;
-        CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial);
+        StartWorkerEnumeration();
         return true;
     }
-    QList<CShellItem> items;
+    // Rows are made batch by batch as the folder is read: its items never
+    // exist twice in memory.
     QString error;
-    if (!m_folderObject->EnumObjects(EnumFlags(), &items, &error)) {
+    if (!m_folderObject->EnumObjectsInBatches(
+            EnumFlags(), [this](QList<CShellItem> &batch) { InsertEnumerated(batch); }, &error)) {
         m_lastError
             = error.isEmpty() ? CShellNamespace::Tr("フォルダーの内容を読み込めません。") : error;
         return false;
     }
-    InsertEnumerated(items);
     return true;
 }
 
@@ -535,10 +537,8 @@ void CShellListCtrl::RefreshItems(bool noValidation, bool reSort, bool renameNew
     if (EnumeratesOnWorker(m_folder)) {
         // One answer at a time; a refresh asked for meanwhile runs after it.
         m_pendingRefresh = PendingRefresh{noValidation, reSort, renameNew, updateTexts};
-        if (!m_enumerating) {
-            m_enumerating = true;
-            CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial);
-        }
+        if (!m_enumerating)
+            StartWorkerEnumeration();
         SetRedraw(true);
         return;
     }
@@ -587,11 +587,26 @@ void CShellListCtrl::MergeEnumerated(
         SortItems();
 }
 
+void CShellListCtrl::StartWorkerEnumeration()
+{
+    m_enumerating = true;
+    m_enumCancel = std::make_shared<CShellCancel>();
+    CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial, m_enumCancel);
+}
+
+void CShellListCtrl::CancelWorkerEnumeration()
+{
+    if (m_enumCancel)
+        m_enumCancel->Cancel();
+    m_enumCancel.reset();
+}
+
 void CShellListCtrl::OnEnumerated(CListEnumEvent *event)
 {
     if (event->Serial() != m_serial)
         return;
     m_enumerating = false;
+    m_enumCancel.reset();
     if (!event->Ok()) {
         m_pendingRefresh.reset();
         m_lastError = event->Error();
@@ -680,18 +695,13 @@ void CShellListCtrl::SortItems()
     const int sign = m_ascending ? 1 : -1;
     const std::type_info &kind = typeid(*f);
     if (column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder))) {
-        // These folders order column 0 exactly by the name sort key: making
-        // it once per item instead of twice per comparison is what makes
-        // large folders sort fast. The order is total, so descending is the
-        // ascending order reversed.
-        const int rows = m_model->RowCount();
-        std::vector<CNameSortKey> keys;
-        keys.reserve(size_t(rows));
-        for (int row = 0; row < rows; ++row) {
-            const CShellItem &item = m_model->At(row)->item;
-            keys.emplace_back(f->SortName(item), item.IsFolder());
-        }
-        const std::vector<int> sorted = CNameSortKey::SortedOrder(keys);
+        // These folders order column 0 exactly by the name sort key: packed
+        // prefixes compared as integers, full keys made only where prefixes
+        // tie, is what makes large folders sort fast and small. The order is total, so descending
+        // is the ascending order reversed.
+        const std::vector<int> sorted = CNameSortKey::SortedOrder(
+            m_model->RowCount(), [this, f](int row) { return f->SortName(m_model->At(row)->item); },
+            [this](int row) { return m_model->At(row)->item.IsFolder(); });
         std::vector<LISTITEMINFO *> order;
         order.reserve(sorted.size());
         for (int index : sorted)

@@ -230,6 +230,8 @@ private:
     void MergeEnumerated(
         QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
     void OnEnumerated(CListEnumEvent *event);
+    void StartWorkerEnumeration();
+    void CancelWorkerEnumeration();
     void RegisterChangeNotify();
     void SortItems();
     void SetSortArrow();
@@ -260,6 +262,8 @@ private:
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
     std::shared_ptr<CListEnumJob::Channel> m_channel;
+    // Of the enumeration running on a worker, if any.
+    std::shared_ptr<CShellCancel> m_enumCancel;
 
     CItemIdList m_folder;
     bool m_hasFolder = false;
