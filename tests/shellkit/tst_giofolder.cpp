@@ -1,3 +1,4 @@
+#include "shellkit/CShellCancel.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellNamespace.h"
 
@@ -64,6 +65,18 @@ private Q_SLOTS:
         QString error;
         QVERIFY(bound->EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items, &error));
         QCOMPARE(items.size(), 2);
+        {
+            // The cancellation reaches GIO: the same folder then fails at once.
+            auto cancel = std::make_shared<CShellCancel>();
+            cancel->Cancel();
+            auto cancelled = CShellFolder::Bind(*folder);
+            cancelled->SetCancel(cancel);
+            QList<CShellItem> none;
+            QString why;
+            QVERIFY(!cancelled->EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &none, &why));
+            QVERIFY(none.isEmpty());
+            QVERIFY(!why.isEmpty());
+        }
         std::sort(items.begin(), items.end(), [&](const CShellItem &a, const CShellItem &b) {
             return bound->CompareIDs(0, a, b) < 0;
         });
