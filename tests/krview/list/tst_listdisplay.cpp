@@ -159,10 +159,13 @@ private Q_SLOTS:
         const LISTITEMINFO *a = list.Model()->At(RowNamed(list, QStringLiteral("a.txt")));
         const LISTITEMINFO *b = list.Model()->At(RowNamed(list, QStringLiteral("b.txt")));
         QVERIFY(a && b);
-        const QPixmap plainIcon = list.Model()
-                                      ->index(RowNamed(list, QStringLiteral("a.txt")), 0)
-                                      .data(Qt::DecorationRole)
-                                      .value<QPixmap>();
+        // Painting asks for the icons; the cut check needs a known one.
+        list.resize(400, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QModelIndex icon = list.Model()->index(RowNamed(list, QStringLiteral("a.txt")), 0);
+        QTRY_VERIFY(!icon.data(Qt::DecorationRole).value<QPixmap>().isNull());
+        const QPixmap plainIcon = icon.data(Qt::DecorationRole).value<QPixmap>();
 
         const QString uri = FileUri(dir.filePath(QStringLiteral("a.txt")));
         auto *data = new QMimeData;
@@ -178,20 +181,17 @@ private Q_SLOTS:
         QCOMPARE(changed.isEmpty(), mark == 0);
 
         // A cut item's icon is drawn faded.
-        const QModelIndex icon = list.Model()->index(RowNamed(list, QStringLiteral("a.txt")), 0);
-        if (!plainIcon.isNull()) {
-            const QImage before = plainIcon.toImage();
-            const QImage after = icon.data(Qt::DecorationRole).value<QPixmap>().toImage();
-            int opaqueBefore = 0, opaqueAfter = 0;
-            for (int y = 0; y < before.height(); ++y) {
-                for (int x = 0; x < before.width(); ++x) {
-                    opaqueBefore += qAlpha(before.pixel(x, y)) == 255;
-                    opaqueAfter += qAlpha(after.pixel(x, y)) == 255;
-                }
+        const QImage before = plainIcon.toImage();
+        const QImage after = icon.data(Qt::DecorationRole).value<QPixmap>().toImage();
+        int opaqueBefore = 0, opaqueAfter = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                opaqueBefore += qAlpha(before.pixel(x, y)) == 255;
+                opaqueAfter += qAlpha(after.pixel(x, y)) == 255;
             }
-            QVERIFY(opaqueBefore > 0);
-            QCOMPARE(opaqueAfter == 0, mark == 2);
         }
+        QVERIFY(opaqueBefore > 0);
+        QCOMPARE(opaqueAfter == 0, mark == 2);
 
         QGuiApplication::clipboard()->clear();
         QCOMPARE(list.ClipboardMarkOf(*a), 0);
