@@ -1,0 +1,749 @@
+// The shell view with a stub host: this program exports the host functions
+// itself (see tests/CMakeLists.txt), so the view finds them as it finds the
+// real program's.
+#include "krview/CKRCommandNames.h"
+#include "krview/CKRFolderListCtrl.h"
+#include "krview/CKRFolderTreeCtrl.h"
+#include "krview/CKRShellView.h"
+#include "krview/CViewSettingManager.h"
+#include "krview/CZSplitterWnd.h"
+#include "krview/list/CShellListModel.h"
+#include "platform/CPopupMenu.h"
+#include "platform/CRegisteredMessage.h"
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellTreeModel.h"
+#include "support/CMessageRecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+struct OpenCall
+{
+    QWidget *owner;
+    CItemIdList item;
+    int activate, newGroup, choosePlugin;
+};
+
+// What the stub host saw and will answer.
+struct HostRecord
+{
+    QList<OpenCall> opened;
+    QList<CItemIdList> openedByMouse;
+    QList<CItemIdList> viewData;
+    QList<CItemIdList> closed;
+    QList<QList<int>> keys;
+    int gestures = 0;
+    int keyAnswer = 0;
+    int gestureAnswer = 0;
+    int openByMouseAnswer = 0;
+};
+HostRecord g_host;
+} // namespace
+
+#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
+HOST_EXPORT int OpenNewTab(
+    QWidget *owner, const CItemIdList *item, int activate, int newGroup, int choosePlugin)
+{
+    g_host.opened.append({owner, *item, activate, newGroup, choosePlugin});
+    return 1;
+}
+HOST_EXPORT int OpenNewTabByMouse(QWidget *, const CItemIdList *item)
+{
+    g_host.openedByMouse.append(*item);
+    return g_host.openByMouseAnswer;
+}
+HOST_EXPORT int CloseTab(QWidget *)
+{
+    return 0;
+}
+HOST_EXPORT CPluginView *AddView(const CItemIdList *, int)
+{
+    return nullptr;
+}
+HOST_EXPORT void CloseView(const CItemIdList *item)
+{
+    g_host.closed.append(*item);
+}
+HOST_EXPORT void *GetShellBrowser()
+{
+    return nullptr;
+}
+HOST_EXPORT void ChangeViewData(const CItemIdList *item)
+{
+    g_host.viewData.append(*item);
+}
+HOST_EXPORT int KeyCommandExecute(int virtualKey, int shift, int ctrl, int alt)
+{
+    g_host.keys.append({virtualKey, shift, ctrl, alt});
+    return g_host.keyAnswer;
+}
+HOST_EXPORT int MouseGesture(QWidget *)
+{
+    ++g_host.gestures;
+    return g_host.gestureAnswer;
+}
+
+namespace {
+// Records the commands the view hands to its list.
+class CRecordingList : public CKRFolderListCtrl
+{
+public:
+    using CKRFolderListCtrl::CKRFolderListCtrl;
+    bool ExecuteCommand(const QString &name) override
+    {
+        commands.append(name);
+        return CKRFolderListCtrl::ExecuteCommand(name);
+    }
+    QStringList commands;
+};
+
+class CTestView : public CKRShellView
+{
+public:
+    CRecordingList *Recorder() const { return static_cast<CRecordingList *>(List()); }
+
+protected:
+    CKRFolderListCtrl *CreateList(QWidget *parent) override { return new CRecordingList(parent); }
+};
+} // namespace
+
+class TestShellView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void historyTable();
+    void twoTreeNotificationsOneNavigation();
+    void treeSelectionNavigatesOnceWithoutEcho();
+    void listEnteringFolderFollowsOnce();
+    void commandRouting_data();
+    void commandRouting();
+    void everyCatalogueCommandIsMapped();
+    void settingsAppliedAndSplitterRules();
+    void clampedSettings_data();
+    void clampedSettings();
+    void fileCreatedWhileInactiveAppearsOnActivation();
+    void rightPressRouting_data();
+    void rightPressRouting();
+    void middlePressOpensFoldersOnly();
+    void tabCommandsAndMenuEntries();
+    void hostKeysComeFirst();
+    void searchItems();
+    void settingsMenu();
+    void closeViewOnDestruction();
+    void treeLeftPressThroughHost();
+
+private:
+    std::unique_ptr<CTestView> MakeView(const QString &folder, bool show = true);
+    CItemIdList Item(const QString &relative) const;
+    QString Path(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    int Navigations() const { return m_navigations; }
+    void Watch(CTestView *view);
+    int RowOf(CTestView *view, const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QDir m_dir;
+    CViewSettingManager *m_settings = nullptr;
+    int m_navigations = 0;
+};
+
+void TestShellView::initTestCase()
+{
+    m_settings = new CViewSettingManager;
+    CViewSettingManager::SetInstance(m_settings);
+}
+
+void TestShellView::cleanupTestCase()
+{
+    CViewSettingManager::SetInstance(nullptr);
+    delete m_settings;
+}
+
+void TestShellView::init()
+{
+    g_host = HostRecord();
+    *m_settings = CViewSettingManager();
+    m_navigations = 0;
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_dir = QDir(m_tmp->path());
+    for (const char *folder : {"A", "A/Asub", "B", "C"})
+        QVERIFY(m_dir.mkpath(folder));
+    for (const char *file : {"A/a1.txt", "B/b.txt", "C/c.txt", "file.txt"}) {
+        QFile f(m_dir.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+}
+
+void TestShellView::cleanup()
+{
+    CPopupMenu::SetHook({});
+    m_tmp.reset();
+}
+
+CItemIdList TestShellView::Item(const QString &relative) const
+{
+    return CShellNamespace::LocalItem(QFile::encodeName(
+        relative.isEmpty() ? m_dir.path() : QDir(m_dir.path()).filePath(relative)));
+}
+
+void TestShellView::Watch(CTestView *view)
+{
+    // Every navigation fills the list with one batch of rows.
+    connect(view->List()->Model(), &QAbstractItemModel::rowsInserted, this,
+        [this] { ++m_navigations; });
+}
+
+std::unique_ptr<CTestView> TestShellView::MakeView(const QString &folder, bool show)
+{
+    auto view = std::make_unique<CTestView>();
+    view->Create(nullptr);
+    view->SetFolder(Item(folder));
+    view->resize(900, 500);
+    if (show) {
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+    }
+    Watch(view.get());
+    view->InitializeView();
+    return view;
+}
+
+int TestShellView::RowOf(CTestView *view, const QString &name) const
+{
+    CShellListModel *model = view->List()->Model();
+    for (int row = 0; row < model->RowCount(); ++row) {
+        if (model->NameText(*model->At(row)) == name)
+            return row;
+    }
+    return -1;
+}
+
+void TestShellView::historyTable()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    QCOMPARE(m_navigations, 1);
+    enum Action { Browse, Back, Forward, AltLeft, AltRight, Delete };
+    struct Step
+    {
+        Action action;
+        const char *folder;
+        int result; // BrowseFolder's result; -1 for the others
+        QStringList history;
+        int position;
+        const char *shown;
+        int navigations;
+        int viewData;
+    };
+    const QList<Step> steps = {
+        {Browse, "A", 1, {"", "A"}, 1, "A", 1, 1},
+        {Browse, "A", 0, {"", "A"}, 1, "A", 0, 0},
+        {Browse, "B", 1, {"", "A", "B"}, 2, "B", 1, 1},
+        {Back, "", -1, {"", "A", "B"}, 1, "A", 1, 1},
+        {AltLeft, "", -1, {"", "A", "B"}, 0, "", 1, 1},
+        {Back, "", -1, {"", "A", "B"}, 0, "", 0, 0},
+        {Forward, "", -1, {"", "A", "B"}, 1, "A", 1, 1},
+        {Browse, "C", 1, {"", "A", "C"}, 2, "C", 1, 1},
+        {Delete, "A", -1, {"", "A", "C"}, 2, "C", 0, 0},
+        {Back, "", -1, {"", "C"}, 0, "", 1, 1},
+        {AltRight, "", -1, {"", "C"}, 1, "C", 1, 1},
+        {Forward, "", -1, {"", "C"}, 1, "C", 0, 0},
+    };
+    int stepNumber = 0;
+    for (const Step &step : steps) {
+        const QByteArray where = "step " + QByteArray::number(stepNumber++);
+        const int navigationsBefore = m_navigations;
+        const qsizetype viewDataBefore = g_host.viewData.size();
+        QAbstractItemView *list = view->List()->ActiveView();
+        switch (step.action) {
+        case Browse:
+            QCOMPARE(view->BrowseFolder(Item(step.folder)), step.result);
+            break;
+        case Back:
+            QCOMPARE(view->ExecuteCommand("View:Back"), 1);
+            break;
+        case Forward:
+            QCOMPARE(view->ExecuteCommand("View:Forward"), 1);
+            break;
+        case AltLeft:
+            QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+            break;
+        case AltRight:
+            QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+            break;
+        case Delete:
+            QVERIFY(QDir(Path(step.folder)).removeRecursively());
+            break;
+        }
+        // Late echoes of the tree would show up here.
+        QTest::qWait(30);
+        QStringList expected;
+        for (const QString &relative : step.history)
+            expected.append(CShellNamespace::ParsingName(Item(relative)));
+        QVERIFY2(view->History() == expected, where);
+        QVERIFY2(view->HistoryPosition() == step.position, where);
+        QVERIFY2(view->GetFolder() == Item(step.shown), where);
+        QVERIFY2(view->List()->Folder() == Item(step.shown), where);
+        QVERIFY2(m_navigations - navigationsBefore == step.navigations, where);
+        QVERIFY2(g_host.viewData.size() - viewDataBefore == step.viewData, where);
+    }
+    QCOMPARE(g_host.viewData.last(), Item("C"));
+}
+
+void TestShellView::twoTreeNotificationsOneNavigation()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    const int before = m_navigations;
+    const CItemIdList a = Item("A"), b = Item("B");
+    CMessageEvent first(CKRShellView::TreeChangedMessage(), quintptr(&a));
+    CMessageEvent second(CKRShellView::TreeChangedMessage(), quintptr(&b));
+    QCoreApplication::sendEvent(view.get(), &first);
+    QCoreApplication::sendEvent(view.get(), &second);
+    QCOMPARE(m_navigations, before);
+    QTRY_COMPARE(view->List()->Folder(), b);
+    QTest::qWait(50);
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(view->History().size(), 2);
+    QCOMPARE(view->History().last(), CShellNamespace::ParsingName(b));
+    QCOMPARE(g_host.viewData, QList<CItemIdList>{b});
+}
+
+void TestShellView::treeSelectionNavigatesOnceWithoutEcho()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    CShellTreeModel *model = view->Tree()->TreeModel();
+    QTRY_VERIFY(model->IdOfKey(Path("A")) != 0);
+    const int before = m_navigations;
+    view->Tree()->setCurrentIndex(model->IndexOf(model->IdOfKey(Path("A"))));
+    QTRY_COMPARE(view->List()->Folder(), Item("A"));
+    QTest::qWait(50);
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(view->History().size(), 2);
+    QCOMPARE(g_host.viewData.size(), 1);
+    // A cleared selection carries no folder.
+    view->Tree()->setCurrentIndex(QModelIndex());
+    QTest::qWait(30);
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(g_host.viewData.size(), 1);
+}
+
+void TestShellView::listEnteringFolderFollowsOnce()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    const int row = RowOf(view.get(), "B");
+    QVERIFY(row >= 0);
+    const int before = m_navigations;
+    QVERIFY(view->List()->OpenItem(row, true));
+    QTest::qWait(50);
+    QCOMPARE(view->GetFolder(), Item("B"));
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(view->History().size(), 2);
+    QCOMPARE(g_host.viewData, QList<CItemIdList>{Item("B")});
+}
+
+void TestShellView::commandRouting_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("listCommand"); // empty: the list gets nothing
+    QTest::addColumn<int>("result");
+    QTest::newRow("icon") << "View:Icon"
+                          << "Icon" << 1;
+    QTest::newRow("list") << "View:List"
+                          << "List" << 1;
+    QTest::newRow("tile") << "View:Tail"
+                          << "Tail" << 1;
+    QTest::newRow("thumbnail 16") << "View:Thumbnail16"
+                                  << "Thumbnail 16" << 1;
+    QTest::newRow("invert select") << "View:InvertSelect"
+                                   << "SelectInvert" << 1;
+    QTest::newRow("check to select") << "View:CheckToSelect"
+                                     << "CheckSelect" << 1;
+    QTest::newRow("up") << "View:UpOneLevel"
+                        << "UpOneLevel" << 1;
+    QTest::newRow("properties") << "View:Properties"
+                                << "Property" << -1;
+    QTest::newRow("column details") << "View:ColumnDetails"
+                                    << "ColDetails" << -1;
+    QTest::newRow("back") << "View:Back"
+                          << "" << 1;
+    QTest::newRow("toggle tree") << "View:ToggleTree"
+                                 << "" << 1;
+    QTest::newRow("save") << "View:SaveSetting"
+                          << "" << 1;
+    QTest::newRow("unknown") << "View:Foo"
+                             << "" << 0;
+    QTest::newRow("bare list command") << "SmallIcon"
+                                       << "" << 0;
+    QTest::newRow("other case") << "view:copy"
+                                << "" << 0;
+}
+
+void TestShellView::commandRouting()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, listCommand);
+    QFETCH(int, result);
+    auto view = MakeView("A");
+    QVERIFY(view);
+    const int got = view->ExecuteCommand(command);
+    if (result >= 0)
+        QCOMPARE(got, result);
+    QCOMPARE(view->Recorder()->commands,
+        listCommand.isEmpty() ? QStringList() : QStringList{listCommand});
+    if (command == "View:Icon")
+        QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutIcon));
+    if (command == "View:List")
+        QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutList));
+    if (command == "View:Thumbnail16") {
+        QCOMPARE(view->List()->ThumbnailSize(), 16);
+        QCOMPARE(view->List()->GetIconMode(), int(CShellListCtrl::IconThumbnail));
+    }
+    if (command == "View:ToggleTree")
+        QVERIFY(view->Splitter()->IsFirstPaneHidden());
+    if (command == "View:UpOneLevel")
+        QCOMPARE(view->GetFolder(), Item({}));
+}
+
+void TestShellView::everyCatalogueCommandIsMapped()
+{
+    for (const QString &name : CKRCommandNames::All())
+        QVERIFY2(!CKRShellView::MapCommand(name).isEmpty(), qPrintable(name));
+    QCOMPARE(CKRShellView::CommandMap().size(), 39);
+}
+
+void TestShellView::settingsAppliedAndSplitterRules()
+{
+    CViewSetting &setting = m_settings->GetOrCreate(CShellNamespace::ParsingName(Item("B")));
+    setting = {2, 3, 96, true, 300};
+    auto view = MakeView("B");
+    QVERIFY(view);
+    CZSplitterWnd *splitter = view->Splitter();
+    QCOMPARE(view->List()->Layout(), 3);
+    QCOMPARE(view->List()->GetIconMode(), 2);
+    QCOMPARE(view->List()->ThumbnailSize(), 96);
+    QVERIFY(splitter->IsFirstPaneHidden());
+    QVERIFY(!view->Tree()->isVisible());
+
+    // Saving while hidden keeps the width the tree will come back with.
+    setting = {};
+    QCOMPARE(view->ExecuteCommand("View:SaveSetting"), 1);
+    QCOMPARE(setting, (CViewSetting{2, 3, 96, true, 300}));
+
+    QCOMPARE(view->ExecuteCommand("View:ToggleTree"), 1);
+    QVERIFY(view->Tree()->isVisible());
+    QCOMPARE(splitter->sizes().first(), 300);
+    view->resize(1100, 500);
+    QTRY_COMPARE(view->List()->width() > 650, true);
+    QCOMPARE(splitter->sizes().first(), 300);
+
+    splitter->setSizes({250, 800});
+    splitter->ToggleFirstPane();
+    splitter->ToggleFirstPane();
+    QCOMPARE(splitter->sizes().first(), 250);
+    QCOMPARE(view->ExecuteCommand("View:SaveDefaultSetting"), 1);
+    const CViewSetting *saved = m_settings->Find(CViewSettingManager::DefaultKey());
+    QVERIFY(saved);
+    QCOMPARE(saved->treeHide, false);
+    QCOMPARE(saved->treeWidth, 250);
+}
+
+void TestShellView::clampedSettings_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("thumbnail");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("wantLayout");
+    QTest::addColumn<int>("wantThumbnail");
+    QTest::addColumn<int>("wantIcon");
+    QTest::newRow("in range") << 4 << 16 << 3 << 4 << 16 << 3;
+    // 1024 is kept; the list itself shows at most 512.
+    QTest::newRow("largest") << 0 << 1024 << 1 << 0 << 512 << 1;
+    QTest::newRow("layout too big") << 5 << 64 << 0 << 1 << 64 << 0;
+    QTest::newRow("layout negative") << -1 << 64 << 0 << 1 << 64 << 0;
+    QTest::newRow("thumbnail too small") << 1 << 15 << 0 << 1 << 64 << 0;
+    QTest::newRow("thumbnail too big") << 1 << 1025 << 0 << 1 << 64 << 0;
+    QTest::newRow("icon out of range keeps the list's") << 1 << 64 << 7 << 1 << 64 << 0;
+}
+
+void TestShellView::clampedSettings()
+{
+    QFETCH(int, layout);
+    QFETCH(int, thumbnail);
+    QFETCH(int, icon);
+    m_settings->GetOrCreate(CShellNamespace::ParsingName(Item("C")))
+        = CViewSetting{icon, layout, thumbnail, false, 220};
+    QFETCH(int, wantLayout);
+    QFETCH(int, wantThumbnail);
+    QFETCH(int, wantIcon);
+    auto view = MakeView("C", false);
+    QCOMPARE(view->List()->Layout(), wantLayout);
+    QCOMPARE(view->List()->ThumbnailSize(), wantThumbnail);
+    QCOMPARE(view->List()->GetIconMode(), wantIcon);
+}
+
+void TestShellView::fileCreatedWhileInactiveAppearsOnActivation()
+{
+    auto view = MakeView("C");
+    QVERIFY(view);
+    QVERIFY(view->List()->AutoRefresh());
+    view->DeactivateView();
+    QVERIFY(!view->List()->AutoRefresh());
+    {
+        QFile f(Path("C/new.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // Longer than the list's settle time for change notifications.
+    QTest::qWait(1500);
+    QCOMPARE(RowOf(view.get(), "new.txt"), -1);
+    view->ActivateView();
+    QTRY_VERIFY(RowOf(view.get(), "new.txt") >= 0);
+    QVERIFY(view->List()->AutoRefresh());
+    // A second activation keeps what was changed meanwhile.
+    view->List()->SetAutoRefresh(false);
+    view->ActivateView();
+    QVERIFY(!view->List()->AutoRefresh());
+}
+
+void TestShellView::rightPressRouting_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("gestureAnswer");
+    QTest::addColumn<int>("gestures");
+    QTest::addColumn<bool>("selectionKept");
+    QTest::newRow("label") << "label" << 1 << 0 << true;
+    QTest::newRow("icon, no gesture") << "icon" << 0 << 1 << true;
+    QTest::newRow("icon, gesture") << "icon" << 1 << 1 << true;
+    QTest::newRow("empty space") << "empty" << 0 << 1 << false;
+    QTest::newRow("empty space, gesture") << "empty" << 1 << 1 << true;
+}
+
+void TestShellView::rightPressRouting()
+{
+    QFETCH(QString, where);
+    QFETCH(int, gestureAnswer);
+    QFETCH(int, gestures);
+    QFETCH(bool, selectionKept);
+    auto view = MakeView({});
+    QVERIFY(view);
+    g_host.gestureAnswer = gestureAnswer;
+    QTreeView *details = view->List()->DetailsView();
+    const int row = RowOf(view.get(), "file.txt");
+    const QModelIndex index = view->List()->Model()->index(row, 0);
+    details->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QRect cell = details->visualRect(index);
+    QPoint point;
+    if (where == "label")
+        point = QPoint(cell.left() + details->iconSize().width() + 12, cell.center().y());
+    else if (where == "icon")
+        point = QPoint(cell.left() + 6, cell.center().y());
+    else
+        point = QPoint(20, details->viewport()->height() - 5);
+    QCOMPARE(view->List()->HitTest(details, point),
+        where == "label"      ? CKRFolderListCtrl::HitLabel
+            : where == "icon" ? CKRFolderListCtrl::HitIcon
+                              : CKRFolderListCtrl::HitNowhere);
+    QWindow *window = view->windowHandle();
+    const QPoint inWindow = details->viewport()->mapTo(view.get(), point);
+    QTest::mousePress(window, Qt::RightButton, {}, inWindow);
+    QCOMPARE(g_host.gestures, gestures);
+    QCOMPARE(details->selectionModel()->hasSelection(), selectionKept);
+    QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
+}
+
+void TestShellView::middlePressOpensFoldersOnly()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    QTreeView *details = view->List()->DetailsView();
+    for (const char *name : {"file.txt", "A"}) {
+        const QModelIndex index = view->List()->Model()->index(RowOf(view.get(), name), 0);
+        const QPoint point
+            = details->viewport()->mapTo(view.get(), details->visualRect(index).center());
+        QTest::mouseClick(view->windowHandle(), Qt::MiddleButton, {}, point);
+    }
+    QCOMPARE(g_host.opened.size(), 1);
+    QCOMPARE(g_host.opened[0].item, Item("A"));
+    QCOMPARE(g_host.opened[0].owner, static_cast<QWidget *>(view->List()));
+    QCOMPARE(QList<int>({g_host.opened[0].activate, g_host.opened[0].newGroup,
+                 g_host.opened[0].choosePlugin}),
+        QList<int>({1, 0, 0}));
+    QCOMPARE(view->GetFolder(), Item({}));
+}
+
+void TestShellView::tabCommandsAndMenuEntries()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    CKRFolderListCtrl *list = view->List();
+    QAbstractItemView *active = list->ActiveView();
+    const auto focus = [&](const char *name) {
+        active->setCurrentIndex(list->Model()->index(RowOf(view.get(), name), 0));
+    };
+    focus("B");
+    QVERIFY(list->ExecuteCommand("OpenNewTab"));
+    QVERIFY(list->ExecuteCommand("OpenNewTabBackGround"));
+    QVERIFY(list->ExecuteMenuId(702));
+    QCOMPARE(g_host.opened.size(), 3);
+    const QList<QPair<int, int>> flags{{1, 0}, {0, 0}, {1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(g_host.opened[i].item, Item("B"));
+        QCOMPARE(qMakePair(g_host.opened[i].activate, g_host.opened[i].newGroup), flags[i]);
+    }
+    QMenu menu;
+    menu.addAction("last");
+    list->AddOpenMenus(&menu);
+    QCOMPARE(menu.actions().size(), 4);
+    QCOMPARE(menu.actions()[0]->data().toInt(), 700);
+    QCOMPARE(menu.actions()[0]->text(), QString::fromUtf8("新しいタブで開く"));
+    QCOMPARE(menu.actions()[1]->data().toInt(), 702);
+    QVERIFY(menu.actions()[2]->isSeparator());
+    QVERIFY(menu.actions()[0]->isEnabled());
+
+    focus("file.txt");
+    QVERIFY(list->ExecuteCommand("OpenNewTab"));
+    QCOMPARE(g_host.opened.size(), 3);
+    QMenu fileMenu;
+    list->AddOpenMenus(&fileMenu);
+    QVERIFY(!fileMenu.actions()[0]->isEnabled());
+    QVERIFY(!fileMenu.actions()[1]->isEnabled());
+}
+
+void TestShellView::hostKeysComeFirst()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    view->BrowseFolder(Item("A"));
+    QAbstractItemView *list = view->List()->ActiveView();
+    g_host.keyAnswer = 1;
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    // The Alt key's own press goes to the host as well.
+    QCOMPARE(g_host.keys.last(), QList<int>({0x25, 0, 0, 1}));
+    QCOMPARE(view->GetFolder(), Item("A"));
+    g_host.keyAnswer = 0;
+    QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(view->GetFolder(), Item({}));
+}
+
+void TestShellView::searchItems()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    CKRFolderListCtrl *list = view->List();
+    QAbstractItemView *active = list->ActiveView();
+    const auto currentName = [&] {
+        const LISTITEMINFO *info = list->Model()->At(active->currentIndex().row());
+        return info ? list->Model()->NameText(*info) : QString();
+    };
+    // Nothing matches: one round, and the call ends.
+    QCOMPARE(view->SearchItems({"*.none"}, 0), 1);
+    QVERIFY(!active->selectionModel()->hasSelection());
+    active->setCurrentIndex(list->Model()->index(RowOf(view.get(), "B"), 0));
+    QCOMPARE(view->SearchItems({"?"}, 0), 1);
+    const QString next = currentName();
+    QVERIFY(next == "A" || next == "C");
+    QCOMPARE(view->SearchItems({"?"}, 0), 1);
+    QCOMPARE(view->SearchItems({"?"}, 0), 1);
+    QCOMPARE(currentName(), QString("B"));
+    QCOMPARE(active->selectionModel()->selectedRows().size(), 1);
+
+    QCOMPARE(view->SearchItems({"a", "FILE.*"}, 1), 1);
+    QCOMPARE(active->selectionModel()->selectedRows().size(), 2);
+    int checked = 0;
+    for (int row = 0; row < list->Model()->RowCount(); ++row)
+        checked += list->Model()->At(row)->checked ? 1 : 0;
+    QCOMPARE(checked, 2);
+
+    QCOMPARE(view->SearchItems({"*.txt"}, 2), 1);
+    QTRY_COMPARE(list->Model()->RowCount(), 1);
+    QCOMPARE(RowOf(view.get(), "file.txt"), 0);
+
+    // An empty list ends at once as well.
+    QCOMPARE(view->SearchItems({"*.none"}, 2), 1);
+    QTRY_COMPARE(list->Model()->RowCount(), 0);
+    QCOMPARE(view->SearchItems({"*"}, 0), 1);
+}
+
+void TestShellView::settingsMenu()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    int choice = 0;
+    QStringList labels;
+    CPopupMenu::SetHook([&](QMenu &menu) -> QAction * {
+        labels.clear();
+        for (QAction *action : menu.actions())
+            labels.append(action->text());
+        return menu.actions().value(choice - 1);
+    });
+    choice = 1;
+    QCOMPARE(view->ShowSettingMenu(), 1);
+    QCOMPARE(labels,
+        QStringList(
+            {QString::fromUtf8("ツリー表示の切り替え"), QString::fromUtf8("ビューの設定保存"),
+                QString::fromUtf8("現在のビューの設定をデフォルトにする"),
+                QString::fromUtf8("設定ダイアログ")}));
+    QVERIFY(view->Splitter()->IsFirstPaneHidden());
+    choice = 3;
+    view->ShowSettingMenu();
+    QVERIFY(m_settings->Find(CViewSettingManager::DefaultKey()));
+    QCOMPARE(m_settings->Find(CViewSettingManager::DefaultKey())->treeHide, true);
+    CMessageRecorder messages;
+    choice = 4;
+    view->ShowSettingMenu();
+    QCOMPARE(messages.Texts().size(), 1);
+    choice = 0;
+    view->ShowSettingMenu();
+    QVERIFY(view->Splitter()->IsFirstPaneHidden());
+}
+
+void TestShellView::closeViewOnDestruction()
+{
+    auto view = MakeView("A", false);
+    view->BrowseFolder(Item("B"));
+    view.reset();
+    QCOMPARE(g_host.closed, QList<CItemIdList>{Item("B")});
+    CTestView empty;
+    empty.Create(nullptr);
+    QCOMPARE(g_host.closed.size(), 1);
+}
+
+void TestShellView::treeLeftPressThroughHost()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    CKRFolderTreeCtrl *tree = view->Tree();
+    CShellTreeModel *model = tree->TreeModel();
+    QTRY_VERIFY(model->IdOfKey(Path("C")) != 0);
+    const QModelIndex index = model->IndexOf(model->IdOfKey(Path("C")));
+    const QPoint point = tree->viewport()->mapTo(view.get(), tree->visualRect(index).center());
+    g_host.openByMouseAnswer = 1;
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, point);
+    QCOMPARE(g_host.openedByMouse, QList<CItemIdList>{Item("C")});
+    QVERIFY(tree->currentIndex() != index);
+    g_host.openByMouseAnswer = 0;
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, point);
+    QCOMPARE(tree->currentIndex(), index);
+    QTRY_COMPARE(view->GetFolder(), Item("C"));
+    QTest::mouseClick(view->windowHandle(), Qt::MiddleButton, {}, point);
+    QCOMPARE(g_host.opened.size(), 1);
+    QCOMPARE(g_host.opened[0].item, Item("C"));
+}
+
+QTEST_MAIN(TestShellView)
+#include "tst_shellview.moc"
