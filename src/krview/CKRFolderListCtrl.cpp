@@ -1,5 +1,6 @@
 #include "CKRFolderListCtrl.h"
 
+#include "krview/CKREdit.h"
 #include "krview/CKRHost.h"
 #include "krview/CKROpenCommand.h"
 #include "krview/list/CShellListModel.h"
@@ -8,19 +9,17 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTreeView>
+
+namespace {
+// Alt+Left and Alt+Right, the view's history keys.
+constexpr quint32 kVkLeft = 0x25;
+constexpr quint32 kVkRight = 0x27;
+} // namespace
 
 CKRFolderListCtrl::CKRFolderListCtrl(QWidget *parent) : CShellListCtrl(parent)
-{
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(DetailsView()),
-             static_cast<QAbstractItemView *>(IconView())}) {
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-    }
-}
+{ }
 
 CKRFolderListCtrl::~CKRFolderListCtrl() = default;
 
@@ -82,94 +81,73 @@ bool CKRFolderListCtrl::OpenInTab(int row, int activate, int newGroup)
     return true;
 }
 
-CKRFolderListCtrl::HitPart CKRFolderListCtrl::HitTest(
-    QAbstractItemView *view, const QPoint &viewportPos) const
+bool CKRFolderListCtrl::PreTranslateKey(QKeyEvent *event)
 {
-    const QModelIndex index = view->indexAt(viewportPos);
-    if (!index.isValid())
-        return HitNowhere;
-    if (index.column() != 0)
-        return HitElsewhere;
-    const QRect cell = view->visualRect(index);
-    const QSize icon = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
-    const auto *list = qobject_cast<QListView *>(view);
-    if (list && list->viewMode() == QListView::IconMode && Layout() != LayoutTile) {
-        // Icon above its label.
-        return viewportPos.y() < cell.top() + icon.height() + 4 ? HitIcon : HitLabel;
+    const CKeyTranslator::Key key = CKeyTranslator::Translate(event);
+    // A key bound in the host is the host's, whatever the list would do.
+    if (key.virtualKey != 0
+        && CKRHost::KeyCommandExecute(int(key.virtualKey), key.shift, key.ctrl, key.alt) != 0)
+        return true;
+    if (CShellListCtrl::PreTranslateKey(event))
+        return true;
+    return key.virtualKey != 0 && m_viewKeyHook && m_viewKeyHook(key);
+}
+
+bool CKRFolderListCtrl::WantsKey(const QKeyEvent *event) const
+{
+    // Only the view's own keys are claimed from shortcuts: claiming every
+    // key the host might bind would silence the menu bar's mnemonics.
+    const CKeyTranslator::Key key = CKeyTranslator::Translate(event);
+    const bool historyKey = key.alt && !key.ctrl && !key.shift
+        && (key.virtualKey == kVkLeft || key.virtualKey == kVkRight);
+    return (historyKey && m_viewKeyHook) || CShellListCtrl::WantsKey(event);
+}
+
+bool CKRFolderListCtrl::OnRightButtonDown(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = ActiveView()->indexAt(pos);
+    // A press on the icon may start a gesture; one on the name may not.
+    if (!index.isValid() || !LabelTextRect(index.row()).contains(pos)) {
+        if (CKRHost::MouseGesture(this) != 0)
+            return true;
+        if (!index.isValid())
+            ActiveView()->selectionModel()->clearSelection();
     }
-    // Icon left of the label; the tile layout keeps a wider margin.
-    const int margin = Layout() == LayoutTile ? 4 + 6 : 4;
-    int left = cell.left() + icon.width() + margin;
-    if (const auto *tree = qobject_cast<QTreeView *>(view); tree && index.parent().isValid())
-        left += tree->indentation();
-    if (viewportPos.x() < left)
-        return HitIcon;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const int textRight = left + view->fontMetrics().horizontalAdvance(text) + 6;
-    return viewportPos.x() <= textRight ? HitLabel : HitElsewhere;
+    return CShellListCtrl::OnRightButtonDown(event);
+}
+
+bool CKRFolderListCtrl::OnMiddleButtonDown(QMouseEvent *event)
+{
+    const QModelIndex index = ActiveView()->indexAt(event->position().toPoint());
+    if (index.isValid())
+        OpenInTab(index.row(), 1, 0);
+    return true;
 }
 
 bool CKRFolderListCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *view = qobject_cast<QAbstractItemView *>(watched);
-    auto *viewOfViewport = qobject_cast<QAbstractItemView *>(watched->parent());
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (view && OnKeyPress(static_cast<QKeyEvent *>(event)))
-            return true;
-        break;
-    case QEvent::MouseButtonPress:
-        if (viewOfViewport && watched == viewOfViewport->viewport()
-            && OnMousePress(viewOfViewport, static_cast<QMouseEvent *>(event)))
-            return true;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (viewOfViewport && watched == viewOfViewport->viewport()
-            && OnMouseRelease(viewOfViewport, static_cast<QMouseEvent *>(event)))
-            return true;
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::MouseButtonRelease && watched == ActiveView()->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton
+            && !ActiveView()->indexAt(mouse->position().toPoint()).isValid())
+            ActiveView()->selectionModel()->clearSelection();
     }
     return CShellListCtrl::eventFilter(watched, event);
 }
 
-bool CKRFolderListCtrl::OnKeyPress(QKeyEvent *event)
+QLineEdit *CKRFolderListCtrl::CreateRenameEdit(QWidget *parent)
 {
-    const CKeyTranslator::Key key = CKeyTranslator::Translate(event);
-    if (key.virtualKey == 0)
-        return false;
-    // A key bound in the host is the host's, whatever the list would do.
-    if (CKRHost::KeyCommandExecute(int(key.virtualKey), key.shift, key.ctrl, key.alt) != 0)
-        return true;
-    return m_viewKeyHook && m_viewKeyHook(key);
+    return new CKREdit(parent);
 }
 
-bool CKRFolderListCtrl::OnMousePress(QAbstractItemView *view, QMouseEvent *event)
+void CKRFolderListCtrl::OnRenameBegin(QLineEdit *edit, int row)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::RightButton) {
-        const HitPart part = HitTest(view, pos);
-        if (part == HitLabel)
-            return false;
-        if (CKRHost::MouseGesture(this) != 0)
-            return true;
-        if (part == HitNowhere)
-            view->selectionModel()->clearSelection();
-        return false;
+    CShellListCtrl::OnRenameBegin(edit, row);
+    // The name without its extension, selected after the view has selected
+    // everything.
+    if (auto *box = qobject_cast<CKREdit *>(edit)) {
+        box->SetSelectionMode(CKREdit::BeforeExtension);
+        box->ApplySelectionMode();
     }
-    if (event->button() == Qt::MiddleButton) {
-        const QModelIndex index = view->indexAt(pos);
-        if (index.isValid())
-            OpenInTab(index.row(), 1, 0);
-        return true;
-    }
-    return false;
-}
-
-bool CKRFolderListCtrl::OnMouseRelease(QAbstractItemView *view, QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton && !view->indexAt(event->position().toPoint()).isValid())
-        view->selectionModel()->clearSelection();
-    return false;
 }

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QAbstractItemView;
-
 // The view's file list: folders open in new folder tabs through the host,
 // and keys and right presses go to the host's bindings and gestures before
 // the list sees them.
@@ -15,8 +13,6 @@ class CKRFolderListCtrl : public CShellListCtrl
     Q_OBJECT
 public:
     enum MenuId { IdOpenNewTab = 700, IdOpenNewTabBackGround = 701, IdOpenTabGroup = 702 };
-    // Where a point of a layout's viewport lies.
-    enum HitPart { HitNowhere, HitIcon, HitLabel, HitElsewhere };
 
     explicit CKRFolderListCtrl(QWidget *parent = nullptr);
     ~CKRFolderListCtrl() override;
@@ -32,17 +28,20 @@ public:
     using KeyHook = std::function<bool(const CKeyTranslator::Key &key)>;
     void SetViewKeyHook(KeyHook hook) { m_viewKeyHook = std::move(hook); }
 
-    HitPart HitTest(QAbstractItemView *view, const QPoint &viewportPos) const;
     // The focused item as an absolute item; false when there is none.
     bool FocusedItem(CItemIdList *item, bool *isFolder) const;
 
+    bool PreTranslateKey(QKeyEvent *event) override;
+    bool WantsKey(const QKeyEvent *event) const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool OnRightButtonDown(QMouseEvent *event) override;
+    bool OnMiddleButtonDown(QMouseEvent *event) override;
+    QLineEdit *CreateRenameEdit(QWidget *parent) override;
+    void OnRenameBegin(QLineEdit *edit, int row) override;
 
 private:
-    bool OnKeyPress(QKeyEvent *event);
-    bool OnMousePress(QAbstractItemView *view, QMouseEvent *event);
-    bool OnMouseRelease(QAbstractItemView *view, QMouseEvent *event);
     bool ItemAtRow(int row, CItemIdList *item, bool *isFolder) const;
     bool OpenInTab(int row, int activate, int newGroup);
 

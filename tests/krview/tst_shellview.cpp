@@ -2,6 +2,7 @@
 // itself (see tests/CMakeLists.txt), so the view finds them as it finds the
 // real program's.
 #include "krview/CKRCommandNames.h"
+#include "krview/CKREdit.h"
 #include "krview/CKRFolderListCtrl.h"
 #include "krview/CKRFolderTreeCtrl.h"
 #include "krview/CKRShellView.h"
@@ -99,6 +100,9 @@ public:
     bool ExecuteCommand(const QString &name) override
     {
         commands.append(name);
+        // The column chooser is modal: answered here.
+        if (name == "ColDetails")
+            return true;
         return CKRFolderListCtrl::ExecuteCommand(name);
     }
     QStringList commands;
@@ -139,6 +143,7 @@ private Q_SLOTS:
     void middlePressOpensFoldersOnly();
     void tabCommandsAndMenuEntries();
     void hostKeysComeFirst();
+    void renameSelectsNameBeforeExtension();
     void searchItems();
     void settingsMenu();
     void closeViewOnDestruction();
@@ -546,18 +551,16 @@ void TestShellView::rightPressRouting()
     const QModelIndex index = view->List()->Model()->index(row, 0);
     details->selectionModel()->select(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const QRect cell = details->visualRect(index);
+    const QRect text = view->List()->LabelTextRect(row);
     QPoint point;
     if (where == "label")
-        point = QPoint(cell.left() + details->iconSize().width() + 12, cell.center().y());
+        point = QPoint(text.left() + 3, text.center().y());
     else if (where == "icon")
-        point = QPoint(cell.left() + 6, cell.center().y());
+        point = QPoint(text.left() - details->iconSize().width() / 2 - 2, text.center().y());
     else
         point = QPoint(20, details->viewport()->height() - 5);
-    QCOMPARE(view->List()->HitTest(details, point),
-        where == "label"      ? CKRFolderListCtrl::HitLabel
-            : where == "icon" ? CKRFolderListCtrl::HitIcon
-                              : CKRFolderListCtrl::HitNowhere);
+    QCOMPARE(view->List()->LabelTextRect(row).contains(point), where == "label");
+    QCOMPARE(details->indexAt(point).isValid(), where != "empty");
     QWindow *window = view->windowHandle();
     const QPoint inWindow = details->viewport()->mapTo(view.get(), point);
     QTest::mousePress(window, Qt::RightButton, {}, inWindow);
@@ -638,6 +641,21 @@ void TestShellView::hostKeysComeFirst()
     g_host.keyAnswer = 0;
     QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(view->GetFolder(), Item({}));
+}
+
+void TestShellView::renameSelectsNameBeforeExtension()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    CKRFolderListCtrl *list = view->List();
+    list->ActiveView()->setCurrentIndex(list->Model()->index(RowOf(view.get(), "file.txt"), 0));
+    QCOMPARE(view->ExecuteCommand("View:Rename"), 1);
+    QTRY_VERIFY(list->RenameEdit());
+    auto *edit = qobject_cast<CKREdit *>(list->RenameEdit());
+    QVERIFY(edit);
+    QCOMPARE(edit->SelectionMode(), int(CKREdit::BeforeExtension));
+    QTRY_COMPARE(edit->selectedText(), QString("file"));
+    list->EndRename(false);
 }
 
 void TestShellView::searchItems()

@@ -133,6 +133,8 @@ public:
     int HitTestLabel(const QPoint &viewportPos) const;
     // That label's rectangle in the active view's viewport; empty for none.
     QRect LabelRect(int row) const;
+    // The name text alone, without check box and icon.
+    QRect LabelTextRect(int row) const { return LabelGeometry(row, true); }
 
     // Key presses aimed at either view, before the view handles them; true
     // when the key goes no further. A derived list offers keys elsewhere
