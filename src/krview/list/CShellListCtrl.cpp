@@ -8,6 +8,7 @@
 #include "CListRename.h"
 #include "CListStatusText.h"
 #include "CListTransferCommands.h"
+#include "CListUndo.h"
 #include "CListWaitCursor.h"
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
@@ -28,7 +29,6 @@
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellSettings.h"
 #include "shellkit/CSystemImageList.h"
-#include "shellkit/CUndoJournal.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
 
@@ -170,6 +170,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_stack->addWidget(m_tree);
     m_stack->addWidget(m_listView);
     m_rename = new CListRename(this);
+    m_undo = new CListUndo(this);
     // Keys reach the views, presses their viewports.
     for (QAbstractItemView *view :
         {static_cast<QAbstractItemView *>(m_tree), static_cast<QAbstractItemView *>(m_listView)}) {
@@ -1438,17 +1439,7 @@ void CShellListCtrl::OnRenameEnd(QLineEdit *, bool)
 
 void CShellListCtrl::UndoLastOperation()
 {
-    CUndoJournal &journal = CUndoJournal::Instance();
-    if (!journal.CanUndo())
-        return;
-    QString error;
-    const bool ok = [&] {
-        CListWaitCursor wait;
-        return journal.UndoLast(&error);
-    }();
-    RefreshItems(false, false, false, true);
-    if (!ok)
-        CMessageBox::Show(this, CShellNamespace::Tr("元に戻せませんでした。\n") + error);
+    m_undo->Start();
 }
 
 void CShellListCtrl::ShowProperties()

@@ -16,6 +16,7 @@
 #include <optional>
 
 class CListRename;
+class CListUndo;
 class CListClipboardMarks;
 class CListInfoTip;
 class CListStatusText;
@@ -263,6 +264,7 @@ private:
     QHeaderView *m_allViewsHeader = nullptr;
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
+    CListUndo *m_undo = nullptr;
     std::shared_ptr<CListEnumJob::Channel> m_channel;
     // Of the enumeration running on a worker, if any.
     std::shared_ptr<CShellCancel> m_enumCancel;

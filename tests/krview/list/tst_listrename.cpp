@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(list.RenameItem(
             CListRows::Row(list, QStringLiteral("a.txt")), QStringLiteral("c.txt")));
         QVERIFY(list.ExecuteCommand(QStringLiteral("Undo")));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+        QTRY_COMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
             (QStringList{"a.txt", "b.txt"}));
         QCOMPARE(Read(m_dir->filePath("a.txt")), QByteArray("A"));
         QTRY_COMPARE(CListRows::Names(list), (QStringList{"a.txt", "b.txt"}));
@@ -158,6 +158,25 @@ private Q_SLOTS:
         // Nothing left to undo: the command is taken and does nothing.
         QVERIFY(list.ExecuteCommand(QStringLiteral("Undo")));
         QVERIFY(messages.Texts().isEmpty());
+    }
+
+    // Undo never replaces: with the old name taken again, both files stay
+    // and the user is told.
+    void undoRefused()
+    {
+        CMessageRecorder messages;
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        QVERIFY(list.RenameItem(
+            CListRows::Row(list, QStringLiteral("a.txt")), QStringLiteral("c.txt")));
+        QFile taken(m_dir->filePath("a.txt"));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("new");
+        taken.close();
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Undo")));
+        QTRY_COMPARE(messages.Texts().size(), 1);
+        QCOMPARE(Read(m_dir->filePath("a.txt")), QByteArray("new"));
+        QCOMPARE(Read(m_dir->filePath("c.txt")), QByteArray("A"));
     }
 };
 
