@@ -5,12 +5,8 @@
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/ShellDefs.h"
 
-#include <QMouseEvent>
-
 CKRFolderTreeCtrl::CKRFolderTreeCtrl(QWidget *parent) : CShellTreeCtrl(parent)
-{
-    viewport()->installEventFilter(this);
-}
+{ }
 
 QString CKRFolderTreeCtrl::MenuCommand(int menuId)
 {
@@ -18,56 +14,47 @@ QString CKRFolderTreeCtrl::MenuCommand(int menuId)
     return command ? QLatin1String(command->name) : QString();
 }
 
-bool CKRFolderTreeCtrl::ItemOf(const QModelIndex &index, CItemIdList *item) const
+void CKRFolderTreeCtrl::OpenInTab(quint64 item, int activate, int newGroup)
 {
-    if (!index.isValid())
-        return false;
-    const QString path = TreeModel()->KeyOf(TreeModel()->IdOf(index));
-    if (path.isEmpty())
-        return false;
-    const std::optional<CItemIdList> found = CShellNamespace::PathToItem(path);
-    if (!found)
-        return false;
-    *item = *found;
+    if (item == 0)
+        return;
+    const CItemIdList folder = ItemFolder(item);
+    // Only folders become tabs.
+    if (CShellNamespace::GetAttributes(folder, SFGAO_FOLDER) & SFGAO_FOLDER)
+        CKRHost::OpenNewTab(this, folder, activate, newGroup, 0);
+}
+
+bool CKRFolderTreeCtrl::ExecuteCommand(const QString &command)
+{
+    const CKROpenCommand *open = CKROpenCommand::ByName(command);
+    if (!open)
+        return CShellTreeCtrl::ExecuteCommand(command);
+    const quint64 item = DropHighlightItem() != 0 ? DropHighlightItem() : SelectedItem();
+    OpenInTab(item, open->activate, open->newGroup);
     return true;
 }
 
-bool CKRFolderTreeCtrl::ExecuteOpenCommand(const QString &name)
+bool CKRFolderTreeCtrl::ExecuteMenuId(int id)
 {
-    const CKROpenCommand *command = CKROpenCommand::ByName(name);
-    if (!command)
-        return false;
-    CItemIdList item;
-    if (ItemOf(currentIndex(), &item)
-        && (CShellNamespace::GetAttributes(item, SFGAO_FOLDER) & SFGAO_FOLDER))
-        CKRHost::OpenNewTab(this, item, command->activate, command->newGroup, 0);
-    return true;
+    const QString name = MenuCommand(id);
+    return name.isEmpty() ? CShellTreeCtrl::ExecuteMenuId(id) : ExecuteCommand(name);
 }
 
-bool CKRFolderTreeCtrl::ExecuteOpenMenuId(int menuId)
+void CKRFolderTreeCtrl::AddItemMenuItems(QMenu *menu, quint64 item)
 {
-    const QString name = MenuCommand(menuId);
-    return !name.isEmpty() && ExecuteOpenCommand(name);
-}
-
-void CKRFolderTreeCtrl::AddOpenMenus(QMenu *menu)
-{
+    CShellTreeCtrl::AddItemMenuItems(menu, item);
     CKROpenCommand::AddOpenMenus(menu, IdOpenNewTab, true);
 }
 
-bool CKRFolderTreeCtrl::eventFilter(QObject *watched, QEvent *event)
+bool CKRFolderTreeCtrl::OnItemLeftPress(quint64 item, QMouseEvent *event)
 {
-    if (watched == viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        CItemIdList item;
-        if (!ItemOf(indexAt(mouse->position().toPoint()), &item))
-            return CShellTreeCtrl::eventFilter(watched, event);
-        if (mouse->button() == Qt::LeftButton)
-            return CKRHost::OpenNewTabByMouse(this, item) != 0;
-        if (mouse->button() == Qt::MiddleButton) {
-            CKRHost::OpenNewTab(this, item, 1, 0, 0);
-            return true;
-        }
-    }
-    return CShellTreeCtrl::eventFilter(watched, event);
+    if (CKRHost::OpenNewTabByMouse(this, ItemFolder(item)) != 0)
+        return true;
+    return CShellTreeCtrl::OnItemLeftPress(item, event);
+}
+
+bool CKRFolderTreeCtrl::OnItemMiddlePress(quint64 item, QMouseEvent *)
+{
+    OpenInTab(item, 1, 0);
+    return true;
 }

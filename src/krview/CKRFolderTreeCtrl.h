@@ -16,15 +16,16 @@ public:
     explicit CKRFolderTreeCtrl(QWidget *parent = nullptr);
 
     static QString MenuCommand(int menuId);
-    // The three tab commands on the selected folder; false for other names.
-    bool ExecuteOpenCommand(const QString &name);
-    bool ExecuteOpenMenuId(int menuId);
-    // Puts the tab entries at the top of a context menu.
-    void AddOpenMenus(QMenu *menu);
-
-    // The folder of a tree index as an item; false when it is none.
-    bool ItemOf(const QModelIndex &index, CItemIdList *item) const;
+    // The three tab commands act on the folder a drag hovers over, else on
+    // the selected one; other names go to the tree.
+    bool ExecuteCommand(const QString &command) override;
+    bool ExecuteMenuId(int id) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void AddItemMenuItems(QMenu *menu, quint64 item) override;
+    bool OnItemLeftPress(quint64 item, QMouseEvent *event) override;
+    bool OnItemMiddlePress(quint64 item, QMouseEvent *event) override;
+
+private:
+    void OpenInTab(quint64 item, int activate, int newGroup);
 };

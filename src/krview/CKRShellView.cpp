@@ -12,12 +12,9 @@
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
 #include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellTreeModel.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
@@ -54,12 +51,6 @@ CViewSetting &SettingOf(const CItemIdList &folder)
     CViewSettingManager *manager = CViewSettingManager::Instance();
     return (manager ? *manager : fallback).Lookup(CShellNamespace::ParsingName(folder));
 }
-
-QString TreePath(const CItemIdList &folder)
-{
-    const QByteArray local = CShellNamespace::LocalPath(folder);
-    return local.isEmpty() ? QString() : QFile::decodeName(local);
-}
 } // namespace
 
 CKRShellView::CKRShellView()
@@ -78,9 +69,7 @@ CKRShellView::~CKRShellView()
 
 QEvent::Type CKRShellView::TreeChangedMessage()
 {
-    static const QEvent::Type type
-        = CRegisteredMessage::Register(QStringLiteral("UWM_ON_SHELL_TREE_CHANGE_NOTIFY"));
-    return type;
+    return CShellTreeCtrl::ChangeNotifyMessage();
 }
 
 CKRFolderListCtrl *CKRShellView::CreateList(QWidget *parent)
@@ -104,22 +93,6 @@ bool CKRShellView::Create(QWidget *parent)
     layout->addWidget(m_splitter);
     setFocusProxy(m_list);
     m_list->SetViewKeyHook([this](const CKeyTranslator::Key &key) { return OnViewKey(key); });
-    QObject::connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) {
-            CItemIdList folder;
-            // A cleared selection carries no folder and says nothing.
-            if (!m_tree->ItemOf(current, &folder))
-                return;
-            // The selection asked for here arrives late, after later moves:
-            // it is no choice of the user's.
-            const QString path = m_tree->TreeModel()->KeyOf(m_tree->TreeModel()->IdOf(current));
-            if (const qsizetype pending = m_treeTargets.indexOf(path); pending >= 0) {
-                m_treeTargets.remove(0, pending + 1);
-                return;
-            }
-            if (m_treeNotify)
-                OnTreeSelectionChanged(folder);
-        });
     return true;
 }
 
@@ -164,7 +137,7 @@ void CKRShellView::SortList()
 
 void CKRShellView::SetNotifyTargets(bool on)
 {
-    m_treeNotify = on;
+    m_tree->SetNotifyWindow(on ? this : nullptr);
     m_list->SetOwnerWindow(on ? this : nullptr);
 }
 
@@ -182,7 +155,7 @@ int CKRShellView::InitializeView()
     m_splitter->SetPaneInfo(0, setting.treeWidth, kTreeMinimumWidth);
     m_splitter->ApplyPaneSizes();
     InitializeTree();
-    Q_UNUSED(CKRHost::GetShellBrowser());
+    m_list->SetShellBrowser(CKRHost::GetShellBrowser());
     if (m_list->NavigateTo(m_folder))
         SortList();
     SetNotifyTargets(true);
@@ -192,23 +165,14 @@ int CKRShellView::InitializeView()
 
 void CKRShellView::InitializeTree()
 {
-    // A folder with no path of its own (the desktop, the trash) keeps the
+    // A folder that is no local folder (the desktop, the trash) keeps the
     // tree it had.
-    const QString path = TreePath(m_folder);
-    if (!path.isEmpty()) {
-        // Selections asked of the old tree never arrive.
-        m_treeTargets = QStringList{QDir::cleanPath(path)};
-        m_tree->InitializeTree(path);
-    }
+    m_tree->InitializeTree(m_folder);
 }
 
 bool CKRShellView::SelectInTree(const CItemIdList &folder)
 {
-    const QString path = TreePath(folder);
-    if (path.isEmpty() || !m_tree->SelectFolder(path))
-        return false;
-    m_treeTargets.append(QDir::cleanPath(path));
-    return true;
+    return m_tree->SelectFolder(folder);
 }
 
 int CKRShellView::ChangeFolder(const CItemIdList &folder, bool pushHistory)
@@ -275,10 +239,8 @@ void CKRShellView::OnListChanged(const CItemIdList &folder)
     m_folder = folder;
     ApplyFolderSetting();
     SortList();
-    m_treeNotify = false;
     if (!SelectInTree(m_folder))
-        m_tree->setCurrentIndex(QModelIndex());
-    m_treeNotify = true;
+        m_tree->ClearSelection();
     CKRHost::ChangeViewData(m_folder);
     PushHistory();
 }
@@ -294,7 +256,7 @@ bool CKRShellView::event(QEvent *e)
     }
     if (e->type() == TreeChangedMessage()) {
         const auto *message = static_cast<CMessageEvent *>(e);
-        if (message->WParam() && m_treeNotify)
+        if (message->WParam())
             OnTreeSelectionChanged(*reinterpret_cast<const CItemIdList *>(message->WParam()));
         return true;
     }
@@ -411,6 +373,9 @@ void CKRShellView::ActivateView()
     if (m_active || !m_initialized)
         return;
     m_active = true;
+    m_tree->SetAutoRefresh(m_savedTreeAutoRefresh);
+    if (m_savedTreeAutoRefresh)
+        m_tree->RefreshTree();
     m_list->SetAutoRefresh(m_savedListAutoRefresh);
     if (m_savedListAutoRefresh)
         m_list->RefreshItems(false, false, false, false);
@@ -421,6 +386,8 @@ void CKRShellView::DeactivateView()
     if (!m_active)
         return;
     m_active = false;
+    m_savedTreeAutoRefresh = m_tree->IsAutoRefresh();
+    m_tree->SetAutoRefresh(false);
     m_savedListAutoRefresh = m_list->AutoRefresh();
     m_list->SetAutoRefresh(false);
 }

@@ -82,11 +82,8 @@ private:
     bool m_hasFolder = false;
     bool m_initialized = false;
     bool m_active = false;
-    bool m_treeNotify = false;
     bool m_savedListAutoRefresh = true;
     bool m_savedTreeAutoRefresh = true;
-    // Tree folders selected from here whose selection has not arrived yet.
-    QStringList m_treeTargets;
     QStringList m_history;
     int m_historyPosition = 0;
     QTimer m_treeTimer;

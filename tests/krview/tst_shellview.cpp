@@ -508,6 +508,7 @@ void TestShellView::fileCreatedWhileInactiveAppearsOnActivation()
     QVERIFY(view->List()->AutoRefresh());
     view->DeactivateView();
     QVERIFY(!view->List()->AutoRefresh());
+    QVERIFY(!view->Tree()->IsAutoRefresh());
     {
         QFile f(Path("C/new.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -518,6 +519,7 @@ void TestShellView::fileCreatedWhileInactiveAppearsOnActivation()
     view->ActivateView();
     QTRY_VERIFY(RowOf(view.get(), "new.txt") >= 0);
     QVERIFY(view->List()->AutoRefresh());
+    QVERIFY(view->Tree()->IsAutoRefresh());
     // A second activation keeps what was changed meanwhile.
     view->List()->SetAutoRefresh(false);
     view->ActivateView();
@@ -761,6 +763,30 @@ void TestShellView::treeLeftPressThroughHost()
     QTest::mouseClick(view->windowHandle(), Qt::MiddleButton, {}, point);
     QCOMPARE(g_host.opened.size(), 1);
     QCOMPARE(g_host.opened[0].item, Item("C"));
+    QCOMPARE(qMakePair(g_host.opened[0].activate, g_host.opened[0].newGroup), qMakePair(1, 0));
+
+    // The item menu starts with the tab entries; 302 opens a new group.
+    QStringList labels;
+    CPopupMenu::SetHook([&](QMenu &menu) -> QAction * {
+        for (QAction *action : menu.actions())
+            labels.append(action->isSeparator() ? QString("-") : action->text());
+        for (QAction *action : menu.actions()) {
+            if (action->data().toInt() == CKRFolderTreeCtrl::IdOpenTabGroup)
+                return action;
+        }
+        return nullptr;
+    });
+    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, point);
+    QVERIFY(labels.size() > 3);
+    QCOMPARE(labels.mid(0, 3),
+        QStringList({QString::fromUtf8("新しいタブで開く"),
+            QString::fromUtf8("新しいグループタブで開く"), "-"}));
+    QCOMPARE(g_host.opened.size(), 2);
+    QCOMPARE(qMakePair(g_host.opened[1].activate, g_host.opened[1].newGroup), qMakePair(1, 1));
+    QVERIFY(tree->ExecuteMenuId(CKRFolderTreeCtrl::IdOpenNewTabBackGround));
+    QCOMPARE(g_host.opened.size(), 3);
+    QCOMPARE(g_host.opened[2].item, Item("C"));
+    QCOMPARE(qMakePair(g_host.opened[2].activate, g_host.opened[2].newGroup), qMakePair(0, 0));
 }
 
 QTEST_MAIN(TestShellView)
