@@ -3,29 +3,65 @@
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
+#include "shellkit/CDataObject.h"
 #include "shellkit/CNameSortKey.h"
+#include "shellkit/CSHChangeNotifyRegister.h"
+#include "shellkit/CShellChangeEvent.h"
 #include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellMenuProvider.h"
+#include "shellkit/CShellName.h"
 #include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellSettings.h"
+#include "shellkit/CShellTreeDelegate.h"
+#include "shellkit/CSystemImageList.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/ShellDefs.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
-const QEvent::Type kListedEventType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kListedEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kValidatedEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kIconEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kSettledEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kRootCheckedEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kShellChangeEvent = QEvent::Type(QEvent::registerEventType());
 using T = CShellNamespace;
+constexpr std::chrono::milliseconds kSettleDelay(3000);
+
+CItemIdList ItemOfKey(const QString &key)
+{
+    return CShellNamespace::LocalItem(CShellName::ToBytes(key));
+}
+
+QString KeyOfItem(const CItemIdList &item)
+{
+    return CShellName::FromBytes(CShellNamespace::LocalPath(item));
+}
+
+// The parent of a key, itself for "/".
+QString UpOf(const QString &key)
+{
+    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : key.left(slash);
+}
+
+QString LastOf(const QString &key)
+{
+    const QString name = key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.isEmpty() ? key : name;
+}
 } // namespace
 
 class CShellTreeCtrl::CQuietSelection
@@ -40,68 +76,52 @@ private:
     CShellTreeCtrl *m_tree;
 };
 
-// Hands the rename box to the tree's hooks and the new name to the
-// namespace; the model never takes the text itself.
-class CShellTreeCtrl::CRenameDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CRenameDelegate(CShellTreeCtrl *tree) : QStyledItemDelegate(tree), m_tree(tree) { }
-
-    QWidget *createEditor(
-        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        QLineEdit *editor = m_tree->CreateRenameEditor(parent);
-        m_tree->OnRenameStart(editor, m_tree->m_model->IdOf(index));
-        return editor;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setText(m_tree->EditingName(m_tree->m_model->IdOf(index)));
-    }
-    void setModelData(
-        QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        QString error;
-        if (line && !m_tree->RenameItem(m_tree->m_model->IdOf(index), line->text(), &error)
-            && !error.isEmpty())
-            CMessageBox::Show(m_tree, error);
-    }
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
-    {
-        m_tree->OnRenameEnd(qobject_cast<QLineEdit *>(editor), m_tree->m_model->IdOf(index));
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-private:
-    CShellTreeCtrl *m_tree;
-};
-
 class CShellTreeCtrl::CListedEvent : public QEvent
 {
 public:
-    CListedEvent() : QEvent(kListedEventType) { }
+    CListedEvent() : QEvent(kListedEvent) { }
     EnumRequest request;
     QList<CShellTreeModel::Entry> listing;
     bool ok = false;
 };
 
+// A worker's answer about one node (or, for the settle worker, a change
+// serial in id).
+class CShellTreeCtrl::CNodeEvent : public QEvent
+{
+public:
+    CNodeEvent(QEvent::Type type, quint64 id) : QEvent(type), id(id) { }
+    quint64 id;
+    bool exists = true;
+    int value = -1;
+    QString path;
+};
+
 CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     : QTreeView(parent)
     , m_model(new CShellTreeModel(this))
-    , m_enumWorker(
-          [this](EnumRequest &request) {
-              auto *listed = new CListedEvent;
-              listed->listing = ListFolders(request.path, request.showHidden, &listed->ok);
-              listed->request = std::move(request);
-              QCoreApplication::postEvent(this, listed);
-          },
+    , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, kShellChangeEvent))
+    , m_enumWorker([this](EnumRequest &request) { Enumerate(this, request); },
           std::chrono::milliseconds(5000))
+    , m_validateWorker([this](ValidateRequest &request) { Validate(this, request); },
+          std::chrono::milliseconds(5000))
+    , m_iconWorker(
+          [this](IconRequest &request) {
+              auto *answer = new CNodeEvent(kIconEvent, request.id);
+              answer->value
+                  = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
+              QCoreApplication::postEvent(this, answer);
+          },
+          std::chrono::milliseconds(2000))
+    , m_settleWorker(
+          [this](quint64 &serial) {
+              QCoreApplication::postEvent(this, new CNodeEvent(kSettledEvent, serial));
+          },
+          kSettleDelay)
 {
     setHeaderHidden(true);
     setModel(m_model);
-    setItemDelegate(new CRenameDelegate(this));
+    setItemDelegate(new CShellTreeDelegate(this));
     // F2 comes through the fixed keys and a double click expands; only a
     // click on the selected item starts an edit by itself.
     setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -109,6 +129,10 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     SetIconSize(0);
     connect(this, &QTreeView::expanded, this, &CShellTreeCtrl::OnExpanded);
+    connect(this, &QTreeView::collapsed, this, [this] { SyncWatches(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        &CShellTreeCtrl::ReadClipboardState);
+    ReadClipboardState();
 }
 
 QEvent::Type CShellTreeCtrl::ChangeNotifyMessage()
@@ -120,8 +144,13 @@ QEvent::Type CShellTreeCtrl::ChangeNotifyMessage()
 
 CShellTreeCtrl::~CShellTreeCtrl()
 {
-    // The worker posts to this object: it must be gone before the object is.
+    // The workers post to this object: they must be gone before it is. File
+    // operations started from the tree are not waited for: their answers go
+    // to the engine's owner pointer, which forgets a destroyed tree.
+    m_validateWorker.Stop();
     m_enumWorker.Stop();
+    m_settleWorker.Stop();
+    m_iconWorker.Stop();
 }
 
 QString CShellTreeCtrl::CleanPath(const QString &path)
@@ -129,35 +158,80 @@ QString CShellTreeCtrl::CleanPath(const QString &path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-QList<CShellTreeModel::Entry> CShellTreeCtrl::ListFolders(
-    const QString &path, bool showHidden, bool *ok)
+bool CShellTreeCtrl::IsShowingHidden() const
 {
-    QDir dir(path);
-    *ok = dir.exists();
-    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
-    if (showHidden)
-        filters |= QDir::Hidden;
-    QList<CShellTreeModel::Entry> entries;
-    const QFileInfoList infos = dir.entryInfoList(filters, QDir::Unsorted);
-    for (const QFileInfo &info : infos)
-        entries.append({CleanPath(info.absoluteFilePath()), info.fileName()});
-    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
-        return CNameSortKey::CompareNames(a.name, b.name) < 0;
+    return m_showHidden.value_or(CShellSettings::ShowAllObjects());
+}
+
+void CShellTreeCtrl::Enumerate(QObject *target, EnumRequest &request)
+{
+    auto *listed = new CListedEvent;
+    const CItemIdList folderItem = ItemOfKey(request.path);
+    std::unique_ptr<CShellFolder> folder = CShellFolder::Bind(folderItem);
+    QList<CShellItem> items;
+    // Folder-like files count too: only the folder attribute decides.
+    const quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS
+        | (request.showHidden ? quint32(SHCONTF_INCLUDEHIDDEN) : 0u);
+    listed->ok = folder && folder->EnumObjects(flags, &items);
+    for (const CShellItem &item : items) {
+        if (!(item.Attributes() & SFGAO_FOLDER))
+            continue;
+        const QString key = KeyOfItem(folder->ChildId(item));
+        listed->listing.append(
+            {key, folder->GetDisplayNameOf(item, SHGDN_INFOLDER), item.Attributes()});
+    }
+    std::sort(listed->listing.begin(), listed->listing.end(), [](const auto &a, const auto &b) {
+        const int byName = CNameSortKey::CompareNames(a.name, b.name);
+        // A total order even for names that compare equal.
+        return byName != 0 ? byName < 0 : a.key < b.key;
     });
-    return entries;
+    listed->request = std::move(request);
+    QCoreApplication::postEvent(target, listed);
+}
+
+void CShellTreeCtrl::Validate(QObject *target, ValidateRequest &request)
+{
+    if (request.rootCheck) {
+        // Bounded checks: a dead mount counts as gone rather than hanging.
+        QString existing = request.path;
+        while (!CShellNamespace::Exists(ItemOfKey(existing))) {
+            const QString up = UpOf(existing);
+            if (up == existing) {
+                existing.clear();
+                break;
+            }
+            existing = up;
+        }
+        auto *answer = new CNodeEvent(kRootCheckedEvent, request.id);
+        answer->path = existing;
+        QCoreApplication::postEvent(target, answer);
+        return;
+    }
+    auto *answer = new CNodeEvent(kValidatedEvent, request.id);
+    const CItemIdList item = ItemOfKey(request.path);
+    answer->exists = !request.validate || CShellNamespace::Exists(item);
+    if (answer->exists && request.checkSubfolders) {
+        std::unique_ptr<CShellFolder> folder = CShellFolder::Bind(item);
+        answer->value = folder && folder->HasSubFolders(request.showHidden) ? 1 : 0;
+    }
+    QCoreApplication::postEvent(target, answer);
 }
 
 void CShellTreeCtrl::InitializeTree(const QString &rootPath)
 {
     // Requests for the old tree name ids that will never exist again; drop
-    // them rather than list folders nobody looks at.
+    // them rather than work for nodes nobody looks at.
     m_enumWorker.Clear();
+    m_validateWorker.Clear();
+    m_iconWorker.Clear();
     CQuietSelection quiet(this);
     const QString root = CleanPath(rootPath);
-    QString name = QFileInfo(root).fileName();
-    if (name.isEmpty())
-        name = root;
-    const quint64 id = m_model->Reset({root, name});
+    m_driveRoots.clear();
+    for (const CShellNamespace::Drive &drive : CShellNamespace::Drives())
+        m_driveRoots.insert(drive.mountPath);
+    const quint64 id = m_model->Reset({root, LastOf(root), 0});
+    m_notify->Deregister();
+    m_notify->Register(ItemOfKey(root));
     RequestChildren(id, true, true, {});
 }
 
@@ -169,20 +243,92 @@ void CShellTreeCtrl::RequestChildren(
     EnumRequest request;
     request.id = id;
     request.path = m_model->KeyOf(id);
-    request.showHidden = m_showHidden;
+    request.showHidden = IsShowingHidden();
     request.expandAfter = expandAfter;
     request.selectAfter = selectAfter;
     request.target = target;
     m_enumWorker.Push(std::move(request));
 }
 
+void CShellTreeCtrl::RequestIcon(quint64 id)
+{
+    if (!m_model->TakeIconRequest(id))
+        return;
+    IconRequest request;
+    request.id = id;
+    request.absolute = ItemFolder(id);
+    request.item = CShellItem(request.absolute.Last());
+    request.item.SetAttributes(m_model->AttributesOf(id));
+    // The rows drawn last are the ones on screen now.
+    m_iconWorker.Push(std::move(request), CWorkerThread<IconRequest>::Order::Front);
+}
+
+bool CShellTreeCtrl::IsDriveRoot(quint64 id) const
+{
+    return m_driveRoots.contains(m_model->KeyOf(id));
+}
+
 bool CShellTreeCtrl::event(QEvent *event)
 {
-    if (event->type() == kListedEventType) {
+    const QEvent::Type type = event->type();
+    if (type == kListedEvent) {
         OnListed(*static_cast<CListedEvent *>(event));
         return true;
     }
+    if (type == kValidatedEvent || type == kIconEvent || type == kSettledEvent
+        || type == kRootCheckedEvent) {
+        OnNodeEvent(*static_cast<CNodeEvent *>(event));
+        return true;
+    }
+    if (type == kShellChangeEvent) {
+        OnShellChange(*static_cast<CShellChangeEvent *>(event));
+        return true;
+    }
     return QTreeView::event(event);
+}
+
+void CShellTreeCtrl::OnNodeEvent(const CNodeEvent &answer)
+{
+    const QEvent::Type type = answer.type();
+    if (type == kSettledEvent) {
+        // Only the last change's settle counts: earlier ones were overtaken.
+        if (answer.id == m_changeSerial)
+            RefreshTree();
+        return;
+    }
+    if (type == kRootCheckedEvent) {
+        // A rebuild meanwhile made the answer moot.
+        if (answer.id != m_model->RootId())
+            return;
+        const QString rootPath = m_model->KeyOf(answer.id);
+        if (answer.path.isEmpty())
+            return;
+        if (answer.path != rootPath) {
+            InitializeTree(answer.path);
+            NotifyOwner(ItemFolder(m_model->RootId()));
+            Q_EMIT RootRebuilt(answer.path);
+            return;
+        }
+        RequestChildren(answer.id, false, false, {});
+        for (quint64 child : m_model->ChildrenOf(answer.id))
+            RefreshExpanded(child);
+        return;
+    }
+    // Results for nodes removed meanwhile find nothing: ids are not reused.
+    if (!m_model->Contains(answer.id))
+        return;
+    if (type == kIconEvent) {
+        m_model->SetIconIndex(answer.id, answer.value);
+        return;
+    }
+    if (!answer.exists) {
+        CQuietSelection quiet(this);
+        m_model->RemoveNode(answer.id);
+        return;
+    }
+    // A folder listed meanwhile knows better than the check.
+    if (answer.value >= 0 && m_model->ChildrenOf(answer.id).empty())
+        m_model->SetHasChildren(answer.id, answer.value == 1);
 }
 
 void CShellTreeCtrl::OnListed(const CListedEvent &listed)
@@ -202,15 +348,27 @@ void CShellTreeCtrl::OnListed(const CListedEvent &listed)
         // are not shown, so that the target can be reached.
         const QString folder = m_model->KeyOf(request.id);
         QString step = request.target;
-        while (QFileInfo(step).path() != folder && step != QFileInfo(step).path())
-            step = QFileInfo(step).path();
-        if (QFileInfo(step).path() == folder && QFileInfo(step).isDir())
-            onTheWay = m_model->EnsureChild(request.id, {step, QFileInfo(step).fileName()}) != 0;
+        while (UpOf(step) != folder && step != UpOf(step))
+            step = UpOf(step);
+        if (UpOf(step) == folder && QFileInfo(step).isDir())
+            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), 0}) != 0;
+    }
+    // Expand buttons start optimistic; the validation worker corrects them.
+    for (quint64 child : m_model->ChildrenOf(request.id)) {
+        if (IsDriveRoot(child))
+            continue; // never touch a drive in the background
+        ValidateRequest check;
+        check.id = child;
+        check.path = m_model->KeyOf(child);
+        check.checkSubfolders = true;
+        check.showHidden = request.showHidden;
+        m_validateWorker.Push(std::move(check));
     }
     if (request.expandAfter)
         ExpandQuietly(request.id);
     if (request.selectAfter)
         setCurrentIndex(m_model->IndexOf(request.id));
+    SyncWatches();
     Q_EMIT ChildrenMerged(request.id);
     // Only with a step made, or a folder vanishing on the way would loop.
     if (onTheWay)
@@ -248,36 +406,81 @@ void CShellTreeCtrl::RefreshExpanded(quint64 id)
 void CShellTreeCtrl::RefreshTree()
 {
     const quint64 root = m_model->RootId();
-    const QString rootPath = m_model->KeyOf(root);
-    QString existing = rootPath;
-    // Bounded checks: a dead mount counts as gone rather than freezing.
-    while (!CShellNamespace::Exists(CShellNamespace::LocalItem(QFile::encodeName(existing)))) {
-        const QString up = QFileInfo(existing).path();
-        if (up == existing)
-            return;
-        existing = up;
-    }
-    if (existing != rootPath) {
-        InitializeTree(existing);
-        NotifyOwner(ItemFolder(m_model->RootId()));
-        Q_EMIT RootRebuilt(existing);
+    if (root == 0)
         return;
+    // Whether the root is still there is asked off the UI thread; the
+    // answer either refreshes it or rebuilds on the nearest ancestor.
+    ValidateRequest check;
+    check.id = root;
+    check.path = m_model->KeyOf(root);
+    check.rootCheck = true;
+    m_validateWorker.Push(std::move(check));
+}
+
+void CShellTreeCtrl::CollectWatched(quint64 id, QSet<QString> *keys) const
+{
+    keys->insert(m_model->KeyOf(id));
+    for (quint64 child : m_model->ChildrenOf(id)) {
+        if (isExpanded(m_model->IndexOf(child)))
+            CollectWatched(child, keys);
     }
-    RequestChildren(root, false, false, {});
-    for (quint64 child : m_model->ChildrenOf(root))
-        RefreshExpanded(child);
+}
+
+void CShellTreeCtrl::SyncWatches()
+{
+    // Watches are not recursive: the root and every expanded folder are
+    // watched; a collapsed one is listed afresh when it opens.
+    const quint64 root = m_model->RootId();
+    if (root == 0)
+        return;
+    QSet<QString> wanted;
+    CollectWatched(root, &wanted);
+    for (const CItemIdList &folder : m_notify->Folders()) {
+        if (!wanted.remove(KeyOfItem(folder)))
+            m_notify->RemoveFolder(folder);
+    }
+    for (const QString &key : std::as_const(wanted))
+        m_notify->AddFolder(ItemOfKey(key));
+}
+
+void CShellTreeCtrl::OnShellChange(const CShellChangeEvent &change)
+{
+    if (!m_autoRefresh)
+        return;
+    // Changes of items without a file-system path are none of the tree's.
+    const bool local = !CShellNamespace::LocalPath(change.Item1()).isEmpty()
+        || (change.HasItem2() && !CShellNamespace::LocalPath(change.Item2()).isEmpty());
+    if (!local && !(change.Code() & (SHCNE_DRIVEADD | SHCNE_DRIVEREMOVED)))
+        return;
+    NoteChange();
+}
+
+void CShellTreeCtrl::NoteChange()
+{
+    // Each change moves the refresh to three seconds after it; the settle
+    // worker answers with the serial and only the latest one refreshes.
+    ++m_changeSerial;
+    m_settleWorker.Clear();
+    m_settleWorker.Push(m_changeSerial, CWorkerThread<quint64, CShellTreeClock>::Order::Back,
+        CShellTreeClock::now() + kSettleDelay);
+}
+
+void CShellTreeCtrl::PokeWorkersForTest()
+{
+    m_settleWorker.Poke();
 }
 
 bool CShellTreeCtrl::SelectFolder(const QString &path)
 {
     const QString folder = CleanPath(path);
-    // Bounded wait: a folder on a dead mount counts as missing.
-    if (!CShellNamespace::Exists(CShellNamespace::LocalItem(QFile::encodeName(folder))))
+    // The answer is wanted now; a folder on a dead mount counts as missing
+    // after a bounded wait.
+    if (!CShellNamespace::Exists(ItemOfKey(folder)))
         return false;
     QString step = folder;
     quint64 found = m_model->IdOfKey(step);
     while (found == 0) {
-        const QString up = QFileInfo(step).path();
+        const QString up = UpOf(step);
         if (up == step)
             return false;
         step = up;
@@ -295,19 +498,46 @@ QString CShellTreeCtrl::SelectedPath() const
     return m_model->KeyOf(m_model->IdOf(currentIndex()));
 }
 
+// ---- clipboard marks and drawing -------------------------------------------
+
+void CShellTreeCtrl::ReadClipboardState()
+{
+    m_clipboardState.clear();
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        const quint32 effect = CDataObject::ReadPreferredDropEffect(data);
+        for (const CItemIdList &item : CDataObject::ReadItems(data)) {
+            const QString key = KeyOfItem(item);
+            if (!key.isEmpty())
+                m_clipboardState.insert(key, effect);
+        }
+    }
+    viewport()->update();
+}
+
+quint32 CShellTreeCtrl::ClipboardEffectOf(quint64 item) const
+{
+    return m_clipboardState.value(m_model->KeyOf(item), 0);
+}
+
+CShellTreeDelegate::Look CShellTreeCtrl::LookOfItem(quint64 item, bool plain) const
+{
+    return CShellTreeDelegate::LookOf(
+        m_colors, m_model->AttributesOf(item), IsDriveRoot(item), ClipboardEffectOf(item), plain);
+}
+
 bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
 {
-    const QByteArray path = CShellNamespace::LocalPath(root);
-    if (path.isEmpty())
+    const QString key = KeyOfItem(root);
+    if (key.isEmpty())
         return false;
-    InitializeTree(QFile::decodeName(path));
+    InitializeTree(key);
     return true;
 }
 
 bool CShellTreeCtrl::SelectFolder(const CItemIdList &folder)
 {
-    const QByteArray path = CShellNamespace::LocalPath(folder);
-    return !path.isEmpty() && SelectFolder(QFile::decodeName(path));
+    const QString key = KeyOfItem(folder);
+    return !key.isEmpty() && SelectFolder(key);
 }
 
 void CShellTreeCtrl::ClearSelection()
@@ -327,7 +557,7 @@ CItemIdList CShellTreeCtrl::ItemFolder(quint64 item) const
     const QString key = m_model->KeyOf(item);
     if (key.isEmpty())
         return {};
-    return CShellNamespace::LocalItem(QFile::encodeName(key));
+    return ItemOfKey(key);
 }
 
 CItemIdList CShellTreeCtrl::SelectedFolder() const
@@ -636,8 +866,10 @@ bool CShellTreeCtrl::RenameItem(quint64 item, const QString &newName, QString *e
         return false;
     }
     const CItemIdList newFolder = parent->ChildId(renamed);
-    const QString newKey = QFile::decodeName(CShellNamespace::LocalPath(newFolder));
-    m_model->Rekey(item, {newKey, QFileInfo(newKey).fileName()});
+    m_model->Rekey(item,
+        {KeyOfItem(newFolder), parent->GetDisplayNameOf(renamed, SHGDN_INFOLDER),
+            renamed.Attributes()});
+    SyncWatches();
     NotifyOwner(newFolder);
     return true;
 }

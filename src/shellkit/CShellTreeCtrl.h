@@ -2,13 +2,22 @@
 
 #include "platform/CWorkerThread.h"
 #include "shellkit/CItemIdList.h"
+#include "shellkit/CShellItem.h"
+#include "shellkit/CShellTreeClock.h"
+#include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeModel.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QTreeView>
+#include <memory>
+#include <optional>
 
+class CSHChangeNotifyRegister;
+class CShellChangeEvent;
 class QLineEdit;
 class QMenu;
 
@@ -69,8 +78,9 @@ public:
     void SetIconSize(int size);
     int IconSizeKind() const { return m_iconSizeKind; }
 
+    // Hidden folders follow the desktop's setting unless set here.
     void SetShowHidden(bool show) { m_showHidden = show; }
-    bool ShowHidden() const { return m_showHidden; }
+    bool ShowHidden() const { return IsShowingHidden(); }
     CShellTreeModel *TreeModel() const { return m_model; }
     QString SelectedPath() const;
     CItemIdList SelectedFolder() const;
@@ -90,6 +100,22 @@ public:
     // The text the rename box starts with.
     QString EditingName(quint64 item) const;
 
+    // How a row is drawn (see CShellTreeDelegate::LookOf).
+    CShellTreeDelegate::Look LookOfItem(quint64 item, bool plain) const;
+    quint32 ClipboardEffectOf(quint64 item) const;
+    CShellTreeDelegate::Colors &Colors() { return m_colors; }
+    // Asks the icon worker once for a node's icon, newest requests first.
+    void RequestIcon(quint64 item);
+    // A mount root: never checked in the background, never drawn read-only.
+    bool IsDriveRoot(quint64 item) const;
+    // Each change of the watched folders moves a refresh to three seconds
+    // after it (a change notification calls this while auto refresh is on).
+    void NoteChange();
+    // Changes noted so far.
+    quint64 ChangeCount() const { return m_changeSerial; }
+    // After moving CShellTreeClock's fake time.
+    void PokeWorkersForTest();
+
     // Runs one of the tree's commands on the selected item ("Copy", "Cut",
     // "Paste", "Delete", "DeleteComplete", "Undo", "Refresh", "AutoRefresh",
     // "Rename", "SmallIcon", "LargeIcon", "ExtraLarge"). False for others.
@@ -104,6 +130,7 @@ Q_SIGNALS:
     void RootRebuilt(const QString &path);
 
 protected:
+    friend class CShellTreeDelegate;
     // Called with an item's context menu filled and not yet shown; entries a
     // derived class wants first go before menu->actions().value(0).
     virtual void AddItemMenuItems(QMenu *menu, quint64 item);
@@ -129,6 +156,22 @@ protected:
     void ShowContextMenu(quint64 item, const QPoint &globalPos);
 
 private:
+    struct ValidateRequest
+    {
+        quint64 id = 0;
+        QString path;
+        bool validate = true;
+        bool checkSubfolders = false;
+        bool showHidden = false;
+        // The root itself: find the nearest existing folder at or above it.
+        bool rootCheck = false;
+    };
+    struct IconRequest
+    {
+        quint64 id = 0;
+        CItemIdList absolute;
+        CShellItem item;
+    };
     struct EnumRequest
     {
         quint64 id = 0;
@@ -141,14 +184,21 @@ private:
     class CListedEvent;
     // Selections and removals the tree makes itself send no notification.
     class CQuietSelection;
-    class CRenameDelegate;
+    class CNodeEvent;
 
-    static QList<CShellTreeModel::Entry> ListFolders(
-        const QString &path, bool showHidden, bool *ok);
+    // Worker side: they touch no widget and only post to target.
+    static void Enumerate(QObject *target, EnumRequest &request);
+    static void Validate(QObject *target, ValidateRequest &request);
     static QString CleanPath(const QString &path);
     void RequestChildren(quint64 id, bool expandAfter, bool selectAfter, const QString &target);
     void RefreshExpanded(quint64 id);
     void OnListed(const CListedEvent &listed);
+    void OnNodeEvent(const CNodeEvent &answer);
+    void OnShellChange(const CShellChangeEvent &change);
+    void CollectWatched(quint64 id, QSet<QString> *keys) const;
+    void SyncWatches();
+    void ReadClipboardState();
+    bool IsShowingHidden() const;
     void OnExpanded(const QModelIndex &index);
     void ExpandQuietly(quint64 id);
     void ShowOwnMenu(const QPoint &globalPos);
@@ -156,7 +206,7 @@ private:
 
     CShellTreeModel *m_model;
     QPointer<QObject> m_notifyWindow;
-    bool m_showHidden = false;
+    std::optional<bool> m_showHidden;
     bool m_quietExpand = false;
     int m_quietSelect = 0;
     bool m_autoRefresh = true;
@@ -166,5 +216,13 @@ private:
     quint64 m_dropHighlight = 0;
     quint64 m_rightPressItem = 0;
     bool m_rightPressed = false;
+    quint64 m_changeSerial = 0;
+    QSet<QString> m_driveRoots;
+    QHash<QString, quint32> m_clipboardState;
+    CShellTreeDelegate::Colors m_colors;
+    std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CWorkerThread<EnumRequest> m_enumWorker;
+    CWorkerThread<ValidateRequest> m_validateWorker;
+    CWorkerThread<IconRequest> m_iconWorker;
+    CWorkerThread<quint64, CShellTreeClock> m_settleWorker;
 };

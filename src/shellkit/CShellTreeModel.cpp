@@ -1,6 +1,7 @@
 #include "shellkit/CShellTreeModel.h"
 
 #include "shellkit/CNameSortKey.h"
+#include "shellkit/CSystemImageList.h"
 
 #include <QSet>
 #include <algorithm>
@@ -25,6 +26,7 @@ quint64 CShellTreeModel::NewNode(quint64 parentId, const Entry &entry)
     node.parent = parentId;
     node.key = entry.key;
     node.name = entry.name;
+    node.attributes = entry.attributes;
     m_nodes.emplace(id, std::move(node));
     m_keys.insert(entry.key, id);
     return id;
@@ -80,8 +82,9 @@ bool CShellTreeModel::MergeChildren(quint64 id, const QList<Entry> &listing)
         const quint64 existing = m_keys.value(entry.key, 0);
         if (existing != 0 && m_nodes.at(existing).parent == id) {
             Node &node = m_nodes.at(existing);
-            if (node.name != entry.name) {
+            if (node.name != entry.name || node.attributes != entry.attributes) {
                 node.name = entry.name;
+                node.attributes = entry.attributes;
                 const QModelIndex index = IndexOf(existing);
                 Q_EMIT dataChanged(index, index);
             }
@@ -115,6 +118,68 @@ quint64 CShellTreeModel::EnsureChild(quint64 parentId, const Entry &entry)
     parent.hasChildren = true;
     endInsertRows();
     return child;
+}
+
+bool CShellTreeModel::RemoveNode(quint64 id)
+{
+    const auto it = m_nodes.find(id);
+    if (it == m_nodes.end() || it->second.parent == 0)
+        return false;
+    const quint64 parentId = it->second.parent;
+    const int row = RowOf(id);
+    beginRemoveRows(IndexOf(parentId), row, row);
+    auto &siblings = m_nodes.at(parentId).children;
+    siblings.erase(siblings.begin() + row);
+    EraseSubtree(id);
+    endRemoveRows();
+    return true;
+}
+
+void CShellTreeModel::SetHasChildren(quint64 id, bool hasChildren)
+{
+    const auto it = m_nodes.find(id);
+    if (it == m_nodes.end() || it->second.hasChildren == hasChildren)
+        return;
+    it->second.hasChildren = hasChildren;
+    const QModelIndex index = IndexOf(id);
+    Q_EMIT dataChanged(index, index);
+}
+
+void CShellTreeModel::SetIconIndex(quint64 id, int iconIndex)
+{
+    const auto it = m_nodes.find(id);
+    if (it == m_nodes.end() || it->second.iconIndex == iconIndex)
+        return;
+    it->second.iconIndex = iconIndex;
+    const QModelIndex index = IndexOf(id);
+    Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+}
+
+int CShellTreeModel::IconIndex(quint64 id) const
+{
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? -1 : it->second.iconIndex;
+}
+
+bool CShellTreeModel::TakeIconRequest(quint64 id)
+{
+    const auto it = m_nodes.find(id);
+    if (it == m_nodes.end() || it->second.iconRequested)
+        return false;
+    it->second.iconRequested = true;
+    return true;
+}
+
+quint32 CShellTreeModel::AttributesOf(quint64 id) const
+{
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? 0 : it->second.attributes;
+}
+
+quint64 CShellTreeModel::ParentOf(quint64 id) const
+{
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? 0 : it->second.parent;
 }
 
 QString CShellTreeModel::KeyOf(quint64 id) const
@@ -198,6 +263,8 @@ QVariant CShellTreeModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return it->second.name;
+    if (role == Qt::DecorationRole && it->second.iconIndex >= 0)
+        return CSystemImageList::Instance().Icon(it->second.iconIndex);
     if (role == Qt::ToolTipRole)
         return it->second.key;
     return {};

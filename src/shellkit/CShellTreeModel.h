@@ -18,6 +18,7 @@ public:
     {
         QString key; // parsing name (absolute path)
         QString name; // in-folder display name
+        quint32 attributes = 0; // SFGAO_ flags of the listing's snapshot
     };
 
     explicit CShellTreeModel(QObject *parent = nullptr);
@@ -37,6 +38,17 @@ public:
     // Gives a node a new key and name (after a rename): the keys of its
     // subtree follow, ids stay, and the node moves to its place in name order.
     bool Rekey(quint64 id, const Entry &entry);
+
+    // Removes a node that has vanished (never the root); false when absent.
+    bool RemoveNode(quint64 id);
+    // The expand button as a check of the folder found it.
+    void SetHasChildren(quint64 id, bool hasChildren);
+    void SetIconIndex(quint64 id, int index);
+    int IconIndex(quint64 id) const;
+    // True the first time for a node: its icon is to be asked for.
+    bool TakeIconRequest(quint64 id);
+    quint32 AttributesOf(quint64 id) const;
+    quint64 ParentOf(quint64 id) const;
 
     quint64 RootId() const { return m_rootId; }
     quint64 IdOfKey(const QString &key) const { return m_keys.value(key, 0); }
@@ -61,6 +73,9 @@ private:
         QString key;
         QString name;
         std::vector<quint64> children;
+        quint32 attributes = 0;
+        int iconIndex = -1;
+        bool iconRequested = false;
         // Optimistic until a listing says otherwise.
         bool hasChildren = true;
     };

@@ -1,5 +1,8 @@
+#include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
+#include "support/CTreeNotifyRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,15 @@ bool WaitMerged(CShellTreeCtrl &tree, quint64 id)
     return spy.wait(5000) && spy.takeFirst().at(0).toULongLong() == id;
 }
 
+// Merges of one node's listings.
+int CountMerges(const QSignalSpy &spy, quint64 id)
+{
+    int n = 0;
+    for (const QList<QVariant> &args : spy)
+        n += args.at(0).toULongLong() == id;
+    return n;
+}
+
 } // namespace
 
 class TestShellTree : public QObject
@@ -43,6 +55,9 @@ private Q_SLOTS:
     void SelectFolder();
     void RebuildWhileListingsInFlight();
     void VanishedRootRebuildsOnAncestor();
+    void ChangesSettleIntoOneRefresh();
+    void AutoRefreshOffIgnoresChanges();
+    void DeletedRootFollowsChangeNotification();
 };
 
 void TestShellTree::MergeKeepsIdentityAndNeverReusesIds()
@@ -107,6 +122,9 @@ void TestShellTree::ListsOnlyFolders()
     // A leaf loses its expand button once listed; a folder with one keeps it.
     const quint64 leaf = model.IdOfKey(dir.filePath("A"));
     const quint64 parent = model.IdOfKey(dir.filePath("b"));
+    // The check of each listed folder corrects the optimistic button.
+    QTRY_VERIFY(!model.hasChildren(model.IndexOf(leaf)));
+    QVERIFY(model.hasChildren(model.IndexOf(parent)));
     tree.expand(model.IndexOf(leaf));
     QVERIFY(WaitMerged(tree, leaf));
     QVERIFY(!model.hasChildren(model.IndexOf(leaf)));
@@ -186,6 +204,10 @@ void TestShellTree::RebuildWhileListingsInFlight()
     CShellTreeCtrl tree;
     tree.InitializeTree(first.path());
     QVERIFY(WaitMerged(tree, tree.TreeModel()->RootId()));
+    // Drawn, so that icon requests and folder checks are in flight as well.
+    tree.resize(300, 2000);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
     // Listings of many old nodes are queued or running when the tree is
     // rebuilt; their results must be dropped, not merged into new nodes.
     tree.RefreshTree();
@@ -206,18 +228,101 @@ void TestShellTree::VanishedRootRebuildsOnAncestor()
     CShellTreeCtrl tree;
     tree.InitializeTree(dir.filePath("keep/gone/deeper"));
     QVERIFY(WaitMerged(tree, tree.TreeModel()->RootId()));
+    CTreeNotifyRecorder owner;
+    tree.SetNotifyWindow(&owner);
     QSignalSpy rebuilt(&tree, &CShellTreeCtrl::RootRebuilt);
 
     QVERIFY(QDir(dir.filePath("keep/gone")).removeRecursively());
+    // Two refreshes before the answer: the second finds the tree rebuilt.
     tree.RefreshTree();
-    QCOMPARE(rebuilt.count(), 1);
+    tree.RefreshTree();
+    QTRY_COMPARE(rebuilt.count(), 1);
     QCOMPARE(rebuilt.at(0).at(0).toString(), dir.filePath("keep"));
     CShellTreeModel &model = *tree.TreeModel();
     QCOMPARE(model.KeyOf(model.RootId()), dir.filePath("keep"));
     QTRY_COMPARE(ChildNames(model, model.RootId()), QStringList({"sibling"}));
     // The rebuilt tree is whole: a further refresh rebuilds nothing.
     tree.RefreshTree();
+    QVERIFY(WaitMerged(tree, model.RootId()));
     QCOMPARE(rebuilt.count(), 1);
+    QCOMPARE(owner.folders, QStringList({dir.filePath("keep")}));
+}
+
+void TestShellTree::ChangesSettleIntoOneRefresh()
+{
+    using std::chrono::milliseconds;
+    QTemporaryDir dir;
+    CShellTreeClock::SetFakeForTest(milliseconds(0));
+    CShellTreeCtrl tree;
+    tree.InitializeTree(dir.path());
+    CShellTreeModel &model = *tree.TreeModel();
+    const quint64 root = model.RootId();
+    QVERIFY(WaitMerged(tree, root));
+    QSignalSpy merged(&tree, &CShellTreeCtrl::ChildrenMerged);
+
+    // Three changes a second apart, seen through the folder's watch.
+    quint64 seen = tree.ChangeCount();
+    for (int i = 0; i < 3; ++i) {
+        CShellTreeClock::SetFakeForTest(milliseconds(1000 * i));
+        MakeFolders(dir.path(), {QStringLiteral("n%1").arg(i)});
+        QTRY_VERIFY(tree.ChangeCount() > seen);
+        seen = tree.ChangeCount();
+    }
+    // Just short of three seconds after the last one: nothing yet.
+    CShellTreeClock::SetFakeForTest(milliseconds(4900));
+    tree.PokeWorkersForTest();
+    QTest::qWait(100);
+    QCOMPARE(CountMerges(merged, root), 0);
+    QCOMPARE(ChildNames(model, root), QStringList());
+
+    CShellTreeClock::SetFakeForTest(milliseconds(5100));
+    tree.PokeWorkersForTest();
+    QTRY_COMPARE(ChildNames(model, root), QStringList({"n0", "n1", "n2"}));
+    QTest::qWait(100);
+    QCOMPARE(CountMerges(merged, root), 1);
+    CShellTreeClock::ClearFakeForTest();
+}
+
+void TestShellTree::AutoRefreshOffIgnoresChanges()
+{
+    QTemporaryDir dir;
+    CShellTreeCtrl tree;
+    tree.InitializeTree(dir.path());
+    CShellTreeModel &model = *tree.TreeModel();
+    QVERIFY(WaitMerged(tree, model.RootId()));
+    QVERIFY(tree.ExecuteCommand("AutoRefresh"));
+    QVERIFY(!tree.IsAutoRefresh());
+
+    MakeFolders(dir.path(), {"quiet"});
+    // A watch event arrives within this time when auto refresh is on (the
+    // settle test shows it); here it must be dropped.
+    QTest::qWait(300);
+    QCOMPARE(tree.ChangeCount(), quint64(0));
+    QVERIFY(tree.ExecuteCommand("Refresh"));
+    QTRY_COMPARE(ChildNames(model, model.RootId()), QStringList({"quiet"}));
+}
+
+void TestShellTree::DeletedRootFollowsChangeNotification()
+{
+    using std::chrono::milliseconds;
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"keep/gone/deeper", "keep/other"});
+    CShellTreeClock::SetFakeForTest(milliseconds(0));
+    CShellTreeCtrl tree;
+    CTreeNotifyRecorder owner;
+    tree.SetNotifyWindow(&owner);
+    tree.InitializeTree(dir.filePath("keep/gone"));
+    QVERIFY(WaitMerged(tree, tree.TreeModel()->RootId()));
+
+    QVERIFY(QDir(dir.filePath("keep/gone")).removeRecursively());
+    QTRY_VERIFY(tree.ChangeCount() > 0);
+    CShellTreeClock::SetFakeForTest(milliseconds(3100));
+    tree.PokeWorkersForTest();
+    CShellTreeModel &model = *tree.TreeModel();
+    QTRY_COMPARE(model.KeyOf(model.RootId()), dir.filePath("keep"));
+    QTRY_COMPARE(ChildNames(model, model.RootId()), QStringList({"other"}));
+    QCOMPARE(owner.folders, QStringList({dir.filePath("keep")}));
+    CShellTreeClock::ClearFakeForTest();
 }
 
 QTEST_MAIN(TestShellTree)

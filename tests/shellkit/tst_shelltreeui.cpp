@@ -1,9 +1,9 @@
 #include "platform/CPopupMenu.h"
-#include "platform/CRegisteredMessage.h"
 #include "shellkit/CShellMenuProvider.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
+#include "support/CTreeNotifyRecorder.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,24 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// Records the folders of the tree's owner notifications.
-class CNotifyRecorder : public QObject
-{
-public:
-    QStringList folders;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != CShellTreeCtrl::ChangeNotifyMessage())
-            return QObject::event(event);
-        const auto *item
-            = reinterpret_cast<const CItemIdList *>(static_cast<CMessageEvent *>(event)->WParam());
-        folders.append(QFile::decodeName(CShellNamespace::LocalPath(*item)));
-        return true;
-    }
-};
 
 // A derived tree the way the view's tree uses the hooks.
 class CHookedTree : public CShellTreeCtrl
@@ -131,7 +113,7 @@ void TestShellTreeUi::SelectionNotifiesOnlyUserChoices()
 {
     QTemporaryDir dir;
     MakeFolders(dir.path(), {"a", "b", "c"});
-    CNotifyRecorder owner;
+    CTreeNotifyRecorder owner;
     CShellTreeCtrl tree;
     tree.SetNotifyWindow(&owner);
     QVERIFY(ShowTree(tree, dir.path()));
@@ -168,7 +150,7 @@ void TestShellTreeUi::HookedPressesComeFirst()
 {
     QTemporaryDir dir;
     MakeFolders(dir.path(), {"a", "b"});
-    CNotifyRecorder owner;
+    CTreeNotifyRecorder owner;
     CHookedTree tree;
     tree.SetNotifyWindow(&owner);
     QVERIFY(ShowTree(tree, dir.path()));
