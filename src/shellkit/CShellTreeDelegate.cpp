@@ -42,6 +42,10 @@ void CShellTreeDelegate::initStyleOption(
     QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    // The icon's place is kept before the icon arrives, so rows neither
+    // grow nor shift their text under the pointer when it does.
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationSize = m_tree->iconSize();
     const quint64 item = index.internalId();
     // Icons are asked for when a row is first drawn, never from the model.
     m_tree->RequestIcon(item);
