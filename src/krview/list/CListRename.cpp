@@ -138,6 +138,10 @@ void CListRename::Place()
     const QWidget *viewport = m_edit->parentWidget();
     const int textWidth = m_edit->fontMetrics().horizontalAdvance(m_edit->text()) + 24;
     r.setWidth(qBound(qMin(r.width(), 120), textWidth, qMax(120, viewport->width() - r.left())));
-    r.setHeight(qMax(r.height(), m_edit->sizeHint().height()));
+    // One line, centred on the name's first line.
+    const int height = m_edit->sizeHint().height();
+    const int line = qMin(r.height(), m_edit->fontMetrics().height());
+    r.setTop(r.top() + (line - height) / 2);
+    r.setHeight(height);
     m_edit->setGeometry(r);
 }

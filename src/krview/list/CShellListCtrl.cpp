@@ -1191,7 +1191,16 @@ QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
     if (m_layout == LayoutTile) {
         // The tile's icon and lines fill its cell.
         const QRect r = cell.adjusted(4, 4, -4, -4);
-        return textOnly ? r.adjusted(view->iconSize().width() + 6, 0, 0, 0) : r;
+        if (!textOnly)
+            return r;
+        // The name is the first of the lines, which stand centred.
+        int lines = 1;
+        for (int column = 1; column <= kTileLines - 1; ++column)
+            lines += m_columns.ModelColumnOf(column) >= 0 ? 1 : 0;
+        const int line = view->fontMetrics().height();
+        return QRect(r.left() + view->iconSize().width() + 6,
+            r.top() + qMax(0, (r.height() - line * lines) / 2),
+            r.width() - view->iconSize().width() - 6, line);
     }
     QStyleOptionViewItem opt;
     opt.initFrom(view);
@@ -1211,8 +1220,10 @@ QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
     }
     const bool top = view == m_listView && m_listView->viewMode() == QListView::IconMode;
     opt.decorationPosition = top ? QStyleOptionViewItem::Top : QStyleOptionViewItem::Left;
-    opt.displayAlignment = top ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
-    if (top)
+    // As the list view lays its items out for the delegate.
+    opt.displayAlignment = top ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    const bool wrap = top && m_listView->wordWrap();
+    if (wrap)
         opt.features |= QStyleOptionViewItem::WrapText;
     const QStyle *style = view->style();
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
@@ -1221,8 +1232,9 @@ QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
     if (top) {
         used = opt.fontMetrics
                    .boundingRect(text.adjusted(margin, 0, -margin, 0),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, opt.text)
-                   .adjusted(-margin, 0, margin, 0);
+                       Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), opt.text)
+                   .adjusted(-margin, 0, margin, 0)
+            & text;
     } else {
         const int width
             = qMin(text.width(), opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin);
