@@ -3,6 +3,7 @@
 #include "krview/list/CColDetailsDlg.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
+#include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CShellNamespace.h"
 
 #include <QApplication>
@@ -193,6 +194,26 @@ private Q_SLOTS:
                 list.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
             QVERIFY2(header->sectionSize(column) >= title, qPrintable(QString::number(column)));
         }
+    }
+
+    // One dialog per selected item; none without a selection.
+    void properties()
+    {
+        CShellListCtrl list;
+        Open(list);
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Property")));
+        QVERIFY(list.findChildren<CPropertiesDialog *>().isEmpty());
+
+        QItemSelectionModel *selection = list.ActiveView()->selectionModel();
+        for (int row : {1, 3})
+            selection->select(list.Model()->index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Property")));
+        QStringList names;
+        for (const CPropertiesDialog *dialog : list.findChildren<CPropertiesDialog *>())
+            names.append(dialog->Value(QStringLiteral("名前")));
+        names.sort();
+        QCOMPARE(names, (QStringList{"b", "d"}));
     }
 
     void upOneLevel()

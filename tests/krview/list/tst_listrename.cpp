@@ -5,6 +5,7 @@
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
+#include "shellkit/CShellFolder.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CUndoJournal.h"
 
@@ -125,6 +126,22 @@ private Q_SLOTS:
         QTest::qWait(1500);
         QCOMPARE(CListRows::Names(list), (QStringList{"b.txt", "c.txt"}));
         QCOMPARE(list.Model()->MapSize(), 2);
+    }
+
+    // Items the folder cannot rename never get a box.
+    void noBoxWithoutRenameAttribute()
+    {
+        CShellListCtrl list;
+        QVERIFY(list.NavigateTo(CShellNamespace::Root()));
+        int row = 0;
+        while (row < list.Model()->RowCount()
+            && (list.FolderObject()->GetAttributesOf(list.Model()->At(row)->item, SFGAO_CANRENAME)
+                & SFGAO_CANRENAME))
+            ++row;
+        QVERIFY(row < list.Model()->RowCount());
+        list.ActiveView()->setCurrentIndex(list.Model()->index(row, 0));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Rename")));
+        QVERIFY(!list.IsRenaming());
     }
 
     void failureIsShown()
