@@ -117,17 +117,34 @@ void CKRShellView::ApplyColors()
     const CKRColorSettings *colors = CKRColorSettings::Instance();
     if (!colors)
         return;
+    // A state the map lacks keeps the control's own colour.
+    const auto take = [colors](const char *name, QColor &target) {
+        const QString key = QLatin1String(name);
+        if (colors->HasStateColor(key))
+            target = colors->StateColor(key);
+    };
+    CShellTreeDelegate::Colors &tree = m_tree->Colors();
+    take("DefaultTextColor", tree.normal);
+    take("EncryptedColor", tree.encrypted);
+    take("CompressedColor", tree.compressed);
+    take("ReadOnlyColor", tree.readOnly);
+    take("GhostedColor", tree.hidden);
+    take("CopyColor", tree.copied);
+    take("CutColor", tree.cut);
+    // The list draws its states from the plug-in's maps; its plain text and
+    // background, like the tree's, come from the palette.
     const QList<QWidget *> targets{m_tree, m_list->DetailsView(), m_list->IconView()};
     for (QWidget *target : targets) {
         QPalette palette = target->palette();
-        if (colors->HasStateColor(QStringLiteral("DefaultTextColor")))
-            palette.setColor(
-                QPalette::Text, colors->StateColor(QStringLiteral("DefaultTextColor")));
-        if (colors->HasStateColor(QStringLiteral("DefaultBackColor")))
-            palette.setColor(
-                QPalette::Base, colors->StateColor(QStringLiteral("DefaultBackColor")));
+        QColor text = palette.color(QPalette::Text);
+        QColor back = palette.color(QPalette::Base);
+        take("DefaultTextColor", text);
+        take("DefaultBackColor", back);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, back);
         target->setPalette(palette);
     }
+    m_tree->viewport()->update();
 }
 
 void CKRShellView::SortList()

@@ -1,6 +1,7 @@
 // The shell view with a stub host: this program exports the host functions
 // itself (see tests/CMakeLists.txt), so the view finds them as it finds the
 // real program's.
+#include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
 #include "krview/CKREdit.h"
 #include "krview/CKRFolderListCtrl.h"
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void commandRouting();
     void everyCatalogueCommandIsMapped();
     void settingsAppliedAndSplitterRules();
+    void colorsReachBothControls();
     void clampedSettings_data();
     void clampedSettings();
     void fileCreatedWhileInactiveAppearsOnActivation();
@@ -465,6 +467,26 @@ void TestShellView::settingsAppliedAndSplitterRules()
     QVERIFY(saved);
     QCOMPARE(saved->treeHide, false);
     QCOMPARE(saved->treeWidth, 250);
+}
+
+void TestShellView::colorsReachBothControls()
+{
+    auto *colors = new CKRColorSettings;
+    colors->SetStateColor("GhostedColor", QColor(1, 2, 3));
+    colors->SetStateColor("DefaultBackColor", QColor(10, 20, 30));
+    colors->SetStateColor("DefaultTextColor", QColor(40, 50, 60));
+    CKRColorSettings::SetInstance(colors);
+    auto view = MakeView("A", false);
+    CKRColorSettings::SetInstance(nullptr);
+    delete colors;
+    QCOMPARE(view->Tree()->Colors().hidden, QColor(1, 2, 3));
+    QCOMPARE(view->Tree()->Colors().normal, QColor(40, 50, 60));
+    QCOMPARE(view->Tree()->palette().color(QPalette::Base), QColor(10, 20, 30));
+    for (QWidget *list : {static_cast<QWidget *>(view->List()->DetailsView()),
+             static_cast<QWidget *>(view->List()->IconView())}) {
+        QCOMPARE(list->palette().color(QPalette::Base), QColor(10, 20, 30));
+        QCOMPARE(list->palette().color(QPalette::Text), QColor(40, 50, 60));
+    }
 }
 
 void TestShellView::clampedSettings_data()
