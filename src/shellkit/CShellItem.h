@@ -31,6 +31,18 @@ public:
     void SetSnapshot(quint32 attributes, quint32 mode, qint64 size, qint64 mtime, qint64 btime,
         qint64 atime, quint32 uid, quint32 gid);
     void SetAttributes(quint32 attributes) { m_attributes = attributes; }
+    // Everything but the name from a fresher snapshot of the same item.
+    void TakeSnapshot(const CShellItem &fresher)
+    {
+        m_size = fresher.m_size;
+        m_mtime = fresher.m_mtime;
+        m_btime = fresher.m_btime;
+        m_atime = fresher.m_atime;
+        m_attributes = fresher.m_attributes;
+        m_mode = fresher.m_mode;
+        m_uid = fresher.m_uid;
+        m_gid = fresher.m_gid;
+    }
 
     friend bool operator==(const CShellItem &a, const CShellItem &b)
     {

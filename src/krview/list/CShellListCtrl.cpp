@@ -543,25 +543,49 @@ void CShellListCtrl::RefreshItems(bool noValidation, bool reSort, bool renameNew
         SetRedraw(true);
         return;
     }
-    QList<CShellItem> items;
-    if (!m_folderObject->EnumObjects(EnumFlags(), &items)) {
+    MergeState state = BeginMerge(noValidation);
+    if (!m_folderObject->EnumObjectsInBatches(
+            EnumFlags(), [&](QList<CShellItem> &batch) { MergeBatch(batch, state); })) {
         SetRedraw(true);
         return;
     }
-    MergeEnumerated(items, noValidation, reSort, renameNew, updateTexts);
+    FinishMerge(state, noValidation, reSort, renameNew, updateTexts);
 }
 
 void CShellListCtrl::MergeEnumerated(
     QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts)
 {
-    SetRedraw(false);
-    std::vector<std::unique_ptr<LISTITEMINFO>> added;
-    QStringList keys;
-    for (CShellItem &item : items) {
+    MergeState state = BeginMerge(noValidation);
+    MergeBatch(items, state);
+    FinishMerge(state, noValidation, reSort, renameNew, updateTexts);
+}
+
+CShellListCtrl::MergeState CShellListCtrl::BeginMerge(bool noValidation) const
+{
+    MergeState state;
+    if (!noValidation) {
+        state.validation.resize(size_t(m_model->RowCount()));
+        state.seen.assign(size_t(m_model->RowCount()), false);
+    }
+    return state;
+}
+
+void CShellListCtrl::MergeBatch(QList<CShellItem> &batch, MergeState &state)
+{
+    for (CShellItem &item : batch) {
         QString key = ItemKey(&item);
         if (LISTITEMINFO *info = m_model->Find(key)) {
-            // Same place, same texts until validation says otherwise.
-            info->item = std::move(item);
+            // Same place, same texts until validation says otherwise; the
+            // re-read item itself goes on to be validated.
+            if (info->item.Name() == item.Name())
+                info->item.TakeSnapshot(item);
+            else
+                info->item = item;
+            if (!state.seen.empty()) {
+                const size_t row = size_t(m_model->RowOfId(info->id));
+                state.seen[row] = true;
+                state.validation[row] = {std::move(item), info->id};
+            }
             continue;
         }
         if (!PassesFilter(item))
@@ -569,16 +593,37 @@ void CShellListCtrl::MergeEnumerated(
         auto info = std::make_unique<LISTITEMINFO>();
         info->item = std::move(item);
         info->isNew = 1;
-        added.push_back(std::move(info));
-        keys.append(std::move(key));
+        state.added.push_back(std::move(info));
+        state.keys.append(std::move(key));
     }
-    items.clear();
+    batch.clear();
+}
+
+void CShellListCtrl::FinishMerge(
+    MergeState &state, bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+{
+    SetRedraw(false);
     const int before = m_model->RowCount();
-    m_model->Append(std::move(added), keys);
+    m_model->Append(std::move(state.added), state.keys);
     const int lastAdded = m_model->RowCount() > before ? m_model->RowCount() - 1 : -1;
     WakeTextWorker();
-    if (!noValidation)
+    if (!noValidation) {
+        // Rows the re-read did not see (the likely vanished) and the new
+        // ones are copied; every other row is the re-read's own item.
+        for (size_t row = 0; row < state.seen.size(); ++row) {
+            if (!state.seen[row]) {
+                const LISTITEMINFO *info = m_model->At(int(row));
+                state.validation[row] = {info->item, info->id};
+            }
+        }
+        for (int row = before; row < m_model->RowCount(); ++row) {
+            const LISTITEMINFO *info = m_model->At(row);
+            state.validation.emplace_back(info->item, info->id);
+        }
+        m_preparedValidation = std::move(state.validation);
         QueueValidation(!updateTexts);
+        m_preparedValidation.clear();
+    }
     SetRedraw(true);
     if (renameNew && lastAdded >= 0) {
         ActiveView()->scrollTo(m_model->index(lastAdded, 0));
@@ -1129,7 +1174,7 @@ void CShellListCtrl::ClearWorkerQueues()
 }
 void CShellListCtrl::QueueValidation(bool keepTexts)
 {
-    m_workers->QueueValidation(keepTexts);
+    m_workers->QueueValidation(keepTexts, std::move(m_preparedValidation));
 }
 void CShellListCtrl::StopDirectoryWatcher()
 { }

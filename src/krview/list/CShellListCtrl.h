@@ -232,6 +232,18 @@ private:
     void InsertEnumerated(QList<CShellItem> &items);
     void MergeEnumerated(
         QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    struct MergeState
+    {
+        std::vector<std::unique_ptr<LISTITEMINFO>> added;
+        QStringList keys;
+        // The validation request by row, filled from the re-read itself.
+        std::vector<std::pair<CShellItem, int>> validation;
+        std::vector<bool> seen;
+    };
+    MergeState BeginMerge(bool noValidation) const;
+    void MergeBatch(QList<CShellItem> &batch, MergeState &state);
+    void FinishMerge(
+        MergeState &state, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
     void OnEnumerated(CListEnumEvent *event);
     void StartWorkerEnumeration();
     void CancelWorkerEnumeration();
@@ -289,6 +301,8 @@ private:
         bool noValidation, reSort, renameNew, updateTexts;
     };
     std::optional<PendingRefresh> m_pendingRefresh;
+    // What a merge hands the next QueueValidation instead of copying every row.
+    std::vector<std::pair<CShellItem, int>> m_preparedValidation;
     QString m_lastError;
     CListClipboardMarks *m_clipboardMarks = nullptr;
     CListStatusText *m_statusText = nullptr;

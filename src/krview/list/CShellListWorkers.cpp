@@ -147,14 +147,19 @@ void CShellListWorkers::QueueIcon(const LISTITEMICONINFO &request)
     m_icon.Push({request, m_list->GetIconMode()}, CWorkerThread<IconRequest>::Order::Front);
 }
 
-void CShellListWorkers::QueueValidation(bool keepTexts)
+void CShellListWorkers::QueueValidation(
+    bool keepTexts, std::vector<std::pair<CShellItem, int>> items)
 {
     const CShellFolder *folder = m_list->FolderObject();
     const CShellListModel *model = m_list->Model();
     if (!folder || model->RowCount() == 0)
         return;
-    // One request for all rows: queuing is a copy per row, nothing more.
-    UpdateRequest request{folder->Id(), {}, keepTexts, m_generation};
+    // One request for all rows.
+    UpdateRequest request{folder->Id(), std::move(items), keepTexts, m_generation};
+    if (!request.items.empty()) {
+        m_update.Push(std::move(request));
+        return;
+    }
     request.items.reserve(size_t(model->RowCount()));
     for (int row = 0; row < model->RowCount(); ++row) {
         const LISTITEMINFO *info = model->At(row);

@@ -79,8 +79,9 @@ public:
 
     void QueueText(const LISTITEMTEXTINFO &request);
     void QueueIcon(const LISTITEMICONINFO &request);
-    // Every row, in position order.
-    void QueueValidation(bool keepTexts);
+    // Every row, in position order: the items given (item, id per row), or
+    // copies of the rows when none are.
+    void QueueValidation(bool keepTexts, std::vector<std::pair<CShellItem, int>> items = {});
     // One row, checked and given new texts no earlier than the delay.
     void QueueRevalidation(int row);
     // "...   " into the row's Size cell, then the walk's result.
