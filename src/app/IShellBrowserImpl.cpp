@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+Q_LOGGING_CATEGORY(lcHost, "kr.host", QtWarningMsg)
+
 unsigned long IShellBrowserImpl::AddRef()
 {
     return ++m_refs;
@@ -37,5 +39,6 @@ bool IShellBrowserImpl::SetStatusPaneText(int pane, const QString &text)
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     label->setText(line);
+    qCInfo(lcHost).noquote().nospace() << "host SetStatusPaneText " << pane << " \"" << line << '"';
     return true;
 }

@@ -2,7 +2,12 @@
 
 #include "shellkit/IShellBrowser.h"
 
+#include <QLoggingCategory>
+
 class CMainFrame;
+
+// The plug-ins' calls into the program ("kr.host"; info: one line a call).
+Q_DECLARE_LOGGING_CATEGORY(lcHost)
 
 // The frame's shell-browser object: a part of the frame that lives exactly
 // as long as it. Its reference count only counts; no count destroys it.

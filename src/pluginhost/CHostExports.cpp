@@ -11,14 +11,11 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QThread>
 
 #define KR_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-Q_LOGGING_CATEGORY(lcHost, "kr.host", QtWarningMsg)
-
 // The frame, or null after telling the user it is missing. Calls from any
 // thread but the user-interface thread are refused: the exports change
 // windows without locking.
