@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 // The real program with the real view plug-in: the view's calls reach the
-// program's exported functions.
+// program's exported functions and its shell browser.
 class TestHostCalls : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,9 @@ void TestHostCalls::viewReachesTheHost()
 
     // The first activation of the view takes the shell browser.
     QVERIFY2(run.WaitForOutput(QStringLiteral("host GetShellBrowser")), qPrintable(run.Output()));
+    // The list counts its items into the third status pane through it.
+    QVERIFY2(run.WaitForOutput(QStringLiteral("host SetStatusPaneText 2 \"0 / 1\"")),
+        qPrintable(run.Output()));
     // The view reports its folder as it goes with the window.
     QCOMPARE(run.Terminate(SIGTERM), 0);
     const QString log = run.Output();
