@@ -8,6 +8,7 @@
 #include "shellkit/CShellNamespace.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -37,12 +38,16 @@ CListRename::CListRename(CShellListCtrl *list) : QObject(list), m_list(list)
 CListRename::~CListRename()
 {
     delete m_edit;
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 bool CListRename::Begin(int row)
 {
     m_clickTimer.stop();
     End(false);
+    if (IsRenamingOnWorker())
+        return false;
     const LISTITEMINFO *info = m_list->Model()->At(row);
     CShellFolder *folder = m_list->FolderObject();
     if (!info || !folder
@@ -87,10 +92,86 @@ void CListRename::End(bool accept)
     if (hadFocus)
         m_list->ActiveView()->setFocus(Qt::OtherFocusReason);
     const int row = m_list->Model()->RowOfId(m_id);
-    QString error;
-    if (accept && row >= 0 && !m_list->RenameItem(row, text, &error))
-        CMessageBox::Show(m_list, CShellNamespace::Tr("名前を変更できません。\n") + error);
+    if (accept && row >= 0)
+        Rename(row, text);
     m_ending = false;
+}
+
+namespace {
+
+QEvent::Type RenamedEvent()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QString RenameError(const QString &why)
+{
+    return CShellNamespace::Tr("名前を変更できません。\n") + why;
+}
+
+} // namespace
+
+void CListRename::Rename(int row, const QString &name)
+{
+    if (m_list->EnumeratesOnWorker(m_list->Folder())) {
+        RenameOnWorker(row, name);
+        return;
+    }
+    QString error;
+    if (!m_list->RenameItem(row, name, &error))
+        CMessageBox::Show(m_list, RenameError(error));
+}
+
+void CListRename::RenameOnWorker(int row, const QString &name)
+{
+    QString error;
+    const int check = m_list->CheckRename(row, name, &error);
+    if (check < 0)
+        CMessageBox::Show(m_list, RenameError(error));
+    if (check <= 0)
+        return;
+    // The folder's calls may wait on a network: the worker binds its own.
+    const CItemIdList folder = m_list->Folder();
+    const LISTITEMINFO *info = m_list->Model()->At(row);
+    const CShellItem item = info->item;
+    const int id = info->id;
+    m_worker = std::thread([this, folder, item, id, name] {
+        Answer answer;
+        answer.folder = folder;
+        answer.id = id;
+        const std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
+        if (bound)
+            answer.ok = bound->SetNameOf(item, name, &answer.renamed, &answer.error);
+        else
+            answer.error = CShellNamespace::Tr("フォルダーを開けません。");
+        {
+            std::lock_guard<std::mutex> lock(m_answerMutex);
+            m_answer = answer;
+        }
+        QCoreApplication::postEvent(this, new QEvent(RenamedEvent()));
+    });
+}
+
+bool CListRename::event(QEvent *event)
+{
+    if (event->type() != RenamedEvent())
+        return QObject::event(event);
+    m_worker.join();
+    Answer answer;
+    {
+        std::lock_guard<std::mutex> lock(m_answerMutex);
+        answer = m_answer;
+    }
+    if (!answer.ok) {
+        CMessageBox::Show(m_list, RenameError(answer.error));
+        return true;
+    }
+    // A list that went elsewhere meanwhile learns of it by re-reading.
+    const int row = m_list->Model()->RowOfId(answer.id);
+    if (row >= 0 && m_list->HasFolder() && m_list->Folder() == answer.folder)
+        m_list->ApplyRename(row, answer.renamed);
+    return true;
 }
 
 void CListRename::NotePress(int labelRow)

@@ -4,6 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <mutex>
+#include <thread>
+
+#include "shellkit/CItemIdList.h"
+#include "shellkit/CShellItem.h"
 
 class CShellListCtrl;
 
@@ -19,7 +24,8 @@ public:
     explicit CListRename(CShellListCtrl *list);
     ~CListRename() override;
 
-    // false when the item has no rename attribute or the row is none.
+    // false when the item has no rename attribute, the row is none or a
+    // rename on the worker has not answered yet.
     bool Begin(int row);
     void End(bool accept);
     bool IsEditing() const { return m_edit != nullptr; }
@@ -37,11 +43,17 @@ public:
     }
     bool IsClickTimerActive() const { return m_clickTimer.isActive(); }
 
+    // A rename in a folder whose calls can block is still on its thread.
+    bool IsRenamingOnWorker() const { return m_worker.joinable(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void Place();
+    void Rename(int row, const QString &name);
+    void RenameOnWorker(int row, const QString &name);
 
     CShellListCtrl *m_list;
     QPointer<QLineEdit> m_edit;
@@ -50,4 +62,16 @@ private:
     // The row that was the only selected one at the last left press, -1 else.
     int m_pressedSelectedRow = -1;
     QTimer m_clickTimer;
+
+    std::thread m_worker;
+    struct Answer
+    {
+        CItemIdList folder;
+        int id = 0;
+        bool ok = false;
+        CShellItem renamed;
+        QString error;
+    };
+    std::mutex m_answerMutex;
+    Answer m_answer;
 };

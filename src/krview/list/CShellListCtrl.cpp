@@ -1430,35 +1430,45 @@ void CShellListCtrl::OpenSelection()
         OpenItem(focused, true);
 }
 
+int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error) const
+{
+    const LISTITEMINFO *info = m_model->At(row);
+    QString problem;
+    if (!info || !m_folderObject)
+        problem = CShellNamespace::Tr("項目が見つかりません。");
+    else if (newName
+        == m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING))
+        return 0;
+    else
+        problem = CShellFolder::CheckNewName(newName);
+    if (problem.isEmpty())
+        return 1;
+    if (error)
+        *error = problem;
+    return -1;
+}
+
 bool CShellListCtrl::RenameItem(int row, const QString &newName, QString *error)
 {
-    LISTITEMINFO *info = m_model->At(row);
-    if (!info || !m_folderObject) {
-        if (error)
-            *error = CShellNamespace::Tr("項目が見つかりません。");
-        return false;
-    }
-    const QString editing
-        = m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING);
-    if (newName == editing)
-        return true;
-    const QString problem = CShellFolder::CheckNewName(newName);
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return false;
-    }
+    const int check = CheckRename(row, newName, error);
+    if (check <= 0)
+        return check == 0;
     CShellItem renamed;
     QString why;
-    if (!m_folderObject->SetNameOf(info->item, newName, &renamed, &why)) {
+    if (!m_folderObject->SetNameOf(m_model->At(row)->item, newName, &renamed, &why)) {
         if (error)
             *error = why;
         return false;
     }
+    ApplyRename(row, renamed);
+    return true;
+}
+
+void CShellListCtrl::ApplyRename(int row, const CShellItem &renamed)
+{
     // The change notification of this rename then finds the item under its
     // new key and adds no second row.
     m_model->Rekey(row, renamed, ItemKey(&renamed));
-    return true;
 }
 
 bool CShellListCtrl::IsRenaming() const

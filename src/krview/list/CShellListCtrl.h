@@ -261,6 +261,9 @@ private:
     std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
     bool UsesNameKeys() const;
     QRect LabelGeometry(int row, bool textOnly) const;
+    // -1 refused (error says why), 0 the same name, 1 to be renamed.
+    int CheckRename(int row, const QString &newName, QString *error) const;
+    void ApplyRename(int row, const CShellItem &renamed);
     void UndoLastOperation();
     void ShowProperties();
     void FitColumns();

@@ -30,6 +30,13 @@ QByteArray Read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A list over a folder whose calls may block, as a network folder's do.
+class CSlowFolderList : public CShellListCtrl
+{
+protected:
+    bool EnumeratesOnWorker(const CItemIdList &) const override { return true; }
+};
+
 } // namespace
 
 class tst_ListRename : public QObject
@@ -157,6 +164,50 @@ private Q_SLOTS:
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(messages.Texts().front().contains(QStringLiteral("同じ名前")));
         QCOMPARE(CListRows::Names(list), (QStringList{"a.txt", "b.txt"}));
+    }
+
+    // Where the folder's calls may block, the box's rename runs on a worker
+    // and its answer arrives later, by id.
+    void renameOnWorker_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QStringList>("namesAfter");
+        QTest::addColumn<int>("messages");
+
+        QTest::newRow("renamed") << "c.txt" << QStringList{"b.txt", "c.txt"} << 0;
+        QTest::newRow("an existing name") << "b.txt" << QStringList{"a.txt", "b.txt"} << 1;
+        QTest::newRow("refused before the worker") << ".." << QStringList{"a.txt", "b.txt"} << 1;
+    }
+
+    void renameOnWorker()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QStringList, namesAfter);
+        QFETCH(int, messages);
+
+        CMessageRecorder recorder;
+        CSlowFolderList list;
+        QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        QTRY_COMPARE(list.Model()->RowCount(), 2);
+        const int row = CListRows::Row(list, QStringLiteral("a.txt"));
+        const int id = list.Model()->At(row)->id;
+        list.ActiveView()->setCurrentIndex(list.Model()->index(row, 0));
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Rename")));
+        list.RenameEdit()->setText(newName);
+        list.EndRename(true);
+        // The answer comes through the event loop, never at once.
+        QCOMPARE(list.Model()->At(row)->item.Name(), QStringLiteral("a.txt"));
+
+        const QString shown = messages ? QStringLiteral("a.txt") : newName;
+        if (messages)
+            QTRY_COMPARE(recorder.Texts().size(), messages);
+        else
+            QTRY_COMPARE(list.Model()->At(list.Model()->RowOfId(id))->item.Name(), shown);
+        QCOMPARE(recorder.Texts().size(), messages);
+        QCOMPARE(CListRows::Names(list), namesAfter);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), namesAfter);
+        QCOMPARE(list.Model()->Find(shown), list.Model()->At(list.Model()->RowOfId(id)));
+        QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
     }
 
     void undoRename()
