@@ -1,5 +1,7 @@
 #include "shellkit/CShellTreeCtrl.h"
 
+#include "commands/CKeyMap.h"
+#include "platform/CKeyTranslator.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
@@ -271,6 +273,8 @@ bool CShellTreeCtrl::IsDriveRoot(quint64 id) const
 bool CShellTreeCtrl::event(QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && PreTranslateEvent(event))
+        return true;
     if (type == kListedEvent) {
         OnListed(*static_cast<CListedEvent *>(event));
         return true;
@@ -727,7 +731,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
     }
     const QString verb = provider.VerbOf(id);
     if (verb == QLatin1String("rename")) {
-        edit(m_model->IndexOf(item));
+        StartRename(item);
         return;
     }
     QString error;
@@ -810,8 +814,7 @@ bool CShellTreeCtrl::ExecuteCommand(const QString &command)
         return true;
     }
     if (command == QLatin1String("Rename")) {
-        if (item != 0)
-            edit(m_model->IndexOf(item));
+        StartRename(item);
         return true;
     }
     if (command == QLatin1String("SmallIcon") || command == QLatin1String("LargeIcon")
@@ -835,6 +838,14 @@ void CShellTreeCtrl::SetIconSize(int size)
 }
 
 // ---- renaming --------------------------------------------------------------
+
+void CShellTreeCtrl::StartRename(quint64 item)
+{
+    // Only folders their parent lets rename; the root's parent is not shown.
+    if (item == 0 || item == m_model->RootId() || !(m_model->AttributesOf(item) & SFGAO_CANRENAME))
+        return;
+    edit(m_model->IndexOf(item));
+}
 
 QString CShellTreeCtrl::EditingName(quint64 item) const
 {
@@ -872,4 +883,50 @@ bool CShellTreeCtrl::RenameItem(quint64 item, const QString &newName, QString *e
     SyncWatches();
     NotifyOwner(newFolder);
     return true;
+}
+
+// ---- fixed keys ------------------------------------------------------------
+
+namespace {
+QString KeyStringOf(const QKeyEvent *event)
+{
+    const CKeyTranslator::Key key = CKeyTranslator::Translate(event);
+    if (!key.virtualKey)
+        return {};
+    return CKeyMap().GetKeyString(key.virtualKey, key.shift, key.ctrl, key.alt);
+}
+} // namespace
+
+QString CShellTreeCtrl::FixedKeyCommand(const QString &keyString)
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("Ctrl+C"), QStringLiteral("Copy")},
+        {QStringLiteral("Ctrl+X"), QStringLiteral("Cut")},
+        {QStringLiteral("Ctrl+V"), QStringLiteral("Paste")},
+        {QStringLiteral("Ctrl+Z"), QStringLiteral("Undo")},
+        {QStringLiteral("Delete"), QStringLiteral("Delete")},
+        {QStringLiteral("Shift+Delete"), QStringLiteral("DeleteComplete")},
+        {QStringLiteral("F2"), QStringLiteral("Rename")},
+    };
+    return table.value(keyString);
+}
+
+bool CShellTreeCtrl::WantsKey(const QKeyEvent *event) const
+{
+    return state() != EditingState && !FixedKeyCommand(KeyStringOf(event)).isEmpty();
+}
+
+bool CShellTreeCtrl::PreTranslateKey(QKeyEvent *event)
+{
+    // Keys the rename box leaves come up to the tree; they stay the box's.
+    if (state() == EditingState)
+        return false;
+    const QString key = KeyStringOf(event);
+    const QString command = FixedKeyCommand(key);
+    if (command.isEmpty())
+        return false;
+    ExecuteCommand(command);
+    // The key goes on to the tree, except that the view's own Ctrl+C would
+    // replace the items just copied with the label's text.
+    return key == QLatin1String("Ctrl+C");
 }

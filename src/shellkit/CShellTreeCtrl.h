@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CPreTranslate.h"
 #include "platform/CWorkerThread.h"
 #include "shellkit/CItemIdList.h"
 #include "shellkit/CShellItem.h"
@@ -31,7 +32,7 @@ class QMenu;
 // was renamed, and when the root vanished and the tree was rebuilt on its
 // nearest existing ancestor. Selections the tree makes itself (InitializeTree,
 // SelectFolder, items going away) never notify.
-class CShellTreeCtrl : public QTreeView
+class CShellTreeCtrl : public QTreeView, public CPreTranslate
 {
     Q_OBJECT
 public:
@@ -97,6 +98,7 @@ public:
     // text does nothing. On success the node is re-keyed (its subtree too)
     // and the owner is told the new folder. error gets a Japanese text.
     bool RenameItem(quint64 item, const QString &newName, QString *error = nullptr);
+    bool IsRenaming() const { return state() == EditingState; }
     // The text the rename box starts with.
     QString EditingName(quint64 item) const;
 
@@ -115,6 +117,15 @@ public:
     quint64 ChangeCount() const { return m_changeSerial; }
     // After moving CShellTreeClock's fake time.
     void PokeWorkersForTest();
+
+    // The command of a fixed key string ("Ctrl+C" -> "Copy"); empty for
+    // other keys. Key strings are exact: nothing is lower-cased.
+    static QString FixedKeyCommand(const QString &keyString);
+    // Fixed keys aimed at the tree itself run their command through
+    // ExecuteCommand, so a derived class can take them over; keys typed in
+    // the rename box never do.
+    bool PreTranslateKey(QKeyEvent *event) override;
+    bool WantsKey(const QKeyEvent *event) const override;
 
     // Runs one of the tree's commands on the selected item ("Copy", "Cut",
     // "Paste", "Delete", "DeleteComplete", "Undo", "Refresh", "AutoRefresh",
@@ -202,6 +213,7 @@ private:
     void OnExpanded(const QModelIndex &index);
     void ExpandQuietly(quint64 id);
     void ShowOwnMenu(const QPoint &globalPos);
+    void StartRename(quint64 item);
     void ShowItemMenu(quint64 item, const QPoint &globalPos);
 
     CShellTreeModel *m_model;

@@ -1,13 +1,20 @@
 #include "platform/CPopupMenu.h"
+#include "shellkit/CDataObject.h"
+#include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellMenuProvider.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/ShellDefs.h"
+#include "support/CMessageRecorder.h"
 #include "support/CTreeNotifyRecorder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +57,18 @@ protected:
     {
         middlePresses.append(item);
         return true;
+    }
+};
+
+// Records the commands the tree runs; renaming still starts an edit.
+class CCommandTree : public CShellTreeCtrl
+{
+public:
+    QStringList commands;
+    bool ExecuteCommand(const QString &command) override
+    {
+        commands.append(command);
+        return command == QLatin1String("Rename") ? CShellTreeCtrl::ExecuteCommand(command) : true;
     }
 };
 
@@ -107,6 +126,14 @@ private Q_SLOTS:
     void MenuIds();
     void OwnMenuOnRightRelease();
     void ItemMenuIdsNeverCollide();
+    void FixedKeys_data();
+    void FixedKeys();
+    void KeysInRenameBoxStayThere();
+    void Rename_data();
+    void Rename();
+    void Look_data();
+    void Look();
+    void ClipboardMarks();
 };
 
 void TestShellTreeUi::SelectionNotifiesOnlyUserChoices()
@@ -252,6 +279,190 @@ void TestShellTreeUi::ItemMenuIdsNeverCollide()
     QCOMPARE(tree.menuIds, QList<int>({300}));
     // A right click selects nothing.
     QCOMPARE(tree.SelectedPath(), QDir::cleanPath(dir.path()));
+}
+
+void TestShellTreeUi::FixedKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("command");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "Copy";
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "Cut";
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "Paste";
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << "Undo";
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "Delete";
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift << "DeleteComplete";
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0 << "Rename";
+    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << ctrl << "";
+    QTest::newRow("Shift+Ctrl+C") << int(Qt::Key_C) << (ctrl | shift) << "";
+    QTest::newRow("Alt+F2") << int(Qt::Key_F2) << int(Qt::AltModifier) << "";
+    QTest::newRow("C alone") << int(Qt::Key_C) << 0 << "";
+}
+
+void TestShellTreeUi::FixedKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, command);
+    CCommandTree tree;
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QTest::keyClick(&tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tree.commands, command.isEmpty() ? QStringList() : QStringList{command});
+    // The names are exact.
+    QCOMPARE(CShellTreeCtrl::FixedKeyCommand("ctrl+c"), QString());
+}
+
+void TestShellTreeUi::KeysInRenameBoxStayThere()
+{
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"a"});
+    CCommandTree tree;
+    QVERIFY(ShowTree(tree, dir.path()));
+    tree.setCurrentIndex(tree.TreeModel()->IndexOf(tree.TreeModel()->IdOfKey(dir.filePath("a"))));
+    QTest::keyClick(&tree, Qt::Key_F2);
+    QVERIFY(tree.IsRenaming());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("a"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_F2);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(tree.commands, QStringList({"Rename"}));
+    QVERIFY(tree.IsRenaming());
+}
+
+void TestShellTreeUi::Rename_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::newRow("same text") << "a" << false << QStringList({"a", "b"});
+    QTest::newRow("new name") << "c" << true << QStringList({"b", "c"});
+    QTest::newRow("a slash") << "x/y" << false << QStringList({"a", "b"});
+    QTest::newRow("an existing name") << "b" << false << QStringList({"a", "b"});
+    QTest::newRow("only the case") << "A" << true << QStringList({"A", "b"});
+}
+
+void TestShellTreeUi::Rename()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, renamed);
+    QFETCH(QStringList, onDisk);
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"a/inner", "b"});
+    CTreeNotifyRecorder owner;
+    CShellTreeCtrl tree;
+    tree.SetNotifyWindow(&owner);
+    QVERIFY(ShowTree(tree, dir.path()));
+    CShellTreeModel &model = *tree.TreeModel();
+    const quint64 a = model.IdOfKey(dir.filePath("a"));
+    tree.expand(model.IndexOf(a));
+    QVERIFY(WaitMerged(tree, a));
+    const quint64 inner = model.IdOfKey(dir.filePath("a/inner"));
+    tree.setCurrentIndex(model.IndexOf(a));
+    owner.folders.clear();
+
+    // Through the rename box, as a user does it.
+    QTest::keyClick(&tree, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(newName);
+    CMessageRecorder messages;
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits on its next turn.
+    QTRY_VERIFY(!tree.IsRenaming());
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), onDisk);
+    QCOMPARE(QDir(dir.filePath("b")).exists(), true);
+    const QString path = dir.filePath(renamed ? newName : QStringLiteral("a"));
+    // The node keeps its identity and its subtree follows the new name.
+    QCOMPARE(model.IdOfKey(path), a);
+    QCOMPARE(model.IdOfKey(path + "/inner"), inner);
+    QCOMPARE(model.data(model.IndexOf(a)).toString(), renamed ? newName : QStringLiteral("a"));
+    QCOMPARE(owner.folders, renamed ? QStringList{path} : QStringList());
+    // Refusals say why; the same text is no refusal.
+    const bool refused = !renamed && newName != QLatin1String("a");
+    QCOMPARE(messages.Texts().size(), refused ? 1 : 0);
+}
+
+void TestShellTreeUi::Look_data()
+{
+    using D = CShellTreeDelegate;
+    const D::Colors c;
+    QTest::addColumn<quint32>("attributes");
+    QTest::addColumn<bool>("driveRoot");
+    QTest::addColumn<quint32>("effect");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("dimIcon");
+    const quint32 none = 0;
+    const quint32 copy = CShellClipboard::CopyEffect;
+    const quint32 cut = CShellClipboard::CutEffect;
+    QTest::newRow("ordinary") << none << false << none << false << c.normal << false << false;
+    QTest::newRow("compressed + read-only") << quint32(SFGAO_COMPRESSED | SFGAO_READONLY) << false
+                                            << none << false << c.compressed << false << false;
+    QTest::newRow("encrypted + hidden") << quint32(SFGAO_ENCRYPTED | SFGAO_HIDDEN) << false << none
+                                        << false << c.encrypted << false << true;
+    QTest::newRow("hidden + read-only") << quint32(SFGAO_HIDDEN | SFGAO_READONLY) << false << none
+                                        << false << c.hidden << false << true;
+    QTest::newRow("read-only") << quint32(SFGAO_READONLY) << false << none << false << c.readOnly
+                               << false << false;
+    QTest::newRow("read-only drive root")
+        << quint32(SFGAO_READONLY) << true << none << false << c.normal << false << false;
+    QTest::newRow("cut over compressed")
+        << quint32(SFGAO_COMPRESSED) << false << cut << false << c.cut << true << true;
+    QTest::newRow("copied over hidden")
+        << quint32(SFGAO_HIDDEN) << false << copy << false << c.copied << true << true;
+    QTest::newRow("selected and cut")
+        << quint32(SFGAO_COMPRESSED) << false << cut << true << QColor() << false << true;
+}
+
+void TestShellTreeUi::Look()
+{
+    QFETCH(quint32, attributes);
+    QFETCH(bool, driveRoot);
+    QFETCH(quint32, effect);
+    QFETCH(bool, plain);
+    QFETCH(QColor, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, dimIcon);
+    const CShellTreeDelegate::Look look = CShellTreeDelegate::LookOf(
+        CShellTreeDelegate::Colors(), attributes, driveRoot, effect, plain);
+    QCOMPARE(look.text, text);
+    QCOMPARE(look.bold, bold);
+    QCOMPARE(look.dimIcon, dimIcon);
+}
+
+void TestShellTreeUi::ClipboardMarks()
+{
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"a", "b"});
+    CShellTreeCtrl tree;
+    QVERIFY(ShowTree(tree, dir.path()));
+    CShellTreeModel &model = *tree.TreeModel();
+    const quint64 a = model.IdOfKey(dir.filePath("a"));
+    const quint64 b = model.IdOfKey(dir.filePath("b"));
+    tree.setCurrentIndex(model.IndexOf(a));
+
+    QTest::keyClick(&tree, Qt::Key_X, Qt::ControlModifier);
+    QTRY_COMPARE(tree.LookOfItem(a, false).text, tree.Colors().cut);
+    QVERIFY(tree.LookOfItem(a, false).bold);
+    QCOMPARE(tree.LookOfItem(b, false).bold, false);
+
+    // Ctrl+C leaves the items on the clipboard, not the label's text.
+    QTest::keyClick(&tree, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(tree.LookOfItem(a, false).text, tree.Colors().copied);
+    QCOMPARE(CDataObject::ReadItems(QGuiApplication::clipboard()->mimeData()),
+        QList<CItemIdList>{tree.ItemFolder(a)});
+
+    QGuiApplication::clipboard()->clear();
+    QTRY_COMPARE(tree.LookOfItem(a, false).bold, false);
+    QCOMPARE(tree.LookOfItem(a, false).text, tree.Colors().normal);
 }
 
 QTEST_MAIN(TestShellTreeUi)
