@@ -43,7 +43,13 @@ void CShellListModel::Append(
     if (records.empty())
         return;
     const int first = RowCount();
-    m_rows.reserve(m_rows.size() + records.size());
+    // Appended batch by batch while a folder is read: grow by doubling, not
+    // to the exact size each time.
+    const size_t needed = m_rows.size() + records.size();
+    if (needed > m_rows.capacity()) {
+        m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
+        m_idToRow.reserve(std::max(needed, 2 * m_idToRow.capacity()));
+    }
     m_map.reserve(m_map.size() + qsizetype(records.size()));
     // Count what is really added first: begin/endInsertRows must agree.
     std::vector<std::unique_ptr<LISTITEMINFO>> accepted;
