@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,11 +149,15 @@ std::vector<int> CNameSortKey::SortedOrder(
         quint64 lo;
         int index;
     };
-    std::vector<Entry> entries(size_t(qMax(0, count)));
-    for (int i = 0; i < count; ++i) {
-        Entry &e = entries[size_t(i)];
-        Pack(name(i), isFolder(i), &e.hi, &e.mid, &e.lo);
-        e.index = i;
+    const size_t n = size_t(qMax(0, count));
+    std::vector<Entry> entries(n);
+    // Asked for once each: the names share their data with the items.
+    std::vector<QString> names(n);
+    for (size_t i = 0; i < n; ++i) {
+        names[i] = name(int(i));
+        Entry &e = entries[i];
+        Pack(names[i], isFolder(int(i)), &e.hi, &e.mid, &e.lo);
+        e.index = int(i);
     }
     auto prefixLess = [](const Entry &a, const Entry &b) {
         if (a.hi != b.hi)
@@ -163,35 +168,49 @@ std::vector<int> CNameSortKey::SortedOrder(
     };
     std::sort(entries.begin(), entries.end(), prefixLess);
     // Runs of equal prefixes are ordered by their full keys, made for the
-    // run alone; the folder flag is in the prefix, so a run shares it.
+    // run alone into one buffer; the folder flag is in the prefix, so a run
+    // shares it.
     struct Full
     {
-        QString key;
-        QString name;
+        size_t offset;
+        qsizetype length;
         int index;
     };
+    std::u16string arena;
     std::vector<Full> run;
     std::vector<int> order;
-    order.reserve(entries.size());
-    for (size_t begin = 0; begin < entries.size();) {
+    order.reserve(n);
+    for (size_t begin = 0; begin < n;) {
         size_t end = begin + 1;
-        while (end < entries.size() && !prefixLess(entries[begin], entries[end]))
+        while (end < n && !prefixLess(entries[begin], entries[end]))
             ++end;
         if (end - begin == 1) {
             order.push_back(entries[begin].index);
-        } else {
-            run.clear();
-            for (size_t i = begin; i < end; ++i) {
-                QString n = name(entries[i].index);
-                QString key = Make(n);
-                run.push_back({std::move(key), std::move(n), entries[i].index});
-            }
-            std::sort(run.begin(), run.end(), [](const Full &a, const Full &b) {
-                return Compare(a.key, a.name, b.key, b.name) < 0;
-            });
-            for (const Full &f : run)
-                order.push_back(f.index);
+            begin = end;
+            continue;
         }
+        arena.clear();
+        run.clear();
+        for (size_t i = begin; i < end; ++i) {
+            const size_t offset = arena.size();
+            KeyUnits(names[size_t(entries[i].index)], [&arena](char16_t u) {
+                arena.push_back(u);
+                return true;
+            });
+            run.push_back({offset, qsizetype(arena.size() - offset), entries[i].index});
+        }
+        const char16_t *base = arena.data();
+        std::sort(run.begin(), run.end(), [&](const Full &a, const Full &b) {
+            const int r = QStringView(base + a.offset, a.length)
+                              .compare(QStringView(base + b.offset, b.length));
+            if (r != 0)
+                return r < 0;
+            const QString &nameA = names[size_t(a.index)];
+            const QString &nameB = names[size_t(b.index)];
+            return nameA != nameB && CShellName::ToBytes(nameA) < CShellName::ToBytes(nameB);
+        });
+        for (const Full &f : run)
+            order.push_back(f.index);
         begin = end;
     }
     return order;
