@@ -25,6 +25,9 @@ struct Hang
     std::atomic<int> started{0};
     std::atomic<int> cancelled{0};
     std::atomic<int> finished{0};
+    // Folder objects made and gone: a worker is done once it dropped its own.
+    std::atomic<int> made{0};
+    std::atomic<int> gone{0};
 };
 
 // "hang" blocks until its enumeration is cancelled (at most half a minute,
@@ -35,7 +38,10 @@ class CSlowFolder : public CShellFolder
 public:
     CSlowFolder(CItemIdList id, std::shared_ptr<Hang> hang)
         : CShellFolder(std::move(id)), m_hang(std::move(hang))
-    { }
+    {
+        ++m_hang->made;
+    }
+    ~CSlowFolder() override { ++m_hang->gone; }
 
     bool EnumObjects(quint32, QList<CShellItem> *items, QString *error) override
     {
@@ -102,6 +108,7 @@ private Q_SLOTS:
     {
         // No thread may still be in a folder of this test's namespace.
         QTRY_COMPARE_WITH_TIMEOUT(m_hang->finished.load(), m_hang->started.load(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_hang->gone.load(), m_hang->made.load(), 10000);
         CShellFolder::SetProvider(kSegment, {});
     }
 
