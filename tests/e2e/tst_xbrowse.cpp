@@ -1,0 +1,230 @@
+// KR_NEEDS_PROGRAM
+#include "support/CProgramRun.h"
+#include "support/CXDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+// Where the first row's name text lies in the window, in details layout with
+// the pinned font at 96 dpi: right of the 220-pixel tree, the check box and
+// the icon; below the menu bar, both tab strips and the column header.
+constexpr int kFirstRowX = 300;
+constexpr int kFirstRowY = 109;
+
+const char *const kFontConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="pattern">
+    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+void WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(data), data.size());
+}
+} // namespace
+
+// The real program with the real view plug-in on a private X server, driven
+// by real mouse and key input the way a user drives it.
+class TestXBrowse : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void doubleClickOpensFolder();
+    void altLeftGoesBack();
+    void f2RenamesFile();
+    void cleanupTestCase();
+
+private:
+    QString Title() const;
+    bool WaitForTitle(const QString &folder, int timeoutMs = 20000);
+    QString StatusPane(int pane);
+    bool WaitForStatus(int pane, const QString &text, int timeoutMs = 20000);
+    void Keys(const QStringList &keys);
+
+    QTemporaryDir m_temp;
+    QString m_home;
+    CXDisplay m_display;
+    std::unique_ptr<CProgramRun> m_run;
+    QString m_window;
+    QString m_lastTitle;
+};
+
+void TestXBrowse::initTestCase()
+{
+    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
+    QVERIFY(m_temp.isValid());
+    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
+
+    // A small home: folders first, then two files told apart by their size.
+    m_home = m_temp.filePath("home");
+    for (const char *folder : {"Documents", "Music", "Pictures"})
+        QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
+    WriteFile(m_home + "/Documents/inner.txt", "inner");
+    WriteFile(m_home + "/notes.txt", QByteArray(1234, 'n'));
+    WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
+    const QString runtime = m_temp.filePath("run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    WriteFile(m_temp.filePath("fonts.conf"), kFontConfig);
+
+    m_run = std::make_unique<CProgramRun>();
+    QVERIFY(m_run->IsValid());
+    QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
+    WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
+        "[<DefaultViewSetting>]\nListIcon=0\nListView=1\nTreeHide=0\nThumbnailSize=64\n"
+        "TreeWidth=220\n");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    m_display.AddTo(env);
+    env.insert("HOME", m_home);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
+    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
+    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
+    env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
+    env.insert("QT_FONT_DPI", "96");
+    env.insert("QT_SCALE_FACTOR", "1");
+    env.insert("QT_LOGGING_RULES", "kr.status.info=true");
+    m_run->Process().setProcessEnvironment(env);
+    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
+    m_run->Start({m_home});
+
+    QDeadlineTimer deadline(30000);
+    while (m_window.isEmpty() && !deadline.hasExpired()
+        && m_run->Process().state() == QProcess::Running) {
+        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
+                       .section(u'\n', 0, 0);
+        if (m_window.isEmpty())
+            QThread::msleep(50);
+    }
+    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    QVERIFY(WaitForTitle(m_home));
+    // Every entry is listed before anything is clicked.
+    QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
+    QVERIFY(!m_display.XDoTool({"windowfocus", m_window}).isNull());
+}
+
+void TestXBrowse::doubleClickOpensFolder()
+{
+    const QString geometry = m_display.XDoTool({"getwindowgeometry", "--shell", m_window});
+    const QRegularExpressionMatch x = QRegularExpression("X=(-?\\d+)").match(geometry);
+    const QRegularExpressionMatch y = QRegularExpression("Y=(-?\\d+)").match(geometry);
+    QVERIFY2(x.hasMatch() && y.hasMatch(), qPrintable(geometry));
+    const QString pointX = QString::number(x.captured(1).toInt() + kFirstRowX);
+    const QString pointY = QString::number(y.captured(1).toInt() + kFirstRowY);
+    QVERIFY(!m_display
+                 .XDoTool({"mousemove", "--sync", pointX, pointY, "click", "--repeat", "2",
+                     "--delay", "60", "1"})
+                 .isNull());
+    QVERIFY2(WaitForTitle(m_home + "/Documents"),
+        qPrintable(QStringLiteral("clicked at %1,%2 of %3").arg(pointX, pointY, geometry)));
+    QVERIFY2(WaitForStatus(2, "0 / 1"), qPrintable(m_run->Output()));
+    // A double click opens; it never also starts renaming the folder.
+    QVERIFY(QFileInfo(m_home + "/Documents").isDir());
+}
+
+void TestXBrowse::altLeftGoesBack()
+{
+    Keys({"alt+Left"});
+    QVERIFY(WaitForTitle(m_home));
+    QVERIFY2(WaitForStatus(2, "0 / 5") || StatusPane(2).endsWith(" / 5"),
+        qPrintable(m_run->Output()));
+}
+
+void TestXBrowse::f2RenamesFile()
+{
+    Keys({"Home"});
+    QVERIFY2(WaitForStatus(1, "0 Bytes") && StatusPane(2) == "1 / 5",
+        qPrintable(m_run->Output()));
+    // Documents, Music, Pictures, then the file of 1234 bytes.
+    Keys({"Down", "Down", "Down"});
+    QVERIFY2(WaitForStatus(1, "1234 Bytes"), qPrintable(m_run->Output()));
+    Keys({"F2"});
+    // The rename box selects the name before the extension through a posted
+    // event; typing before it ran would type over the whole name.
+    QThread::msleep(500);
+    QVERIFY(!m_display.XDoTool({"type", "--delay", "20", "renamed"}).isNull());
+    Keys({"Return"});
+    const QString renamed = m_home + "/renamed.txt";
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(renamed) && !deadline.hasExpired())
+        QThread::msleep(50);
+    QVERIFY2(QFile::exists(renamed), qPrintable(QDir(m_home).entryList().join(u' ')));
+    QVERIFY(!QFile::exists(m_home + "/notes.txt"));
+    QCOMPARE(QFileInfo(renamed).size(), 1234);
+    QCOMPARE(QDir(m_home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
+}
+
+void TestXBrowse::cleanupTestCase()
+{
+    if (m_run)
+        QCOMPARE(m_run->Terminate(SIGTERM), 0);
+}
+
+QString TestXBrowse::Title() const
+{
+    return m_display.XDoTool({"getwindowname", m_window});
+}
+
+bool TestXBrowse::WaitForTitle(const QString &folder, int timeoutMs)
+{
+    const QString wanted = QStringLiteral("[ %1 ] - Kestrune").arg(folder);
+    QDeadlineTimer deadline(timeoutMs);
+    while ((m_lastTitle = Title()) != wanted) {
+        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running) {
+            qWarning().noquote() << "title" << m_lastTitle << "wanted" << wanted;
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString TestXBrowse::StatusPane(int pane)
+{
+    // The latest text the pane was given.
+    const QString marker = QStringLiteral("status pane=%1 text=").arg(pane);
+    const QString output = m_run->Output();
+    const qsizetype at = output.lastIndexOf(marker);
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + marker.size();
+    return output.mid(from, output.indexOf(u'\n', from) - from).trimmed();
+}
+
+bool TestXBrowse::WaitForStatus(int pane, const QString &text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (StatusPane(pane) != text) {
+        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running)
+            return false;
+        m_run->Process().waitForReadyRead(100);
+    }
+    return true;
+}
+
+void TestXBrowse::Keys(const QStringList &keys)
+{
+    QVERIFY(!m_display.XDoTool(QStringList{"key", "--delay", "50"} + keys).isNull());
+}
+
+QTEST_GUILESS_MAIN(TestXBrowse)
+#include "tst_xbrowse.moc"
