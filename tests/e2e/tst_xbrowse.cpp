@@ -78,7 +78,7 @@ void TestXBrowse::initTestCase()
     for (const char *folder : {"Documents", "Music", "Pictures"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/Documents/inner.txt", "inner");
-    WriteFile(m_home + "/notes.txt", QByteArray(1234, 'n'));
+    WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
     WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
     const QString runtime = m_temp.filePath("run");
     QVERIFY(QDir().mkpath(runtime));
@@ -145,18 +145,17 @@ void TestXBrowse::altLeftGoesBack()
 {
     Keys({"alt+Left"});
     QVERIFY(WaitForTitle(m_home));
-    QVERIFY2(WaitForStatus(2, "0 / 5") || StatusPane(2).endsWith(" / 5"),
-        qPrintable(m_run->Output()));
+    QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
 }
 
 void TestXBrowse::f2RenamesFile()
 {
-    Keys({"Home"});
-    QVERIFY2(WaitForStatus(1, "0 Bytes") && StatusPane(2) == "1 / 5",
-        qPrintable(m_run->Output()));
-    // Documents, Music, Pictures, then the file of 1234 bytes.
-    Keys({"Down", "Down", "Down"});
-    QVERIFY2(WaitForStatus(1, "1234 Bytes"), qPrintable(m_run->Output()));
+    // Keyboard navigation: the last entry, then the one before it. A list
+    // just entered has no current row, and any move key picks the first.
+    Keys({"Home", "End"});
+    QVERIFY2(WaitForStatus(1, "77 Bytes") && StatusPane(2) == "1 / 5", qPrintable(m_run->Output()));
+    Keys({"Up"});
+    QVERIFY2(WaitForStatus(1, "1000 Bytes"), qPrintable(m_run->Output()));
     Keys({"F2"});
     // The rename box selects the name before the extension through a posted
     // event; typing before it ran would type over the whole name.
@@ -169,14 +168,16 @@ void TestXBrowse::f2RenamesFile()
         QThread::msleep(50);
     QVERIFY2(QFile::exists(renamed), qPrintable(QDir(m_home).entryList().join(u' ')));
     QVERIFY(!QFile::exists(m_home + "/notes.txt"));
-    QCOMPARE(QFileInfo(renamed).size(), 1234);
+    QCOMPARE(QFileInfo(renamed).size(), 1000);
     QCOMPARE(QDir(m_home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
 }
 
 void TestXBrowse::cleanupTestCase()
 {
-    if (m_run)
-        QCOMPARE(m_run->Terminate(SIGTERM), 0);
+    if (!m_run)
+        return;
+    const int code = m_run->Terminate(SIGTERM);
+    QVERIFY2(code == 0, qPrintable(m_run->Output().right(3000)));
 }
 
 QString TestXBrowse::Title() const

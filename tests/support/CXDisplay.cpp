@@ -53,8 +53,7 @@ bool CXDisplay::Start(const QString &screen, int timeoutMs)
     // The server writes its display number once it accepts clients.
     QDeadlineTimer deadline(timeoutMs);
     QByteArray out;
-    while (!out.contains('\n') && !deadline.hasExpired()
-        && m_server.state() == QProcess::Running) {
+    while (!out.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
         m_server.waitForReadyRead(100);
         out += m_server.readAllStandardOutput();
     }
@@ -80,6 +79,12 @@ void CXDisplay::AddTo(QProcessEnvironment &env) const
     env.insert(QStringLiteral("DISPLAY"), m_name);
     env.insert(QStringLiteral("XAUTHORITY"), m_dir.filePath("auth"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The xcb platform's keyboard library trips the sanitizer's strict
+    // string checks; its reports are left out, everything else stays checked.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty() && !asan.contains(QStringLiteral("suppressions=")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+            asan + QStringLiteral(":suppressions=" KR_SOURCE_DIR "/tests/asan-xcb.supp"));
 }
 
 QString CXDisplay::XDoTool(const QStringList &arguments, int timeoutMs) const
