@@ -102,7 +102,7 @@ void TestXBrowse::initTestCase()
     env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
     env.insert("QT_FONT_DPI", "96");
     env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES", "kr.status.info=true");
+    env.insert("QT_LOGGING_RULES", "kr.host.info=true");
     m_run->Process().setProcessEnvironment(env);
     m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
     m_run->Start({m_home});
@@ -201,14 +201,19 @@ bool TestXBrowse::WaitForTitle(const QString &folder, int timeoutMs)
 
 QString TestXBrowse::StatusPane(int pane)
 {
-    // The latest text the pane was given.
-    const QString marker = QStringLiteral("status pane=%1 text=").arg(pane);
+    // The latest text the pane was given, as the host logs it.
+    const QString marker = QStringLiteral("host SetStatusPaneText %1 \"").arg(pane);
     const QString output = m_run->Output();
     const qsizetype at = output.lastIndexOf(marker);
     if (at < 0)
         return QString();
     const qsizetype from = at + marker.size();
-    return output.mid(from, output.indexOf(u'\n', from) - from).trimmed();
+    const qsizetype end = output.indexOf(u'\n', from);
+    if (end < 0)
+        return QString();
+    QString text = output.mid(from, end - from);
+    text.chop(1);
+    return text.trimmed();
 }
 
 bool TestXBrowse::WaitForStatus(int pane, const QString &text, int timeoutMs)
