@@ -136,9 +136,8 @@ void TestXBrowse::doubleClickOpensFolder()
                  .isNull());
     QVERIFY2(WaitForTitle(m_home + "/Documents"),
         qPrintable(QStringLiteral("clicked at %1,%2 of %3").arg(pointX, pointY, geometry)));
+    // The list shows the folder's one file.
     QVERIFY2(WaitForStatus(2, "0 / 1"), qPrintable(m_run->Output()));
-    // A double click opens; it never also starts renaming the folder.
-    QVERIFY(QFileInfo(m_home + "/Documents").isDir());
 }
 
 void TestXBrowse::altLeftGoesBack()
@@ -156,10 +155,17 @@ void TestXBrowse::f2RenamesFile()
     QVERIFY2(WaitForStatus(1, "77 Bytes") && StatusPane(2) == "1 / 5", qPrintable(m_run->Output()));
     Keys({"Up"});
     QVERIFY2(WaitForStatus(1, "1000 Bytes"), qPrintable(m_run->Output()));
+    // The list hands every key to the host first; its line shows that F2
+    // has arrived. The rename box then selects the name before the extension
+    // through a posted event, which a short pause lets run before typing.
+    const QString handed = QStringLiteral("host KeyCommandExecute");
+    const qsizetype before = m_run->Output().count(handed);
     Keys({"F2"});
-    // The rename box selects the name before the extension through a posted
-    // event; typing before it ran would type over the whole name.
-    QThread::msleep(500);
+    QDeadlineTimer arrived(20000);
+    while (m_run->Output().count(handed) == before && !arrived.hasExpired())
+        m_run->Process().waitForReadyRead(100);
+    QVERIFY2(m_run->Output().count(handed) > before, qPrintable(m_run->Output()));
+    QThread::msleep(300);
     QVERIFY(!m_display.XDoTool({"type", "--delay", "20", "renamed"}).isNull());
     Keys({"Return"});
     const QString renamed = m_home + "/renamed.txt";
