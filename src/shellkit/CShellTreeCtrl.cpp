@@ -6,6 +6,7 @@
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/CDataObject.h"
+#include "shellkit/CDropSource.h"
 #include "shellkit/CNameSortKey.h"
 #include "shellkit/CSHChangeNotifyRegister.h"
 #include "shellkit/CShellChangeEvent.h"
@@ -16,20 +17,24 @@
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellSettings.h"
 #include "shellkit/CShellTreeDelegate.h"
+#include "shellkit/CShellTreeDropTarget.h"
 #include "shellkit/CSystemImageList.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/ShellDefs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -99,6 +104,53 @@ public:
     QString path;
 };
 
+// What the drop target asks of the tree; items are the tree's node ids.
+class CShellTreeCtrl::CDropHost : public CShellTreeDropHost
+{
+public:
+    explicit CDropHost(CShellTreeCtrl *tree) : m_tree(tree) { }
+
+    Part HitTest(const QPoint &point, int *item) const override
+    {
+        bool onLabel = false;
+        const quint64 id = m_tree->ItemAt(point, &onLabel);
+        *item = int(id);
+        if (id == 0)
+            return Nowhere;
+        if (onLabel)
+            return OnLabel;
+        const QRect row = m_tree->visualRect(m_tree->m_model->IndexOf(id));
+        if (point.x() >= row.left() && point.x() < row.left() + m_tree->iconSize().width() + 4)
+            return OnIcon;
+        *item = 0;
+        return Nowhere;
+    }
+    CItemIdList ItemFolder(int item) const override { return m_tree->ItemFolder(quint64(item)); }
+    CItemIdList RootFolder() const override
+    {
+        return m_tree->ItemFolder(m_tree->m_model->RootId());
+    }
+    void SetDropHighlight(int item) override
+    {
+        if (m_tree->m_dropHighlight == quint64(item))
+            return;
+        m_tree->m_dropHighlight = quint64(item);
+        m_tree->viewport()->update();
+    }
+    void ToggleExpanded(int item) override
+    {
+        const QModelIndex index = m_tree->m_model->IndexOf(quint64(item));
+        m_tree->setExpanded(index, !m_tree->isExpanded(index));
+    }
+    QRect ScrollArea() const override { return m_tree->viewport()->rect(); }
+    QScrollBar *VerticalBar() const override { return m_tree->verticalScrollBar(); }
+    QScrollBar *HorizontalBar() const override { return m_tree->horizontalScrollBar(); }
+    QObject *Owner() const override { return m_tree; }
+
+private:
+    CShellTreeCtrl *m_tree;
+};
+
 CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     : QTreeView(parent)
     , m_model(new CShellTreeModel(this))
@@ -130,6 +182,12 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     // Menus open on the right button's release, so right drags can start.
     setContextMenuPolicy(Qt::PreventContextMenu);
     SetIconSize(0);
+    // Drags are started by the tree itself, only from a label.
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    m_dropHost = std::make_unique<CDropHost>(this);
+    m_dropTarget = new CShellTreeDropTarget(m_dropHost.get(), this);
     connect(this, &QTreeView::expanded, this, &CShellTreeCtrl::OnExpanded);
     connect(this, &QTreeView::collapsed, this, [this] { SyncWatches(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -631,7 +689,13 @@ void CShellTreeCtrl::OnRenameEnd(QLineEdit *, quint64)
 
 void CShellTreeCtrl::mousePressEvent(QMouseEvent *event)
 {
-    const quint64 item = ItemAt(event->position().toPoint());
+    bool onLabel = false;
+    const quint64 item = ItemAt(event->position().toPoint(), &onLabel);
+    m_dragItem
+        = onLabel && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        ? item
+        : 0;
+    m_dragStart = event->position().toPoint();
     if (item != 0) {
         if (event->button() == Qt::LeftButton && OnItemLeftPress(item, event)) {
             event->accept();
@@ -653,8 +717,76 @@ void CShellTreeCtrl::mousePressEvent(QMouseEvent *event)
     QTreeView::mousePressEvent(event);
 }
 
+void CShellTreeCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragItem != 0 && (event->buttons() & (Qt::LeftButton | Qt::RightButton))
+        && (event->position().toPoint() - m_dragStart).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        const quint64 item = m_dragItem;
+        m_dragItem = 0;
+        // A right drag is no right click: no menu when the button is let go.
+        m_rightPressed = false;
+        StartItemDrag(item);
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void CShellTreeCtrl::StartItemDrag(quint64 item)
+{
+    if (!m_model->Contains(item))
+        return;
+    auto *data = new CDataObject({ItemFolder(item)});
+    QPixmap image;
+    if (const int icon = m_model->IconIndex(item); icon >= 0)
+        image = CSystemImageList::Instance().Pixmap(icon, CSystemImageList::Size(m_iconSizeKind));
+    CDropSource::DoDragDrop(this, data, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, image);
+}
+
+void CShellTreeCtrl::dragEnterEvent(QDragEnterEvent *event)
+{
+    const Qt::DropAction action
+        = m_dropTarget->DragEnter(event->mimeData(), event->position().toPoint(),
+            event->modifiers(), event->buttons(), event->possibleActions());
+    // Taken even while nothing is under the pointer, so that the moves keep
+    // coming while it goes on to a folder.
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CShellTreeCtrl::dragMoveEvent(QDragMoveEvent *event)
+{
+    const Qt::DropAction action = m_dropTarget->DragOver(event->position().toPoint(),
+        event->modifiers(), event->buttons(), event->possibleActions());
+    event->setDropAction(action);
+    if (action == Qt::IgnoreAction)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void CShellTreeCtrl::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropTarget->DragLeave();
+    event->accept();
+}
+
+void CShellTreeCtrl::dropEvent(QDropEvent *event)
+{
+    const Qt::DropAction action
+        = m_dropTarget->Drop(event->position().toPoint(), event->modifiers());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    // The effect is carried out here; the source deletes nothing after it.
+    event->setDropAction(action);
+    event->accept();
+}
+
 void CShellTreeCtrl::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_dragItem = 0;
     if (event->button() == Qt::RightButton && m_rightPressed) {
         m_rightPressed = false;
         const quint64 item = ItemAt(event->position().toPoint());

@@ -18,6 +18,7 @@
 #include <optional>
 
 class CSHChangeNotifyRegister;
+class CShellTreeDropTarget;
 class CShellChangeEvent;
 class QLineEdit;
 class QMenu;
@@ -157,7 +158,15 @@ protected:
     bool event(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Runs the drag loop for an item (a drag started on its label with the
+    // left or the right button): copy, move and link allowed.
+    virtual void StartItemDrag(quint64 item);
     void keyPressEvent(QKeyEvent *event) override;
 
     // Sends UWM_ON_SHELL_TREE_CHANGE_NOTIFY with this folder.
@@ -196,6 +205,7 @@ private:
     // Selections and removals the tree makes itself send no notification.
     class CQuietSelection;
     class CNodeEvent;
+    class CDropHost;
 
     // Worker side: they touch no widget and only post to target.
     static void Enumerate(QObject *target, EnumRequest &request);
@@ -228,6 +238,11 @@ private:
     quint64 m_dropHighlight = 0;
     quint64 m_rightPressItem = 0;
     bool m_rightPressed = false;
+    // A press on a label that may become a drag.
+    quint64 m_dragItem = 0;
+    QPoint m_dragStart;
+    std::unique_ptr<CDropHost> m_dropHost;
+    CShellTreeDropTarget *m_dropTarget = nullptr;
     quint64 m_changeSerial = 0;
     QSet<QString> m_driveRoots;
     QHash<QString, quint32> m_clipboardState;

@@ -1,5 +1,6 @@
 #include "platform/CPopupMenu.h"
 #include "shellkit/CDataObject.h"
+#include "shellkit/CFileOperationEngine.h"
 #include "shellkit/CShellClipboard.h"
 #include "shellkit/CShellMenuProvider.h"
 #include "shellkit/CShellNamespace.h"
@@ -72,6 +73,16 @@ public:
     }
 };
 
+// Records drags instead of running the drag loop.
+class CDragTree : public CShellTreeCtrl
+{
+public:
+    QList<quint64> drags;
+
+protected:
+    void StartItemDrag(quint64 item) override { drags.append(item); }
+};
+
 void MakeFolders(const QString &base, const QStringList &relative)
 {
     for (const QString &path : relative)
@@ -134,6 +145,9 @@ private Q_SLOTS:
     void Look_data();
     void Look();
     void ClipboardMarks();
+    void DragStartsOnLabels_data();
+    void DragStartsOnLabels();
+    void DropOnFolderLabel();
 };
 
 void TestShellTreeUi::SelectionNotifiesOnlyUserChoices()
@@ -463,6 +477,84 @@ void TestShellTreeUi::ClipboardMarks()
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE(tree.LookOfItem(a, false).bold, false);
     QCOMPARE(tree.LookOfItem(a, false).text, tree.Colors().normal);
+}
+
+void TestShellTreeUi::DragStartsOnLabels_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("left on the label") << int(Qt::LeftButton) << "label" << true;
+    QTest::newRow("right on the label") << int(Qt::RightButton) << "label" << true;
+    QTest::newRow("left on the icon") << int(Qt::LeftButton) << "icon" << false;
+    QTest::newRow("left past the label") << int(Qt::LeftButton) << "past" << false;
+    QTest::newRow("middle on the label") << int(Qt::MiddleButton) << "label" << false;
+}
+
+void TestShellTreeUi::DragStartsOnLabels()
+{
+    QFETCH(int, button);
+    QFETCH(QString, where);
+    QFETCH(bool, drags);
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"a"});
+    CDragTree tree;
+    QVERIFY(ShowTree(tree, dir.path()));
+    const quint64 a = tree.TreeModel()->IdOfKey(dir.filePath("a"));
+    const QRect row = tree.visualRect(tree.TreeModel()->IndexOf(a));
+    QPoint start = LabelPoint(tree, dir.filePath("a"));
+    if (where == QLatin1String("icon"))
+        start.setX(row.left() + 4);
+    else if (where == QLatin1String("past"))
+        start.setX(row.right() - 4);
+    int menus = 0;
+    CPopupMenu::SetHook([&](QMenu &) -> QAction * {
+        ++menus;
+        return nullptr;
+    });
+
+    QTest::mousePress(tree.viewport(), Qt::MouseButton(button), {}, start);
+    const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 2);
+    QMouseEvent move(QEvent::MouseMove, to, tree.viewport()->mapToGlobal(to), Qt::NoButton,
+        Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &move);
+    QTest::mouseRelease(tree.viewport(), Qt::MouseButton(button), {}, to);
+    QCOMPARE(tree.drags, drags ? QList<quint64>{a} : QList<quint64>());
+    // A right drag opens no menu when the button is let go.
+    if (button == Qt::RightButton)
+        QCOMPARE(menus, 0);
+}
+
+void TestShellTreeUi::DropOnFolderLabel()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    MakeFolders(dir.path(), {"a", "b"});
+    QFile file(elsewhere.filePath("note.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    CShellTreeCtrl tree;
+    QVERIFY(ShowTree(tree, dir.path()));
+    const quint64 b = tree.TreeModel()->IdOfKey(dir.filePath("b"));
+    const QPoint point = LabelPoint(tree, dir.filePath("b"));
+
+    CDataObject data({CShellNamespace::LocalItem(QFile::encodeName(file.fileName()))});
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(point, offered, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(tree.viewport(), &enter);
+    QDragMoveEvent over(point, offered, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(tree.viewport(), &over);
+    QVERIFY(over.isAccepted());
+    QCOMPARE(over.dropAction(), Qt::CopyAction);
+    QCOMPARE(tree.DropHighlightItem(), b);
+
+    QDropEvent drop(point, offered, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(tree.viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_VERIFY(QFile::exists(dir.filePath("b/note.txt")));
+    QTRY_COMPARE(CFileOperationEngine::RunningCount(), 0);
+    QVERIFY(QFile::exists(file.fileName()));
+    QCOMPARE(tree.DropHighlightItem(), quint64(0));
 }
 
 QTEST_MAIN(TestShellTreeUi)
