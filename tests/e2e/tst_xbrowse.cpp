@@ -152,7 +152,8 @@ void TestXBrowse::f2RenamesFile()
     // Keyboard navigation: the last entry, then the one before it. A list
     // just entered has no current row, and any move key picks the first.
     Keys({"Home", "End"});
-    QVERIFY2(WaitForStatus(1, "77 Bytes") && StatusPane(2) == "1 / 5", qPrintable(m_run->Output()));
+    QVERIFY2(
+        WaitForStatus(1, "77 Bytes") && WaitForStatus(2, "1 / 5"), qPrintable(m_run->Output()));
     Keys({"Up"});
     QVERIFY2(WaitForStatus(1, "1000 Bytes"), qPrintable(m_run->Output()));
     // The list hands every key to the host first; its line shows that F2
