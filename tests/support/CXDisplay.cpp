@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 CXDisplay::~CXDisplay()
 {
     if (m_server.state() != QProcess::NotRunning) {
@@ -45,6 +48,8 @@ bool CXDisplay::Start(const QString &screen, int timeoutMs)
     m_server.setProgram(QStringLiteral("Xvfb"));
     m_server.setArguments({"-displayfd", "1", "-auth", m_dir.filePath("auth"), "-screen", "0",
         screen, "-dpi", "96", "-nolisten", "tcp", "-noreset"});
+    // A test that dies (a sanitizer abort, a time-out) takes its server along.
+    m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_server.start();
     if (!m_server.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
