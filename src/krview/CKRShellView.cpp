@@ -131,8 +131,18 @@ void CKRShellView::ApplyColors()
     take("GhostedColor", tree.hidden);
     take("CopyColor", tree.copied);
     take("CutColor", tree.cut);
-    // The list draws its states from the plug-in's maps; its plain text and
-    // background, like the tree's, come from the palette.
+    // The list draws from its own copy, so editing the plug-in's maps later
+    // does not recolour views already open.
+    CKRColorSettings listColors = m_list->ItemColors();
+    for (const char *name : {"DefaultTextColor", "EncryptedColor", "CompressedColor",
+             "ReadOnlyColor", "GhostedColor", "CutColor", "CopyColor", "NewContentColor"}) {
+        const QString key = QLatin1String(name);
+        if (colors->HasStateColor(key))
+            listColors.SetStateColor(key, colors->StateColor(key));
+    }
+    listColors.SetExtensionColors(colors->ExtensionColors());
+    m_list->SetItemColors(listColors);
+    // Plain text and background of both controls come from the palette.
     const QList<QWidget *> targets{m_tree, m_list->DetailsView(), m_list->IconView()};
     for (QWidget *target : targets) {
         QPalette palette = target->palette();

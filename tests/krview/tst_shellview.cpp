@@ -137,6 +137,7 @@ private Q_SLOTS:
     void everyCatalogueCommandIsMapped();
     void settingsAppliedAndSplitterRules();
     void colorsReachBothControls();
+    void listKeepsItsOwnColors();
     void clampedSettings_data();
     void clampedSettings();
     void fileCreatedWhileInactiveAppearsOnActivation();
@@ -487,6 +488,36 @@ void TestShellView::colorsReachBothControls()
         QCOMPARE(list->palette().color(QPalette::Base), QColor(10, 20, 30));
         QCOMPARE(list->palette().color(QPalette::Text), QColor(40, 50, 60));
     }
+}
+
+// Each view's list draws from the copy it took when it first showed: a
+// later change of the plug-in's maps reaches only views made afterwards.
+void TestShellView::listKeepsItsOwnColors()
+{
+    CKRColorSettings colors;
+    colors.SetStateColor("ReadOnlyColor", QColor(1, 1, 1));
+    colors.SetStateColor("NewContentColor", QColor(2, 2, 2));
+    colors.SetExtensionColor("jpg", QColor(3, 3, 3));
+    CKRColorSettings::SetInstance(&colors);
+    auto first = MakeView("A", false);
+    colors.SetStateColor("ReadOnlyColor", QColor(4, 4, 4));
+    colors.SetExtensionColors({{"png", QColor(5, 5, 5)}});
+    auto second = MakeView("A", false);
+    CKRColorSettings::SetInstance(nullptr);
+
+    QColor ext;
+    const CKRColorSettings &kept = first->List()->ItemColors();
+    QCOMPARE(kept.StateColor("ReadOnlyColor"), QColor(1, 1, 1));
+    QCOMPARE(kept.StateColor("NewContentColor"), QColor(2, 2, 2));
+    QVERIFY(kept.ExtensionColor("jpg", ext));
+    QCOMPARE(ext, QColor(3, 3, 3));
+    QVERIFY(!kept.ExtensionColor("png", ext));
+
+    const CKRColorSettings &later = second->List()->ItemColors();
+    QCOMPARE(later.StateColor("ReadOnlyColor"), QColor(4, 4, 4));
+    QVERIFY(!later.ExtensionColor("jpg", ext));
+    QVERIFY(later.ExtensionColor("png", ext));
+    QCOMPARE(ext, QColor(5, 5, 5));
 }
 
 void TestShellView::clampedSettings_data()

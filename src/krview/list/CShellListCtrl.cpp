@@ -55,6 +55,8 @@ constexpr int kColumnWidth = 150;
 constexpr int kListColumnWidth = 230;
 constexpr int kLastColumn = 499;
 constexpr int kTileLines = 4;
+// Room for a tile's lines beside its check box and icon.
+constexpr int kTileTextWidth = 194;
 constexpr int kTypeInteger = 2;
 constexpr int kNoValidationCode = 3;
 
@@ -848,6 +850,18 @@ void CShellListCtrl::NotifyOwner()
 
 // ---- icon modes and layouts ------------------------------------------------
 
+const CKRColorSettings &CShellListCtrl::ItemColors() const
+{
+    return m_delegate->Colors();
+}
+
+void CShellListCtrl::SetItemColors(const CKRColorSettings &colors)
+{
+    m_delegate->SetColors(colors);
+    m_tree->viewport()->update();
+    m_listView->viewport()->update();
+}
+
 void CShellListCtrl::SetIconMode(int mode)
 {
     mode = qBound(0, mode, 3);
@@ -934,7 +948,8 @@ void CShellListCtrl::UpdateViewGeometry()
         grid = QSize(qMax(nameWidth, px + 40), qMax(px, line) + 6);
         break;
     case LayoutTile:
-        grid = QSize(px + 8 + 200, qMax(px, kTileLines * line) + 10);
+        grid = QSize(CShellListDelegate::TileDecorationWidth(m_listView, px) + kTileTextWidth,
+            qMax(px, kTileLines * line) + 10);
         break;
     default:
         break;
@@ -1234,18 +1249,8 @@ QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
     if (!cell.isValid())
         return {};
     if (m_layout == LayoutTile) {
-        // The tile's icon and lines fill its cell.
-        const QRect r = cell.adjusted(4, 4, -4, -4);
-        if (!textOnly)
-            return r;
-        // The name is the first of the lines, which stand centred.
-        int lines = 1;
-        for (int column = 1; column <= kTileLines - 1; ++column)
-            lines += m_columns.ModelColumnOf(column) >= 0 ? 1 : 0;
-        const int line = view->fontMetrics().height();
-        return QRect(r.left() + view->iconSize().width() + 6,
-            r.top() + qMax(0, (r.height() - line * lines) / 2),
-            r.width() - view->iconSize().width() - 6, line);
+        // The tile's check box, icon and lines fill its cell.
+        return textOnly ? m_delegate->TileGeometry(view, index).name : cell.adjusted(4, 4, -4, -4);
     }
     QStyleOptionViewItem opt;
     opt.initFrom(view);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CKRColorSettings;
 class CListRename;
 class CListUndo;
 class CListClipboardMarks;
@@ -181,6 +182,13 @@ public:
     CListClipboardMarks *ClipboardMarks() const { return m_clipboardMarks; }
     CListStatusText *StatusText() const { return m_statusText; }
     CListInfoTip *InfoTip() const { return m_infoTip; }
+    CShellListDelegate *Delegate() const { return m_delegate; }
+
+    // The state and extension colours the items are drawn with. The list
+    // keeps its own copy: the view hands it one when it first shows, and
+    // later changes of the plug-in's maps leave it alone.
+    const CKRColorSettings &ItemColors() const;
+    void SetItemColors(const CKRColorSettings &colors);
 
 Q_SIGNALS:
     // An enumeration on a worker has filled the list (or failed).

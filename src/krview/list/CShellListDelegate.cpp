@@ -6,11 +6,16 @@
 #include "krview/CKRColorSettings.h"
 #include "shellkit/CShellNamespace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 constexpr int kTileTextColumns = 3;
+constexpr int kTileMargin = 4;
+constexpr int kCheckGap = 4;
+constexpr int kTextGap = 6;
 } // namespace
 
 CShellListDelegate::CShellListDelegate(CShellListCtrl *list)
@@ -28,6 +33,50 @@ void CShellListDelegate::paint(
     QStyledItemDelegate::paint(painter, option, index);
 }
 
+int CShellListDelegate::TileDecorationWidth(const QWidget *widget, int iconEdge)
+{
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return 2 * kTileMargin + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget)
+        + kCheckGap + iconEdge + kTextGap;
+}
+
+CShellListDelegate::TileParts CShellListDelegate::TileGeometry(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const QRect r = option.rect.adjusted(kTileMargin, kTileMargin, -kTileMargin, -kTileMargin);
+    TileParts parts;
+    int left = r.left();
+    if (index.data(Qt::CheckStateRole).isValid()) {
+        const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+            style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+        parts.check = QRect(QPoint(left, r.top() + (r.height() - box.height()) / 2), box);
+        left = parts.check.right() + 1 + kCheckGap;
+    }
+    const QSize iconSize = option.decorationSize;
+    parts.icon = QRect(QPoint(left, r.top() + (r.height() - iconSize.height()) / 2), iconSize);
+    for (int column = 1; column <= kTileTextColumns; ++column)
+        parts.lines += m_list->ColumnModel().ModelColumnOf(column) >= 0 ? 1 : 0;
+    const int line = QFontMetrics(option.font).height();
+    const int textLeft = parts.icon.right() + 1 + kTextGap;
+    parts.name = QRect(textLeft, r.top() + qMax(0, (r.height() - line * parts.lines) / 2),
+        qMax(0, r.right() + 1 - textLeft), line);
+    return parts;
+}
+
+CShellListDelegate::TileParts CShellListDelegate::TileGeometry(
+    const QAbstractItemView *view, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(view);
+    opt.widget = view;
+    opt.rect = view->visualRect(index);
+    opt.font = view->font();
+    opt.decorationSize = view->iconSize();
+    return TileGeometry(opt, index);
+}
+
 void CShellListDelegate::PaintTile(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -35,24 +84,38 @@ void CShellListDelegate::PaintTile(
     initStyleOption(&opt, index);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    // Background and selection only; icon and lines are laid out here.
-    opt.text.clear();
-    opt.icon = QIcon();
-    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const TileParts parts = TileGeometry(opt, index);
+    // Background and selection only; check box, icon and lines are laid out here.
+    QStyleOptionViewItem back = opt;
+    back.text.clear();
+    back.icon = QIcon();
+    back.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    style->drawControl(QStyle::CE_ItemViewItem, &back, painter, widget);
 
-    const QRect r = option.rect.adjusted(4, 4, -4, -4);
-    const QSize iconSize = option.decorationSize;
+    if (parts.check.isValid()) {
+        QStyleOptionViewItem box = opt;
+        box.rect = parts.check;
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
     const QVariant decoration = index.data(Qt::DecorationRole);
     QPixmap pixmap;
     if (decoration.canConvert<QPixmap>())
         pixmap = decoration.value<QPixmap>();
     else if (decoration.canConvert<QIcon>())
-        pixmap = decoration.value<QIcon>().pixmap(iconSize);
-    const QRect iconRect(r.left(), r.top() + (r.height() - iconSize.height()) / 2, iconSize.width(),
-        iconSize.height());
-    if (!pixmap.isNull())
-        painter->drawPixmap(iconRect, pixmap);
+        pixmap = decoration.value<QIcon>().pixmap(parts.icon.size());
+    if (!pixmap.isNull()) {
+        // Thumbnails keep their proportions inside the icon's square.
+        const QSize fitted = pixmap.size().scaled(parts.icon.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(),
+            pixmap.width() <= parts.icon.width() && pixmap.height() <= parts.icon.height()
+                ? pixmap.size()
+                : fitted);
+        target.moveCenter(parts.icon.center());
+        painter->drawPixmap(target, pixmap);
+    }
 
     QStringList lines{index.data(Qt::DisplayRole).toString()};
     const CShellListModel *model = m_list->Model();
@@ -62,11 +125,13 @@ void CShellListDelegate::PaintTile(
             continue;
         const QModelIndex cell = model->index(index.row(), modelColumn);
         m_list->OnCellPainted(cell);
-        lines.append(cell.data(Qt::DisplayRole).toString());
+        // An empty text leaves no gap between the lines that have one.
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty())
+            lines.append(text);
     }
     const QFontMetrics fm(opt.font);
-    QRect textRect(iconRect.right() + 6, r.top(), r.right() - iconRect.right() - 6, fm.height());
-    textRect.moveTop(r.top() + qMax(0, (r.height() - fm.height() * int(lines.size())) / 2));
+    QRect textRect = parts.name;
     painter->save();
     painter->setFont(opt.font);
     const bool selected = opt.state & QStyle::State_Selected;
@@ -82,6 +147,26 @@ void CShellListDelegate::PaintTile(
     painter->restore();
 }
 
+bool CShellListDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const bool mouse = event->type() == QEvent::MouseButtonPress
+        || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseButtonDblClick;
+    if (!m_tile || !mouse || index.column() != 0
+        || !(model->flags(index) & Qt::ItemIsUserCheckable))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto *press = static_cast<QMouseEvent *>(event);
+    const QRect check = TileGeometry(option, index).check;
+    if (press->button() != Qt::LeftButton || !check.contains(press->position().toPoint()))
+        return false;
+    // Press and double click on the box are its own, like the base class's.
+    if (event->type() != QEvent::MouseButtonRelease)
+        return true;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
 void CShellListDelegate::initStyleOption(
     QStyleOptionViewItem *option, const QModelIndex &index) const
 {
@@ -89,17 +174,14 @@ void CShellListDelegate::initStyleOption(
     const LISTITEMINFO *info = m_list->Model()->At(index.row());
     if (!info)
         return;
-    static const CKRColorSettings defaults;
-    const CKRColorSettings *colors = CKRColorSettings::Instance();
     const CShellItem &item = info->item;
     // Items of the computer folder are drives: their read-only flag is the
     // volume's, not the item's.
     const bool driveRoot = item.Name() == QLatin1String("/")
         || (m_list->HasFolder()
             && CShellNamespace::KindOf(m_list->Folder()) == CShellNamespace::Kind::Computer);
-    const CListItemColors::Result look
-        = CListItemColors::Compute(colors ? *colors : defaults, item.Name(), item.Attributes(),
-            driveRoot, info->isNew != 0, m_list->ClipboardMarkOf(*info));
+    const CListItemColors::Result look = CListItemColors::Compute(m_colors, item.Name(),
+        item.Attributes(), driveRoot, info->isNew != 0, m_list->ClipboardMarkOf(*info));
     option->palette.setColor(QPalette::Text, look.text);
     if (look.background.isValid())
         option->backgroundBrush = look.background;
@@ -112,5 +194,13 @@ QSize CShellListDelegate::sizeHint(
 {
     if (m_itemSize.isValid())
         return m_itemSize;
-    return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    // Rows are as high as their first one: the icon's room counts while
+    // the icon is still being fetched, or rows stay too low for it.
+    if (index.column() == 0)
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
 }

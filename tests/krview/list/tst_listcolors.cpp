@@ -37,7 +37,7 @@ private:
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        CKRColorSettings::SetInstance(&m_colors);
+        list.SetItemColors(m_colors);
         list.resize(500, 300);
         list.SetLayout(CShellListCtrl::LayoutDetails);
         QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
@@ -142,7 +142,6 @@ private Q_SLOTS:
         const int jpg = list.Model()->At(0)->item.Name() == QLatin1String("a.jpg") ? 0 : 1;
         QCOMPARE(colorAtEnd(jpg), kJpg);
         QVERIFY(colorAtEnd(1 - jpg) != kJpg);
-        CKRColorSettings::SetInstance(nullptr);
     }
 
     // An item cut to the clipboard is painted in the cut colour, in bold;
@@ -190,7 +189,6 @@ private Q_SLOTS:
         QVERIFY(inkPixels(cut) > unmarkedInk);
         QGuiApplication::clipboard()->clear();
         QCOMPARE(cutPixels(cut), 0);
-        CKRColorSettings::SetInstance(nullptr);
     }
 };
 
