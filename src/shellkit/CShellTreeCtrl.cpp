@@ -44,6 +44,7 @@ const QEvent::Type kIconEvent = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kSettledEvent = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kRootCheckedEvent = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kShellChangeEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kWorkerErrorEvent = QEvent::Type(QEvent::registerEventType());
 using T = CShellNamespace;
 constexpr std::chrono::milliseconds kSettleDelay(3000);
 
@@ -155,16 +156,39 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     : QTreeView(parent)
     , m_model(new CShellTreeModel(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, kShellChangeEvent))
-    , m_enumWorker([this](EnumRequest &request) { Enumerate(this, request); },
+    , m_enumWorker(
+          [this](EnumRequest &request) {
+              const quint64 id = request.id;
+              try {
+                  Enumerate(this, request);
+              } catch (...) {
+                  // The folder ends up listed as empty rather than waiting.
+                  auto *listed = new CListedEvent;
+                  listed->request.id = id;
+                  QCoreApplication::postEvent(this, listed);
+                  ReportWorkerError(this, "CShellTreeCtrl::EnumThread");
+              }
+          },
           std::chrono::milliseconds(5000))
-    , m_validateWorker([this](ValidateRequest &request) { Validate(this, request); },
+    , m_validateWorker(
+          [this](ValidateRequest &request) {
+              try {
+                  Validate(this, request);
+              } catch (...) {
+                  ReportWorkerError(this, "CShellTreeCtrl::DeleteThread");
+              }
+          },
           std::chrono::milliseconds(5000))
     , m_iconWorker(
           [this](IconRequest &request) {
-              auto *answer = new CNodeEvent(kIconEvent, request.id);
-              answer->value
-                  = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
-              QCoreApplication::postEvent(this, answer);
+              try {
+                  auto *answer = new CNodeEvent(kIconEvent, request.id);
+                  answer->value
+                      = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
+                  QCoreApplication::postEvent(this, answer);
+              } catch (...) {
+                  ReportWorkerError(this, "CShellTreeCtrl::IconThread");
+              }
           },
           std::chrono::milliseconds(2000))
     , m_settleWorker(
@@ -247,6 +271,13 @@ void CShellTreeCtrl::Enumerate(QObject *target, EnumRequest &request)
     });
     listed->request = std::move(request);
     QCoreApplication::postEvent(target, listed);
+}
+
+void CShellTreeCtrl::ReportWorkerError(QObject *target, const char *worker)
+{
+    auto *error = new CNodeEvent(kWorkerErrorEvent, 0);
+    error->path = QString::fromLatin1(worker);
+    QCoreApplication::postEvent(target, error);
 }
 
 void CShellTreeCtrl::Validate(QObject *target, ValidateRequest &request)
@@ -337,6 +368,11 @@ bool CShellTreeCtrl::event(QEvent *event)
         OnListed(*static_cast<CListedEvent *>(event));
         return true;
     }
+    if (type == kWorkerErrorEvent) {
+        CMessageBox::Show(
+            this, static_cast<CNodeEvent *>(event)->path, QMessageBox::Ok, QMessageBox::Critical);
+        return true;
+    }
     if (type == kValidatedEvent || type == kIconEvent || type == kSettledEvent
         || type == kRootCheckedEvent) {
         OnNodeEvent(*static_cast<CNodeEvent *>(event));
@@ -354,8 +390,13 @@ void CShellTreeCtrl::OnNodeEvent(const CNodeEvent &answer)
     const QEvent::Type type = answer.type();
     if (type == kSettledEvent) {
         // Only the last change's settle counts: earlier ones were overtaken.
-        if (answer.id == m_changeSerial)
+        if (answer.id != m_changeSerial)
+            return;
+        try {
             RefreshTree();
+        } catch (...) {
+            CMessageBox::Show(this, QStringLiteral("ShellTree OnShellChange failed"));
+        }
         return;
     }
     if (type == kRootCheckedEvent) {

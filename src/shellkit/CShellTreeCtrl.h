@@ -210,6 +210,8 @@ private:
     // Worker side: they touch no widget and only post to target.
     static void Enumerate(QObject *target, EnumRequest &request);
     static void Validate(QObject *target, ValidateRequest &request);
+    // A worker's failure is told on the UI thread, named by the worker.
+    static void ReportWorkerError(QObject *target, const char *worker);
     static QString CleanPath(const QString &path);
     void RequestChildren(quint64 id, bool expandAfter, bool selectAfter, const QString &target);
     void RefreshExpanded(quint64 id);
