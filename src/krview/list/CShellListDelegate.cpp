@@ -85,12 +85,24 @@ void CShellListDelegate::PaintTile(
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     const TileParts parts = TileGeometry(opt, index);
-    // Background and selection only; check box, icon and lines are laid out here.
-    QStyleOptionViewItem back = opt;
-    back.text.clear();
-    back.icon = QIcon();
-    back.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    style->drawControl(QStyle::CE_ItemViewItem, &back, painter, widget);
+    // A selected tile is highlighted whole: the style would mark only its
+    // text and icon, which the tile lays out itself.
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled)
+        ? QPalette::Disabled
+        : (opt.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive);
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected)
+        painter->fillRect(opt.rect, opt.palette.brush(group, QPalette::Highlight));
+    else if (opt.backgroundBrush.style() != Qt::NoBrush)
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        focus.backgroundColor
+            = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
 
     if (parts.check.isValid()) {
         QStyleOptionViewItem box = opt;
@@ -134,12 +146,11 @@ void CShellListDelegate::PaintTile(
     QRect textRect = parts.name;
     painter->save();
     painter->setFont(opt.font);
-    const bool selected = opt.state & QStyle::State_Selected;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QPalette::ColorRole role = selected
             ? QPalette::HighlightedText
             : (i == 0 ? QPalette::Text : QPalette::PlaceholderText);
-        painter->setPen(opt.palette.color(role));
+        painter->setPen(opt.palette.color(group, role));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
             fm.elidedText(lines[i], Qt::ElideRight, textRect.width()));
         textRect.translate(0, fm.height());

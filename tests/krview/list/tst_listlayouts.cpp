@@ -110,6 +110,22 @@ private Q_SLOTS:
         QCOMPARE(index.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     }
 
+    // A selected tile is highlighted over its whole cell, not only a strip.
+    void TileSelection()
+    {
+        CShellListCtrl list;
+        Show(list, CShellListCtrl::LayoutTile, CShellListCtrl::IconLarge);
+        QAbstractItemView *view = list.ActiveView();
+        const QModelIndex index = list.Model()->index(1, 0);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        const QRect cell = view->visualRect(index);
+        const QImage image = view->viewport()->grab().toImage();
+        const QColor corner = image.pixelColor(cell.right() - 6, cell.bottom() - 6);
+        QVERIFY2(corner == view->palette().color(QPalette::Active, QPalette::Highlight)
+                || corner == view->palette().color(QPalette::Inactive, QPalette::Highlight),
+            qPrintable(corner.name()));
+    }
+
     void ItemCells_data()
     {
         QTest::addColumn<int>("layout");
