@@ -702,6 +702,17 @@ void CShellTreeCtrl::currentChanged(const QModelIndex &current, const QModelInde
     NotifyOwner(ItemFolder(m_model->IdOf(current)));
 }
 
+void CShellTreeCtrl::dataChanged(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // The expand button lies left of the item's rectangle, which is all the
+    // view repaints by itself: a corrected button must show too.
+    const QRect rows = visualRect(topLeft).united(visualRect(bottomRight));
+    if (!rows.isEmpty())
+        viewport()->update(QRect(0, rows.top(), viewport()->width(), rows.height()));
+}
+
 // ---- mouse, menus, commands ------------------------------------------------
 
 bool CShellTreeCtrl::OnItemLeftPress(quint64, QMouseEvent *)
