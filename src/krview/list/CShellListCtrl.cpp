@@ -114,6 +114,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     (void)ListChangeNotify();
     (void)CListEnumJob::EventType();
 
+    m_model->SetKeyFunction([this](const CShellItem &item) { return ItemKey(&item); });
     m_model->SetImageProvider([this](const LISTITEMINFO &info) -> QVariant {
         // Cut items look like hidden ones: faded.
         const bool cut = ClipboardMarkOf(info) & CListItemColors::MarkCut;
@@ -594,7 +595,7 @@ void CShellListCtrl::MergeBatch(QList<CShellItem> &batch, MergeState &state)
             continue;
         auto info = std::make_unique<LISTITEMINFO>();
         info->item = std::move(item);
-        info->isNew = 1;
+        info->isNew = true;
         state.added.push_back(std::move(info));
         state.keys.append(std::move(key));
     }

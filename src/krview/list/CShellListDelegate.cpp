@@ -192,7 +192,7 @@ void CShellListDelegate::initStyleOption(
         || (m_list->HasFolder()
             && CShellNamespace::KindOf(m_list->Folder()) == CShellNamespace::Kind::Computer);
     const CListItemColors::Result look = CListItemColors::Compute(m_colors, item.Name(),
-        item.Attributes(), driveRoot, info->isNew != 0, m_list->ClipboardMarkOf(*info));
+        item.Attributes(), driveRoot, info->isNew, m_list->ClipboardMarkOf(*info));
     option->palette.setColor(QPalette::Text, look.text);
     if (look.background.isValid())
         option->backgroundBrush = look.background;

@@ -54,8 +54,6 @@ void CShellListModel::Append(
     // Count what is really added first: begin/endInsertRows must agree.
     std::vector<std::unique_ptr<LISTITEMINFO>> accepted;
     accepted.reserve(records.size());
-    QStringList acceptedKeys;
-    acceptedKeys.reserve(keys.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const QString &key = keys[qsizetype(i)];
         // Taken now, so two equal keys in one batch keep one row.
@@ -63,9 +61,7 @@ void CShellListModel::Append(
         if (slot)
             continue;
         slot = records[i].get();
-        records[i]->key = key;
         accepted.push_back(std::move(records[i]));
-        acceptedKeys.append(key);
     }
     if (accepted.empty())
         return;
@@ -104,11 +100,8 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
         RemoveRow(RowOfId(other->id));
         row = RowOfId(id);
     }
-    const auto it = m_map.constFind(info->key);
-    if (it != m_map.constEnd() && it.value() == info)
-        m_map.erase(it);
+    Unmap(*info, KeyOf(info->item));
     info->item = item;
-    info->key = key;
     m_map.insert(key, info);
     info->texts.fill(QString());
     if (!info->texts.isEmpty())
@@ -122,10 +115,30 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
 
 void CShellListModel::Forget(const LISTITEMINFO &info)
 {
-    const auto it = m_map.constFind(info.key);
-    if (it != m_map.constEnd() && it.value() == &info)
-        m_map.erase(it);
+    Unmap(info, KeyOf(info.item));
     m_idToRow[size_t(info.id - m_idBase)] = -1;
+}
+
+void CShellListModel::Unmap(const LISTITEMINFO &info, const QString &key)
+{
+    const auto it = m_map.constFind(key);
+    if (it != m_map.constEnd() && it.value() == &info) {
+        m_map.erase(it);
+        return;
+    }
+    // The key no longer derives to what it was mapped under (a folder whose
+    // parsing names changed): never leave the map pointing at a freed record.
+    for (auto scan = m_map.begin(); scan != m_map.end(); ++scan) {
+        if (scan.value() == &info) {
+            m_map.erase(scan);
+            return;
+        }
+    }
+}
+
+QString CShellListModel::KeyOf(const CShellItem &item) const
+{
+    return m_keyOf ? m_keyOf(item) : item.Name();
 }
 
 int CShellListModel::RemoveIds(const QList<int> &ids)
@@ -307,7 +320,7 @@ QVariant CShellListModel::data(const QModelIndex &index, int role) const
     case ItemIdRole:
         return info->id;
     case IsNewRole:
-        return info->isNew;
+        return int(info->isNew);
     default:
         return {};
     }

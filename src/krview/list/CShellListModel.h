@@ -31,6 +31,10 @@ public:
 
     void SetFolder(const CShellFolder *folder) { m_folder = folder; }
     void SetImageProvider(ImageProvider provider) { m_imageProvider = std::move(provider); }
+    // The key a record is mapped under, from its item; the item's name
+    // until set.
+    using KeyFunction = std::function<QString(const CShellItem &)>;
+    void SetKeyFunction(KeyFunction keyOf) { m_keyOf = std::move(keyOf); }
 
     // Deletes every record; ids go on from where they were.
     void Clear();
@@ -88,10 +92,14 @@ private:
     void RebuildIdIndex(int fromRow);
     // Drops the record's map entry and id; the caller removes the row.
     void Forget(const LISTITEMINFO &info);
+    // Drops the map entry of the record, which is mapped under key.
+    void Unmap(const LISTITEMINFO &info, const QString &key);
+    QString KeyOf(const CShellItem &item) const;
 
     const CColDispInfo *m_columns;
     const CShellFolder *m_folder = nullptr;
     ImageProvider m_imageProvider;
+    KeyFunction m_keyOf;
     std::vector<std::unique_ptr<LISTITEMINFO>> m_rows;
     QHash<QString, LISTITEMINFO *> m_map;
     // Row of every id from m_idBase on (ids of the shown folder only), -1

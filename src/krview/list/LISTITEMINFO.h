@@ -8,13 +8,14 @@
 // thread; the record itself never leaves it.
 struct LISTITEMINFO
 {
+    // A folder has as many of these as files: keep the record small (its
+    // item key is derived from the item, not stored).
     CShellItem item;
-    QString key; // the item key it is mapped under
     int id = 0;
-    int isNew = 0;
     int overlay = 0;
     // Index into the image list in use; -1 while none is known yet.
     int image = -1;
+    bool isNew = false;
     bool imageRequested = false;
     bool checked = false;
     // Texts by model column once known; the name column starts with the

@@ -106,7 +106,7 @@ void tst_ChangeTracking::burstGivesOneRefresh()
     QCOMPARE(list.Model()->At(1)->item.Name(), before[1]);
     for (int row = 2; row < 12; ++row) {
         QVERIFY(list.Model()->At(row)->item.Name().startsWith(QLatin1String("new")));
-        QCOMPARE(list.Model()->At(row)->isNew, 1);
+        QVERIFY(list.Model()->At(row)->isNew);
     }
 }
 

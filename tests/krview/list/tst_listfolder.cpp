@@ -150,9 +150,9 @@ void tst_ListFolder::refreshMerge()
     for (int row = 0; row < 5; ++row) {
         const LISTITEMINFO *info = list.Model()->At(row);
         QCOMPARE(info->id, ids.value(info->item.Name()));
-        QCOMPARE(info->isNew, 0);
+        QVERIFY(!info->isNew);
     }
-    QCOMPARE(list.Model()->At(5)->isNew, 1);
+    QVERIFY(list.Model()->At(5)->isNew);
     QVERIFY(list.Model()->At(5)->id > ids.value("readme"));
 
     list.RunValidation();
@@ -334,7 +334,7 @@ void tst_ListFolder::fileOperationNotify()
     QCoreApplication::processEvents();
     // A refresh without re-sort: the new item is appended as new.
     QCOMPARE(Names(list), (QStringList{"a", "b"}));
-    QCOMPARE(list.Model()->At(1)->isNew, 1);
+    QVERIFY(list.Model()->At(1)->isNew);
     QCOMPARE(list.m_validations.size(), validations);
     if (validations)
         QCOMPARE(list.m_validations.front(), false); // texts are updated
@@ -436,7 +436,7 @@ void tst_ListFolder::workerEnumeration()
     list.RefreshItems(true, true, false, true);
     QVERIFY(finished.wait(5000));
     QCOMPARE(Names(list), (QStringList{"a", "b", "c", "d"}));
-    QCOMPARE(list.Model()->At(3)->isNew, 1);
+    QVERIFY(list.Model()->At(3)->isNew);
     finished.clear();
 
     // A late answer for a folder left meanwhile is dropped.

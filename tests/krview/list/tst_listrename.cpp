@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(after >= 0);
         const LISTITEMINFO *info = list.Model()->At(after);
         QCOMPARE(info->item.Name(), shown);
-        QCOMPARE(info->key, shown);
+        QCOMPARE(list.ItemKey(&info->item), shown);
         QCOMPARE(list.Model()->Find(shown), info);
         QCOMPARE(list.Model()->index(after, 0).data().toString(), shown);
         QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
