@@ -151,12 +151,11 @@ std::vector<int> CNameSortKey::SortedOrder(
     };
     const size_t n = size_t(qMax(0, count));
     std::vector<Entry> entries(n);
-    // Asked for once each: the names share their data with the items.
-    std::vector<QString> names(n);
+    // Names are not kept beside the entries (a large folder's sort would
+    // hold one more string per item): only runs of equal prefixes ask again.
     for (size_t i = 0; i < n; ++i) {
-        names[i] = name(int(i));
         Entry &e = entries[i];
-        Pack(names[i], isFolder(int(i)), &e.hi, &e.mid, &e.lo);
+        Pack(name(int(i)), isFolder(int(i)), &e.hi, &e.mid, &e.lo);
         e.index = int(i);
     }
     auto prefixLess = [](const Entry &a, const Entry &b) {
@@ -175,6 +174,7 @@ std::vector<int> CNameSortKey::SortedOrder(
         size_t offset;
         qsizetype length;
         int index;
+        QString name;
     };
     std::u16string arena;
     std::vector<Full> run;
@@ -193,11 +193,13 @@ std::vector<int> CNameSortKey::SortedOrder(
         run.clear();
         for (size_t i = begin; i < end; ++i) {
             const size_t offset = arena.size();
-            KeyUnits(names[size_t(entries[i].index)], [&arena](char16_t u) {
+            QString full = name(entries[i].index);
+            KeyUnits(full, [&arena](char16_t u) {
                 arena.push_back(u);
                 return true;
             });
-            run.push_back({offset, qsizetype(arena.size() - offset), entries[i].index});
+            run.push_back(
+                {offset, qsizetype(arena.size() - offset), entries[i].index, std::move(full)});
         }
         const char16_t *base = arena.data();
         std::sort(run.begin(), run.end(), [&](const Full &a, const Full &b) {
@@ -205,9 +207,7 @@ std::vector<int> CNameSortKey::SortedOrder(
                               .compare(QStringView(base + b.offset, b.length));
             if (r != 0)
                 return r < 0;
-            const QString &nameA = names[size_t(a.index)];
-            const QString &nameB = names[size_t(b.index)];
-            return nameA != nameB && CShellName::ToBytes(nameA) < CShellName::ToBytes(nameB);
+            return a.name != b.name && CShellName::ToBytes(a.name) < CShellName::ToBytes(b.name);
         });
         for (const Full &f : run)
             order.push_back(f.index);

@@ -748,13 +748,17 @@ void CShellListCtrl::SortItems()
         // prefixes compared as integers, full keys made only where prefixes
         // tie, is what makes large folders sort fast and small. The order is total, so descending
         // is the ascending order reversed.
-        const std::vector<int> sorted = CNameSortKey::SortedOrder(
-            m_model->RowCount(), [this, f](int row) { return f->SortName(m_model->At(row)->item); },
-            [this](int row) { return m_model->At(row)->item.IsFolder(); });
         std::vector<LISTITEMINFO *> order;
-        order.reserve(sorted.size());
-        for (int index : sorted)
-            order.push_back(m_model->At(index));
+        {
+            // Gone before the rows are reordered, which has its own lists.
+            const std::vector<int> sorted = CNameSortKey::SortedOrder(
+                m_model->RowCount(),
+                [this, f](int row) { return f->SortName(m_model->At(row)->item); },
+                [this](int row) { return m_model->At(row)->item.IsFolder(); });
+            order.reserve(sorted.size());
+            for (int index : sorted)
+                order.push_back(m_model->At(index));
+        }
         if (!m_ascending)
             std::reverse(order.begin(), order.end());
         m_model->ApplyOrder(order);

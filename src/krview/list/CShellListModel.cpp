@@ -206,13 +206,11 @@ void CShellListModel::ApplyOrder(const std::vector<LISTITEMINFO *> &order)
     for (const QModelIndex &i : before)
         idsBefore.append(At(i.row()) ? At(i.row())->id : 0);
 
-    std::vector<std::unique_ptr<LISTITEMINFO>> rows;
-    rows.reserve(m_rows.size());
+    // In place: a second row vector would add to the peak of a large sort.
     for (auto &r : m_rows)
         (void)r.release();
-    for (LISTITEMINFO *p : order)
-        rows.emplace_back(p);
-    m_rows.swap(rows);
+    for (size_t row = 0; row < order.size(); ++row)
+        m_rows[row].reset(order[row]);
     RebuildIdIndex(0);
 
     QModelIndexList after;
