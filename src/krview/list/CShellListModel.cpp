@@ -11,7 +11,9 @@ constexpr int kRightAlignedType = 2; // state & 0xF: integer
 } // namespace
 
 CShellListModel::CShellListModel(const CColDispInfo *columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(columns)
+    : QAbstractTableModel(parent)
+    , m_columns(columns)
+    , m_map([this](const LISTITEMINFO &info) { return KeyOf(info.item); })
 { }
 
 CShellListModel::~CShellListModel() = default;
@@ -20,7 +22,7 @@ void CShellListModel::Clear()
 {
     beginResetModel();
     m_rows.clear();
-    m_map.clear();
+    m_map.Clear();
     m_idToRow.clear();
     m_idBase = m_nextId;
     endResetModel();
@@ -50,17 +52,15 @@ void CShellListModel::Append(
         m_rows.reserve(std::max(needed, 2 * m_rows.capacity()));
         m_idToRow.reserve(std::max(needed, 2 * m_idToRow.capacity()));
     }
-    m_map.reserve(m_map.size() + qsizetype(records.size()));
+    m_map.Reserve(size_t(m_map.Size()) + records.size());
     // Count what is really added first: begin/endInsertRows must agree.
     std::vector<std::unique_ptr<LISTITEMINFO>> accepted;
     accepted.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const QString &key = keys[qsizetype(i)];
         // Taken now, so two equal keys in one batch keep one row.
-        LISTITEMINFO *&slot = m_map[key];
-        if (slot)
+        if (m_map.Insert(key, records[i].get()) != records[i].get())
             continue;
-        slot = records[i].get();
         accepted.push_back(std::move(records[i]));
     }
     if (accepted.empty())
@@ -92,7 +92,7 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
     LISTITEMINFO *info = At(row);
     if (!info)
         return false;
-    LISTITEMINFO *other = m_map.value(key, nullptr);
+    LISTITEMINFO *other = m_map.Find(key);
     if (other && other != info) {
         // Left from an item of that name that no longer exists: the rename
         // replaced nothing.
@@ -100,9 +100,9 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
         RemoveRow(RowOfId(other->id));
         row = RowOfId(id);
     }
-    Unmap(*info, KeyOf(info->item));
+    m_map.Remove(KeyOf(info->item), info);
     info->item = item;
-    m_map.insert(key, info);
+    m_map.Insert(key, info);
     info->texts.fill(QString());
     if (!info->texts.isEmpty())
         info->texts[0] = NameText(*info);
@@ -115,25 +115,8 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
 
 void CShellListModel::Forget(const LISTITEMINFO &info)
 {
-    Unmap(info, KeyOf(info.item));
+    m_map.Remove(KeyOf(info.item), &info);
     m_idToRow[size_t(info.id - m_idBase)] = -1;
-}
-
-void CShellListModel::Unmap(const LISTITEMINFO &info, const QString &key)
-{
-    const auto it = m_map.constFind(key);
-    if (it != m_map.constEnd() && it.value() == &info) {
-        m_map.erase(it);
-        return;
-    }
-    // The key no longer derives to what it was mapped under (a folder whose
-    // parsing names changed): never leave the map pointing at a freed record.
-    for (auto scan = m_map.begin(); scan != m_map.end(); ++scan) {
-        if (scan.value() == &info) {
-            m_map.erase(scan);
-            return;
-        }
-    }
 }
 
 QString CShellListModel::KeyOf(const CShellItem &item) const

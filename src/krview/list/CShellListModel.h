@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CColDispInfo.h"
+#include "CListKeyIndex.h"
 #include "LISTITEMINFO.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,13 +53,13 @@ public:
     int RemoveIds(const QList<int> &ids);
 
     int RowCount() const { return int(m_rows.size()); }
-    int MapSize() const { return int(m_map.size()); }
+    int MapSize() const { return m_map.Size(); }
     LISTITEMINFO *At(int row) const
     {
         return row >= 0 && row < RowCount() ? m_rows[row].get() : nullptr;
     }
     int RowOfId(int id) const;
-    LISTITEMINFO *Find(const QString &key) const { return m_map.value(key, nullptr); }
+    LISTITEMINFO *Find(const QString &key) const { return m_map.Find(key); }
     int NextId() const { return m_nextId; }
 
     // Stable sort of all rows; the id index and persistent indexes follow.
@@ -92,8 +92,6 @@ private:
     void RebuildIdIndex(int fromRow);
     // Drops the record's map entry and id; the caller removes the row.
     void Forget(const LISTITEMINFO &info);
-    // Drops the map entry of the record, which is mapped under key.
-    void Unmap(const LISTITEMINFO &info, const QString &key);
     QString KeyOf(const CShellItem &item) const;
 
     const CColDispInfo *m_columns;
@@ -101,7 +99,7 @@ private:
     ImageProvider m_imageProvider;
     KeyFunction m_keyOf;
     std::vector<std::unique_ptr<LISTITEMINFO>> m_rows;
-    QHash<QString, LISTITEMINFO *> m_map;
+    CListKeyIndex m_map;
     // Row of every id from m_idBase on (ids of the shown folder only), -1
     // for ids no longer in the list.
     std::vector<int> m_idToRow;
