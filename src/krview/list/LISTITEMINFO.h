@@ -2,7 +2,7 @@
 
 #include "shellkit/CShellItem.h"
 
-#include <QStringList>
+#include "CRowTexts.h"
 
 // One list row's record. Rows are named by id everywhere outside the UI
 // thread; the record itself never leaves it.
@@ -20,7 +20,7 @@ struct LISTITEMINFO
     bool checked = false;
     // Texts by model column once known; the name column starts with the
     // name cut to 255 characters.
-    QStringList texts;
+    CRowTexts texts;
     // One bit per model column whose text was asked for and not yet reset.
     quint64 textRequested = 0;
 };
