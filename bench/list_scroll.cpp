@@ -31,7 +31,7 @@ bool VisibleComplete(const CShellListCtrl &list)
         if (info->image < 0)
             return false;
         for (int column : list.HeaderColumns()) {
-            if (column != 0 && info->texts.value(column).isEmpty())
+            if (column != 0 && list.Model()->Texts().Text(info->id, column).isEmpty())
                 return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "CColDetailsDlg.h"
 #include "CListClipboardMarks.h"
+#include "CListHeaderView.h"
 #include "CListInfoTip.h"
 #include "CListItemColors.h"
 #include "CListKeyTable.h"
@@ -105,7 +106,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_stack(new QStackedWidget(this))
     , m_tree(new QTreeView(m_stack))
     , m_listView(new QListView(m_stack))
-    , m_allViewsHeader(new QHeaderView(Qt::Horizontal, this))
+    , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
     , m_channel(std::make_shared<CListEnumJob::Channel>())
 {
@@ -139,6 +140,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_allViewsHeader->setFixedHeight(m_allViewsHeader->fontMetrics().height()
         + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
 
+    m_tree->setHeader(new CListHeaderView(m_tree));
     m_tree->setModel(m_model);
     m_tree->setItemDelegate(m_delegate);
     m_tree->setRootIsDecorated(false);
@@ -1022,9 +1024,7 @@ void CShellListCtrl::OnCellPainted(const QModelIndex &index)
     const int modelColumn = index.column();
     if (modelColumn < 0 || modelColumn >= m_columns.Count())
         return;
-    const quint64 bit = modelColumn < 64 ? (quint64(1) << modelColumn) : 0;
-    if (bit && !(info->textRequested & bit)) {
-        info->textRequested |= bit;
+    if (m_model->Texts().MarkRequested(info->id, modelColumn)) {
         LISTITEMTEXTINFO request;
         request.absolute = m_folderObject->ChildId(info->item);
         request.item = info->item;

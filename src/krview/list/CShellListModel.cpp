@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+// One heap block size smaller per row of a large folder.
+static_assert(sizeof(void *) != 8 || sizeof(LISTITEMINFO) <= 88);
+
 namespace {
 constexpr int kNameLimit = 255;
 constexpr int kRightAlignedType = 2; // state & 0xF: integer
@@ -23,6 +26,7 @@ void CShellListModel::Clear()
     beginResetModel();
     m_rows.clear();
     m_map.Clear();
+    m_texts.Clear();
     m_idToRow.clear();
     m_idBase = m_nextId;
     endResetModel();
@@ -32,10 +36,7 @@ void CShellListModel::ColumnsChanged()
 {
     beginResetModel();
     m_columnCount = m_columns->Count();
-    for (const auto &r : m_rows) {
-        r->texts.clear();
-        r->textRequested = 0;
-    }
+    m_texts.Clear();
     endResetModel();
 }
 
@@ -103,10 +104,7 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
     m_map.Remove(KeyOf(info->item), info);
     info->item = item;
     m_map.Insert(key, info);
-    info->texts.fill(QString());
-    if (!info->texts.isEmpty())
-        info->texts[0] = NameText(*info);
-    info->textRequested = 0;
+    m_texts.Forget(info->id);
     info->image = -1;
     info->imageRequested = false;
     RowChanged(row);
@@ -116,6 +114,7 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
 void CShellListModel::Forget(const LISTITEMINFO &info)
 {
     m_map.Remove(KeyOf(info.item), &info);
+    m_texts.Forget(info.id);
     m_idToRow[size_t(info.id - m_idBase)] = -1;
 }
 
@@ -211,10 +210,7 @@ bool CShellListModel::SetText(int id, int modelColumn, const QString &text)
     const int row = RowOfId(id);
     if (row < 0 || modelColumn < 0 || modelColumn >= m_columnCount)
         return false;
-    LISTITEMINFO *info = m_rows[size_t(row)].get();
-    if (info->texts.size() <= modelColumn)
-        info->texts.resize(modelColumn + 1);
-    info->texts[modelColumn] = text;
+    m_texts.SetText(id, modelColumn, text);
     const QModelIndex i = index(row, modelColumn);
     Q_EMIT dataChanged(i, i, {Qt::DisplayRole});
     return true;
@@ -246,7 +242,7 @@ void CShellListModel::ResetImages()
 void CShellListModel::ResetTexts(int row)
 {
     if (LISTITEMINFO *info = At(row))
-        info->textRequested = 0;
+        m_texts.Forget(info->id);
 }
 
 void CShellListModel::RowChanged(int row)
@@ -283,8 +279,8 @@ QVariant CShellListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (column < info->texts.size() && !info->texts[column].isNull())
-            return info->texts[column];
+        if (QString text = m_texts.Text(info->id, column); !text.isNull())
+            return text;
         return column == 0 ? QVariant(NameText(*info)) : QVariant(QString());
     case Qt::DecorationRole:
         if (column == 0 && info->image >= 0 && m_imageProvider)

@@ -2,6 +2,7 @@
 
 #include "CColDispInfo.h"
 #include "CListKeyIndex.h"
+#include "CRowTextTable.h"
 #include "LISTITEMINFO.h"
 
 #include <QAbstractTableModel>
@@ -72,8 +73,12 @@ public:
     bool SetImage(int id, int image, int overlay);
     // Every image back to on demand (icon mode changed).
     void ResetImages();
-    // The texts of a row will be asked for again.
+    // The texts of a row are dropped and will be asked for again.
     void ResetTexts(int row);
+    // Texts known and asked for, by id; the name column's text is the name
+    // cut to 255 characters.
+    const CRowTextTable &Texts() const { return m_texts; }
+    CRowTextTable &Texts() { return m_texts; }
     void RowChanged(int row);
 
     // The name as the list shows it before the text worker answers.
@@ -100,6 +105,7 @@ private:
     KeyFunction m_keyOf;
     std::vector<std::unique_ptr<LISTITEMINFO>> m_rows;
     CListKeyIndex m_map;
+    CRowTextTable m_texts;
     // Row of every id from m_idBase on (ids of the shown folder only), -1
     // for ids no longer in the list.
     std::vector<int> m_idToRow;

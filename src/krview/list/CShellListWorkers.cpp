@@ -469,7 +469,6 @@ void CShellListWorkers::OnUpdate()
         if (!u.fresh.IsNull() && u.fresh.Name() == info->item.Name())
             info->item = std::move(u.fresh);
         // Every text is asked for again when the row is next painted.
-        info->texts.clear();
         model->ResetTexts(row);
         model->RowChanged(row);
     }
@@ -510,8 +509,8 @@ void CShellListWorkers::OnText(bool partial)
         const int modelColumn = ShownModelColumn(r.column);
         if (modelColumn < 0) {
             const int stale = m_list->ColumnModel().ModelColumnOf(r.column);
-            if (stale >= 0 && stale < 64)
-                info->textRequested &= ~(quint64(1) << stale);
+            if (stale >= 0)
+                model->Texts().ClearRequest(r.id, stale);
             continue;
         }
         model->SetText(r.id, modelColumn, r.text);

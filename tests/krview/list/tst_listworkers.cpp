@@ -293,11 +293,11 @@ void tst_ListWorkers::delayedRevalidation()
     QTRY_COMPARE(Script::Validations("a3"), 1);
     QCOMPARE(Script::Validations("a1"), 1);
     QTest::qWait(100);
-    QCOMPARE(list.Model()->At(row)->texts.value(2), QStringLiteral("old"));
+    QCOMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QStringLiteral("old"));
     // Three seconds after the change: checked once more and texts reset, and
     // not again and again.
     advance(3000ms);
-    QTRY_COMPARE(list.Model()->At(row)->texts.value(2), QString());
+    QTRY_COMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QString());
     QTest::qWait(200);
     QCOMPARE(Script::Validations("a3"), 2);
     QCOMPARE(Script::Validations("a1"), 1);
@@ -342,7 +342,7 @@ void tst_ListWorkers::hiddenColumnTakesNoText()
     for (int row = 0; row < list.Model()->RowCount(); ++row) {
         const LISTITEMINFO *info = list.Model()->At(row);
         for (int modelColumn = 1; modelColumn < list.ColumnModel().Count(); ++modelColumn) {
-            const QString text = info->texts.value(modelColumn);
+            const QString text = list.Model()->Texts().Text(info->id, modelColumn);
             if (modelColumn == typeColumn) {
                 QVERIFY2(text.isEmpty(), qPrintable(text));
                 continue;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHeaderView>
+
+// The list's column header. Qt measures header sections in a bold font, in
+// case a section is drawn highlighted; the list never highlights one, and a
+// bold face of a large CJK font costs megabytes of the process for nothing.
+class CListHeaderView : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit CListHeaderView(QWidget *parent = nullptr);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+};
