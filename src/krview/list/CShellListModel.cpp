@@ -14,9 +14,10 @@ constexpr int kRightAlignedType = 2; // state & 0xF: integer
 } // namespace
 
 CShellListModel::CShellListModel(const CColDispInfo *columns, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_columns(columns)
-    , m_map([this](const LISTITEMINFO &info) { return KeyOf(info.item); })
+    : QAbstractTableModel(parent), m_columns(columns), m_map([this](int id) {
+        const LISTITEMINFO *info = RecordOfId(id);
+        return info ? KeyOf(info->item) : QString();
+    })
 { }
 
 CShellListModel::~CShellListModel() = default;
@@ -55,23 +56,27 @@ void CShellListModel::Append(
     }
     m_map.Reserve(size_t(m_map.Size()) + records.size());
     // Count what is really added first: begin/endInsertRows must agree.
+    // Each record takes its id when entered, so two equal keys in one batch
+    // keep one row; the key table finds the batch's records through m_pending.
     std::vector<std::unique_ptr<LISTITEMINFO>> accepted;
     accepted.reserve(records.size());
+    m_pending = &accepted;
     for (size_t i = 0; i < records.size(); ++i) {
-        const QString &key = keys[qsizetype(i)];
-        // Taken now, so two equal keys in one batch keep one row.
-        if (m_map.Insert(key, records[i].get()) != records[i].get())
-            continue;
+        const int id = m_nextId + int(accepted.size());
+        records[i]->id = id;
         accepted.push_back(std::move(records[i]));
+        if (m_map.Insert(keys[qsizetype(i)], id) != id)
+            accepted.pop_back();
     }
+    m_pending = nullptr;
     if (accepted.empty())
         return;
     beginInsertRows({}, first, first + int(accepted.size()) - 1);
     for (auto &r : accepted) {
-        r->id = m_nextId++;
         m_idToRow.push_back(RowCount());
         m_rows.push_back(std::move(r));
     }
+    m_nextId += int(accepted.size());
     endInsertRows();
 }
 
@@ -93,17 +98,17 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
     LISTITEMINFO *info = At(row);
     if (!info)
         return false;
-    LISTITEMINFO *other = m_map.Find(key);
-    if (other && other != info) {
+    const int other = m_map.Find(key);
+    if (other && other != info->id) {
         // Left from an item of that name that no longer exists: the rename
         // replaced nothing.
         const int id = info->id;
-        RemoveRow(RowOfId(other->id));
+        RemoveRow(RowOfId(other));
         row = RowOfId(id);
     }
-    m_map.Remove(KeyOf(info->item), info);
+    m_map.Remove(KeyOf(info->item), info->id);
     info->item = item;
-    m_map.Insert(key, info);
+    m_map.Insert(key, info->id);
     m_texts.Forget(info->id);
     info->image = -1;
     info->imageRequested = false;
@@ -113,7 +118,7 @@ bool CShellListModel::Rekey(int row, const CShellItem &item, const QString &key)
 
 void CShellListModel::Forget(const LISTITEMINFO &info)
 {
-    m_map.Remove(KeyOf(info.item), &info);
+    m_map.Remove(KeyOf(info.item), info.id);
     m_texts.Forget(info.id);
     m_idToRow[size_t(info.id - m_idBase)] = -1;
 }
@@ -151,6 +156,13 @@ int CShellListModel::RemoveIds(const QList<int> &ids)
     if (!rows.empty())
         RebuildIdIndex(rows.front());
     return int(rows.size());
+}
+
+const LISTITEMINFO *CShellListModel::RecordOfId(int id) const
+{
+    if (m_pending && id >= m_nextId)
+        return (*m_pending)[size_t(id - m_nextId)].get();
+    return At(RowOfId(id));
 }
 
 int CShellListModel::RowOfId(int id) const

@@ -60,7 +60,7 @@ public:
         return row >= 0 && row < RowCount() ? m_rows[row].get() : nullptr;
     }
     int RowOfId(int id) const;
-    LISTITEMINFO *Find(const QString &key) const { return m_map.Find(key); }
+    LISTITEMINFO *Find(const QString &key) const { return At(RowOfId(m_map.Find(key))); }
     int NextId() const { return m_nextId; }
 
     // Stable sort of all rows; the id index and persistent indexes follow.
@@ -98,6 +98,8 @@ private:
     // Drops the record's map entry and id; the caller removes the row.
     void Forget(const LISTITEMINFO &info);
     QString KeyOf(const CShellItem &item) const;
+    // Also the records of the batch being appended.
+    const LISTITEMINFO *RecordOfId(int id) const;
 
     const CColDispInfo *m_columns;
     const CShellFolder *m_folder = nullptr;
@@ -105,6 +107,7 @@ private:
     KeyFunction m_keyOf;
     std::vector<std::unique_ptr<LISTITEMINFO>> m_rows;
     CListKeyIndex m_map;
+    std::vector<std::unique_ptr<LISTITEMINFO>> *m_pending = nullptr;
     CRowTextTable m_texts;
     // Row of every id from m_idBase on (ids of the shown folder only), -1
     // for ids no longer in the list.
