@@ -9,39 +9,83 @@
 
 namespace {
 
+// Reads a name's key units one at a time: a digit run becomes '0', its
+// length without leading zeros, then its digits; other units are case-folded.
+class KeyUnitReader
+{
+public:
+    explicit KeyUnitReader(const QString &name) : m_name(name) { }
+
+    bool Next(char16_t *unit)
+    {
+        if (m_phase == Length) {
+            m_phase = Digits;
+            *unit = char16_t(qMin<qsizetype>(m_runEnd - m_digit, 0xFFFF));
+            return true;
+        }
+        if (m_phase == Digits) {
+            if (m_digit < m_runEnd) {
+                *unit = m_name.at(m_digit++).unicode();
+                return true;
+            }
+            m_phase = Plain;
+        }
+        if (m_pos >= m_name.size())
+            return false;
+        const char16_t c = m_name.at(m_pos).unicode();
+        if (IsDigit(c)) {
+            qsizetype j = m_pos;
+            while (j < m_name.size() && m_name.at(j).unicode() == u'0')
+                ++j;
+            qsizetype end = j;
+            while (end < m_name.size() && IsDigit(m_name.at(end).unicode()))
+                ++end;
+            // '0' keeps the run where digits sort; the length orders runs by value.
+            m_digit = j;
+            m_runEnd = end;
+            m_pos = end;
+            m_phase = Length;
+            *unit = u'0';
+            return true;
+        }
+        ++m_pos;
+        *unit = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                         : QChar(c).toCaseFolded().unicode();
+        return true;
+    }
+
+private:
+    enum Phase { Plain, Length, Digits };
+    static bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+    const QString &m_name;
+    qsizetype m_pos = 0;
+    qsizetype m_digit = 0;
+    qsizetype m_runEnd = 0;
+    Phase m_phase = Plain;
+};
+
 // Hands the key's units to emit in order until it returns false.
 template<typename Emit>
 void KeyUnits(const QString &name, Emit emit)
 {
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n;) {
-        const char16_t c = name.at(i).unicode();
-        if (c >= u'0' && c <= u'9') {
-            qsizetype j = i;
-            while (j < n && name.at(j).unicode() == u'0')
-                ++j;
-            qsizetype end = j;
-            while (end < n && name.at(end).unicode() >= u'0' && name.at(end).unicode() <= u'9')
-                ++end;
-            // '0' keeps the run where digits sort; the length orders runs by value.
-            if (!emit(u'0') || !emit(char16_t(qMin<qsizetype>(end - j, 0xFFFF))))
-                return;
-            for (qsizetype k = j; k < end; ++k) {
-                if (!emit(name.at(k).unicode()))
-                    return;
-            }
-            i = end;
-            continue;
-        }
-        const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
-                                         : QChar(c).toCaseFolded().unicode();
-        if (!emit(folded))
+    KeyUnitReader reader(name);
+    char16_t unit;
+    while (reader.Next(&unit)) {
+        if (!emit(unit))
             return;
-        ++i;
     }
 }
 
 constexpr int kPackedUnits = 11;
+
+// Ties of equal keys: the exact names' bytes.
+int ByBytes(const QString &a, const QString &b)
+{
+    if (a == b)
+        return 0;
+    return CShellName::ToBytes(a) < CShellName::ToBytes(b) ? -1 : 1;
+}
 
 } // namespace
 
@@ -82,16 +126,26 @@ int CNameSortKey::Compare(
     const int r = keyA.compare(keyB);
     if (r != 0)
         return r;
-    if (nameA == nameB)
-        return 0;
-    const QByteArray a = CShellName::ToBytes(nameA);
-    const QByteArray b = CShellName::ToBytes(nameB);
-    return a < b ? -1 : 1;
+    return ByBytes(nameA, nameB);
 }
 
 int CNameSortKey::CompareNames(const QString &a, const QString &b)
 {
-    return Compare(Make(a), a, Make(b), b);
+    // Unit by unit, without making either key.
+    KeyUnitReader ra(a), rb(b);
+    for (;;) {
+        char16_t ua = 0, ub = 0;
+        const bool moreA = ra.Next(&ua);
+        const bool moreB = rb.Next(&ub);
+        if (!moreA || !moreB) {
+            if (moreA != moreB)
+                return moreA ? 1 : -1;
+            break;
+        }
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    return ByBytes(a, b);
 }
 
 CNameSortKey::CNameSortKey(const QString &name, bool folderFirst) : m_key(Make(name)), m_name(name)

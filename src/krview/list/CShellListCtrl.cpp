@@ -46,6 +46,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <thread>
 #include <typeinfo>
 
 namespace {
@@ -94,6 +95,40 @@ int ExactNameOrder(const CShellItem &a, const CShellItem &b)
     if (a.Name() == b.Name())
         return 0;
     return CShellName::ToBytes(a.Name()) < CShellName::ToBytes(b.Name()) ? -1 : 1;
+}
+
+// The first row from 1 on that is not in order after the one before it, or
+// count. A large list is checked in parallel parts while the caller waits:
+// the rows are only read then.
+int FirstOutOfOrder(int count, bool parallel, const std::function<bool(int)> &inOrderAfterPrevious)
+{
+    const auto scan = [&](int from, int to) {
+        int row = from;
+        while (row < to && inOrderAfterPrevious(row))
+            ++row;
+        return row;
+    };
+    const int parts
+        = parallel && count >= 16384 ? int(qBound(1u, std::thread::hardware_concurrency(), 4u)) : 1;
+    if (parts == 1)
+        return scan(1, count);
+    std::vector<int> firsts(size_t(parts), count);
+    std::vector<std::thread> threads;
+    const int step = (count - 1 + parts - 1) / parts;
+    for (int part = 1; part < parts; ++part) {
+        const int from = 1 + part * step;
+        const int to = qMin(count, from + step);
+        threads.emplace_back([&, part, from, to] { firsts[size_t(part)] = scan(from, to); });
+    }
+    firsts[0] = scan(1, qMin(count, 1 + step));
+    for (std::thread &t : threads)
+        t.join();
+    for (int part = 0; part < parts; ++part) {
+        const int end = qMin(count, 1 + (part + 1) * step);
+        if (firsts[size_t(part)] < end)
+            return firsts[size_t(part)];
+    }
+    return count;
 }
 
 } // namespace
@@ -744,8 +779,21 @@ void CShellListCtrl::SortItems()
     const CShellFolder *f = m_folderObject.get();
     const int column = m_sortColumn;
     const int sign = m_ascending ? 1 : -1;
+    const auto compare = [f, column, sign](const LISTITEMINFO &a, const LISTITEMINFO &b) {
+        int r = f->CompareIDs(column, a.item, b.item);
+        r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+        // Ties by the exact name make the order total.
+        if (r == 0)
+            r = ExactNameOrder(a.item, b.item);
+        return r * sign;
+    };
     const std::type_info &kind = typeid(*f);
-    if (column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder))) {
+    // Their name order reads nothing but the items: safe on helper threads.
+    const bool nameOrder
+        = column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder));
+    if (SortAppendedRows(compare, nameOrder)) {
+        // Done: a re-read appended a few rows to rows still in order.
+    } else if (nameOrder) {
         // These folders order column 0 exactly by the name sort key: packed
         // prefixes compared as integers, full keys made only where prefixes
         // tie, is what makes large folders sort fast and small. The order is total, so descending
@@ -765,16 +813,52 @@ void CShellListCtrl::SortItems()
             std::reverse(order.begin(), order.end());
         m_model->ApplyOrder(order);
     } else {
-        m_model->Sort([f, column, sign](const LISTITEMINFO &a, const LISTITEMINFO &b) {
-            int r = f->CompareIDs(column, a.item, b.item);
-            r = r < 0 ? -1 : (r > 0 ? 1 : 0);
-            // Ties by the exact name make the order total.
-            if (r == 0)
-                r = ExactNameOrder(a.item, b.item);
-            return r * sign;
-        });
+        m_model->Sort(compare);
     }
     SetRedraw(true);
+}
+
+bool CShellListCtrl::SortAppendedRows(
+    const std::function<int(const LISTITEMINFO &, const LISTITEMINFO &)> &compare, bool threadSafe)
+{
+    // Rows in order up to the first that is not: after a re-read, the rows
+    // that were there, with the new ones behind them.
+    const int count = m_model->RowCount();
+    const int sorted = FirstOutOfOrder(count, threadSafe,
+        [&](int row) { return compare(*m_model->At(row - 1), *m_model->At(row)) < 0; });
+    if (sorted == count)
+        return true;
+    // Only a short tail is worth placing one by one.
+    if (qint64(count - sorted) * 8 > count)
+        return false;
+    const auto less
+        = [&compare](const LISTITEMINFO *a, const LISTITEMINFO *b) { return compare(*a, *b) < 0; };
+    std::vector<LISTITEMINFO *> tail;
+    tail.reserve(size_t(count - sorted));
+    for (int row = sorted; row < count; ++row)
+        tail.push_back(m_model->At(row));
+    std::sort(tail.begin(), tail.end(), less);
+    // Each tail row goes after the rows before it, found by halving.
+    std::vector<LISTITEMINFO *> order;
+    order.reserve(size_t(count));
+    int from = 0;
+    for (LISTITEMINFO *info : tail) {
+        int lo = from, hi = sorted;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (less(info, m_model->At(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        for (; from < lo; ++from)
+            order.push_back(m_model->At(from));
+        order.push_back(info);
+    }
+    for (; from < sorted; ++from)
+        order.push_back(m_model->At(from));
+    m_model->ApplyOrder(order);
+    return true;
 }
 
 void CShellListCtrl::OnHeaderClicked(int logical)

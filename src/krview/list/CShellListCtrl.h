@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -257,6 +258,12 @@ private:
     void CancelWorkerEnumeration();
     void RegisterChangeNotify();
     void SortItems();
+    // Sorts rows that are in order but for a short tail by placing the tail
+    // rows; false when the rows are not like that. threadSafe: compare may
+    // run on helper threads.
+    bool SortAppendedRows(
+        const std::function<int(const LISTITEMINFO &, const LISTITEMINFO &)> &compare,
+        bool threadSafe);
     void SetSortArrow();
     int PositionOfColumn(int column) const;
     void AppendHeaderColumn(int modelColumn, int width);

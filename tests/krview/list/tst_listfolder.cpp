@@ -112,6 +112,8 @@ class tst_ListFolder : public QObject
 
 private Q_SLOTS:
     void refreshMerge();
+    void reSortAfterRefresh_data();
+    void reSortAfterRefresh();
     void filter_data();
     void filter();
     void openItem_data();
@@ -178,6 +180,50 @@ void tst_ListFolder::refreshMerge()
     const int last = list.Model()->NextId();
     QVERIFY(Open(list, dir.path()));
     QVERIFY(list.Model()->At(0)->id >= last);
+}
+
+void tst_ListFolder::reSortAfterRefresh_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QString>("changed");
+    // New rows land before, among and after the old ones; an old row that
+    // no longer fits where it was needs the whole list sorted again.
+    QTest::newRow("name") << 40 << 0 << true << QString();
+    QTest::newRow("name, descending") << 40 << 0 << false << QString();
+    QTest::newRow("size, a file grew") << 40 << 1 << true << QStringLiteral("f17.txt");
+    // Checked in parts on several threads; the changed row is far from the end.
+    QTest::newRow("many, a file became a folder")
+        << 20000 << 0 << true << QStringLiteral("f7000.txt");
+}
+
+void tst_ListFolder::reSortAfterRefresh()
+{
+    QFETCH(int, files);
+    QFETCH(int, column);
+    QFETCH(bool, ascending);
+    QFETCH(QString, changed);
+    QTemporaryDir dir;
+    for (int i = 0; i < files; ++i)
+        Touch(dir.filePath(QStringLiteral("f%1.txt").arg(i)), QByteArray(i % 7, 'x'));
+    CRecordingList list;
+    QVERIFY(list.NavigateTo(Item(dir.path())));
+    list.SortByColumn(column, ascending);
+    for (const char *name : {"a.txt", "f15x.txt", "f3.5.txt", "zz.txt"})
+        Touch(dir.filePath(name), QByteArray(3, 'x'));
+    if (column == 1) {
+        Touch(dir.filePath(changed), QByteArray(100, 'x'));
+    } else if (!changed.isEmpty()) {
+        QVERIFY(QFile::remove(dir.filePath(changed)));
+        QVERIFY(QDir(dir.path()).mkdir(changed));
+    }
+    list.RefreshItems(true, true, false, true);
+    CRecordingList fresh;
+    QVERIFY(fresh.NavigateTo(Item(dir.path())));
+    fresh.SortByColumn(column, ascending);
+    QCOMPARE(list.Model()->RowCount(), files + 4);
+    QCOMPARE(Names(list), Names(fresh));
 }
 
 void tst_ListFolder::filter_data()
