@@ -3,6 +3,7 @@
 // have their icons and texts. Usage: list_scroll [items] [rounds]
 #include "CStallMonitor.h"
 
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "shellkit/CShellNamespace.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -20,7 +20,7 @@ namespace {
 
 bool VisibleComplete(const CShellListCtrl &list)
 {
-    const QTreeView *view = list.DetailsView();
+    const CListDetailsView *view = list.DetailsView();
     const QModelIndex top = view->indexAt(QPoint(1, 1));
     if (!top.isValid())
         return false;

@@ -6,6 +6,7 @@
 #include "krview/CKRHost.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/CZSplitterWnd.h"
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
@@ -18,7 +19,6 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {

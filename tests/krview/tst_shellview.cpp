@@ -9,6 +9,7 @@
 #include "krview/CKRShellView.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/CZSplitterWnd.h"
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
@@ -21,7 +22,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -601,7 +601,7 @@ void TestShellView::rightPressRouting()
     auto view = MakeView({});
     QVERIFY(view);
     g_host.gestureAnswer = gestureAnswer;
-    QTreeView *details = view->List()->DetailsView();
+    CListDetailsView *details = view->List()->DetailsView();
     const int row = RowOf(view.get(), "file.txt");
     const QModelIndex index = view->List()->Model()->index(row, 0);
     details->selectionModel()->select(
@@ -628,7 +628,7 @@ void TestShellView::middlePressOpensFoldersOnly()
 {
     auto view = MakeView({});
     QVERIFY(view);
-    QTreeView *details = view->List()->DetailsView();
+    CListDetailsView *details = view->List()->DetailsView();
     for (const char *name : {"file.txt", "A"}) {
         const QModelIndex index = view->List()->Model()->index(RowOf(view.get(), name), 0);
         const QPoint point

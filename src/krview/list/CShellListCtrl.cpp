@@ -2,6 +2,7 @@
 
 #include "CColDetailsDlg.h"
 #include "CListClipboardMarks.h"
+#include "CListDetailsView.h"
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
 #include "CListItemColors.h"
@@ -43,7 +44,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionViewItem>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <thread>
@@ -139,7 +139,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_model(new CShellListModel(&m_columns, this))
     , m_delegate(new CShellListDelegate(this))
     , m_stack(new QStackedWidget(this))
-    , m_tree(new QTreeView(m_stack))
+    , m_details(new CListDetailsView(m_stack))
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
@@ -175,19 +175,11 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_allViewsHeader->setFixedHeight(m_allViewsHeader->fontMetrics().height()
         + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
 
-    m_tree->setHeader(new CListHeaderView(m_tree));
-    m_tree->setModel(m_model);
-    m_tree->setItemDelegate(m_delegate);
-    m_tree->setRootIsDecorated(false);
-    m_tree->setItemsExpandable(false);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setAllColumnsShowFocus(true);
-    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setTextElideMode(Qt::ElideRight);
+    m_details->setItemDelegate(m_delegate);
+    m_details->setModel(m_model);
 
     m_listView->setModel(m_model);
-    m_listView->setSelectionModel(m_tree->selectionModel());
+    m_listView->setSelectionModel(m_details->selectionModel());
     m_listView->setItemDelegate(m_delegate);
     m_listView->setUniformItemSizes(true);
     m_listView->setMovement(QListView::Static);
@@ -198,7 +190,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_allViewsHeader->setModel(m_model);
-    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+    for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader}) {
         h->setSectionsMovable(true);
         h->setSectionsClickable(true);
         h->setSortIndicatorShown(true);
@@ -207,13 +199,13 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
         connect(h, &QHeaderView::sectionClicked, this, &CShellListCtrl::OnHeaderClicked);
     }
 
-    m_stack->addWidget(m_tree);
+    m_stack->addWidget(m_details);
     m_stack->addWidget(m_listView);
     m_rename = new CListRename(this);
     m_undo = new CListUndo(this);
     // Keys reach the views, presses their viewports.
-    for (QAbstractItemView *view :
-        {static_cast<QAbstractItemView *>(m_tree), static_cast<QAbstractItemView *>(m_listView)}) {
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_details),
+             static_cast<QAbstractItemView *>(m_listView)}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
     }
@@ -222,11 +214,11 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
     m_clipboardMarks = new CListClipboardMarks(this);
     connect(m_clipboardMarks, &CListClipboardMarks::Changed, this, [this] {
-        m_tree->viewport()->update();
+        m_details->viewport()->update();
         m_listView->viewport()->update();
     });
     m_statusText = new CListStatusText(this);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusText,
+    connect(m_details->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusText,
         &CListStatusText::Restart);
     // A new folder or rows coming and going change the counts without any
     // selection signal; the texts must not keep showing the old ones.
@@ -234,7 +226,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, m_statusText, &CListStatusText::Restart);
     connect(m_model, &QAbstractItemModel::rowsRemoved, m_statusText, &CListStatusText::Restart);
     m_infoTip = new CListInfoTip(this);
-    m_infoTip->Attach(m_tree);
+    m_infoTip->Attach(m_details);
     m_infoTip->Attach(m_listView);
 }
 
@@ -265,7 +257,7 @@ QList<int> CShellListCtrl::SelectedRows() const
 {
     // The icon layouts select single cells, details whole rows: count rows.
     QList<int> rows;
-    for (const QItemSelectionRange &range : m_tree->selectionModel()->selection()) {
+    for (const QItemSelectionRange &range : m_details->selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
     }
@@ -303,7 +295,7 @@ bool CShellListCtrl::NavigateTo(const CItemIdList &folder)
     }
     WakeTextWorker();
     if ((m_layout == LayoutList || m_layout == LayoutSmallIcon) && !m_headerColumns.isEmpty()) {
-        for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+        for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader})
             h->resizeSection(m_headerColumns.front(), kListColumnWidth);
         UpdateViewGeometry();
     }
@@ -424,7 +416,7 @@ void CShellListCtrl::SetupColumns()
     m_model->ColumnsChanged();
 
     // No saved shell layout exists here: the visible columns in model order.
-    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+    for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader}) {
         for (int i = 0; i < m_columns.Count(); ++i)
             h->setSectionHidden(i, true);
     }
@@ -446,7 +438,7 @@ void CShellListCtrl::SetupColumns()
 
 void CShellListCtrl::AppendHeaderColumn(int modelColumn, int width)
 {
-    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader}) {
+    for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader}) {
         h->setSectionHidden(modelColumn, false);
         h->moveSection(h->visualIndex(modelColumn), h->count() - 1);
         h->resizeSection(modelColumn, width);
@@ -468,7 +460,7 @@ void CShellListCtrl::ApplyColumnVisibility()
             if (c.formatId == FMTID_Storage && c.propertyId == PID_STG_SIZE)
                 m_sizeColumn = c.column;
         } else if (!c.visible && position >= 0) {
-            for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+            for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader})
                 h->setSectionHidden(i, true);
             m_headerColumns.removeAt(position);
             if (m_sizeColumn == c.column)
@@ -767,7 +759,7 @@ void CShellListCtrl::SetSortArrow()
     const int logical = m_sortPosition >= 0 && m_sortPosition < m_headerColumns.size()
         ? m_headerColumns[m_sortPosition]
         : -1;
-    for (QHeaderView *h : {m_tree->header(), m_allViewsHeader})
+    for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader})
         h->setSortIndicator(logical, order);
 }
 
@@ -949,7 +941,7 @@ const CKRColorSettings &CShellListCtrl::ItemColors() const
 void CShellListCtrl::SetItemColors(const CKRColorSettings &colors)
 {
     m_delegate->SetColors(colors);
-    m_tree->viewport()->update();
+    m_details->viewport()->update();
     m_listView->viewport()->update();
 }
 
@@ -984,7 +976,7 @@ void CShellListCtrl::SetLayout(int layout)
     if (before != after)
         SyncHeaders(before, after);
     m_stack->setCurrentWidget(
-        layout == LayoutDetails ? static_cast<QWidget *>(m_tree) : m_listView);
+        layout == LayoutDetails ? static_cast<QWidget *>(m_details) : m_listView);
     m_allViewsHeader->setVisible(layout != LayoutDetails);
     switch (layout) {
     case LayoutIcon:
@@ -1022,7 +1014,7 @@ void CShellListCtrl::UpdateViewGeometry()
 {
     const int px = IconPixels(m_iconMode, m_thumbnailSize);
     const QSize icon(px, px);
-    m_tree->setIconSize(icon);
+    m_details->setIconSize(icon);
     m_listView->setIconSize(icon);
     const int line = m_listView->fontMetrics().height();
     const int nameWidth = m_headerColumns.isEmpty()
@@ -1086,17 +1078,17 @@ bool CShellListCtrl::ExecuteLayoutCommand(const QString &name)
 
 QAbstractItemView *CShellListCtrl::ActiveView() const
 {
-    return m_layout == LayoutDetails ? static_cast<QAbstractItemView *>(m_tree) : m_listView;
+    return m_layout == LayoutDetails ? static_cast<QAbstractItemView *>(m_details) : m_listView;
 }
 
 QHeaderView *CShellListCtrl::Header() const
 {
-    return m_layout == LayoutDetails ? m_tree->header() : m_allViewsHeader;
+    return m_layout == LayoutDetails ? m_details->horizontalHeader() : m_allViewsHeader;
 }
 
 void CShellListCtrl::SetRedraw(bool on)
 {
-    m_tree->setUpdatesEnabled(on);
+    m_details->setUpdatesEnabled(on);
     m_listView->setUpdatesEnabled(on);
 }
 
@@ -1415,7 +1407,7 @@ bool CShellListCtrl::PreTranslateKey(QKeyEvent *event)
 
 bool CShellListCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tree || watched == m_listView) {
+    if (watched == m_details || watched == m_listView) {
         const QEvent::Type type = event->type();
         // Keys the rename box leaves reach the view too; they stay the box's.
         if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || IsRenaming())
@@ -1462,10 +1454,10 @@ bool CShellListCtrl::OnLeftButtonDown(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     // Beside the name a details row is empty space, as in the other layouts.
-    if (m_layout == LayoutDetails && HitTestLabel(pos) < 0 && m_tree->indexAt(pos).isValid()
+    if (m_layout == LayoutDetails && HitTestLabel(pos) < 0 && m_details->indexAt(pos).isValid()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        m_tree->setFocus(Qt::MouseFocusReason);
-        m_tree->selectionModel()->clearSelection();
+        m_details->setFocus(Qt::MouseFocusReason);
+        m_details->selectionModel()->clearSelection();
         return true;
     }
     return false;
@@ -1620,8 +1612,8 @@ void CShellListCtrl::FitColumns()
 {
     // The details view measures the painted rows; its widths go to both headers.
     for (int column : std::as_const(m_headerColumns)) {
-        m_tree->resizeColumnToContents(column);
-        m_allViewsHeader->resizeSection(column, m_tree->header()->sectionSize(column));
+        m_details->resizeColumnToContents(column);
+        m_allViewsHeader->resizeSection(column, m_details->horizontalHeader()->sectionSize(column));
     }
     UpdateViewGeometry();
 }

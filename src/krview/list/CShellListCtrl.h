@@ -20,6 +20,7 @@ class CKRColorSettings;
 class CListRename;
 class CListUndo;
 class CListClipboardMarks;
+class CListDetailsView;
 class CListInfoTip;
 class CListStatusText;
 class CShellChangeEvent;
@@ -36,10 +37,9 @@ class QListView;
 class QMouseEvent;
 class QMenu;
 class QStackedWidget;
-class QTreeView;
 
 // The file list: one folder's items in five layouts over one table model.
-// Details is a tree view; icon, small icon, list and tile are a list view;
+// Details is a table; icon, small icon, list and tile are a list view;
 // a separate header stands above the list view so every layout has one.
 // Texts other than the name and all images come from the workers, asked for
 // only by cells that are painted.
@@ -107,7 +107,7 @@ public:
     QString LastError() const { return m_lastError; }
 
     CShellListModel *Model() const { return m_model; }
-    QTreeView *DetailsView() const { return m_tree; }
+    CListDetailsView *DetailsView() const { return m_details; }
     QListView *IconView() const { return m_listView; }
     QAbstractItemView *ActiveView() const;
     // The header of the active layout.
@@ -289,7 +289,7 @@ private:
     CShellListModel *m_model = nullptr;
     CShellListDelegate *m_delegate = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QTreeView *m_tree = nullptr;
+    CListDetailsView *m_details = nullptr;
     QListView *m_listView = nullptr;
     QHeaderView *m_allViewsHeader = nullptr;
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;

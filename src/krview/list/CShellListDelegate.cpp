@@ -1,5 +1,6 @@
 #include "CShellListDelegate.h"
 
+#include "CListDetailsView.h"
 #include "CListItemColors.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
@@ -28,6 +29,13 @@ void CShellListDelegate::paint(
     m_list->OnCellPainted(index);
     if (m_tile && index.column() == 0) {
         PaintTile(painter, option, index);
+        return;
+    }
+    if (option.widget == m_list->DetailsView() && (option.state & QStyle::State_HasFocus)) {
+        // The details view frames the whole focused row itself.
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, opt, index);
         return;
     }
     QStyledItemDelegate::paint(painter, option, index);
@@ -203,7 +211,9 @@ void CShellListDelegate::initStyleOption(
 QSize CShellListDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (m_itemSize.isValid())
+    // The cell size of the list layouts is the icon view's; the details
+    // view measures its rows and columns even while another layout shows.
+    if (m_itemSize.isValid() && option.widget != m_list->DetailsView())
         return m_itemSize;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);

@@ -43,7 +43,8 @@ public:
     // reach lists already shown. Until then the built-in colours apply.
     const CKRColorSettings &Colors() const { return m_colors; }
     void SetColors(const CKRColorSettings &colors) { m_colors = colors; }
-    // Fixed cell size of the list layouts; invalid for details.
+    // Fixed cell size of the list layouts, for the icon view's cells only;
+    // invalid for details.
     void SetItemSize(const QSize &size) { m_itemSize = size; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,

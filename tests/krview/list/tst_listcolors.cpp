@@ -1,5 +1,6 @@
 // How a list item's text colour, background and weight follow from its state.
 #include "krview/CKRColorSettings.h"
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CListItemColors.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 namespace {
 const QColor kJpg(10, 20, 30);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         CShellListCtrl list;
         ShowFolder(list, dir, {QStringLiteral("a.jpg"), QStringLiteral("b.txt")});
 
-        QTreeView *view = list.DetailsView();
+        CListDetailsView *view = list.DetailsView();
         // Nothing current or selected, so the style adds no tint of its own.
         view->selectionModel()->clear();
         const QImage image = view->viewport()->grab().toImage();
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         CShellListCtrl list;
         ShowFolder(list, dir, {QStringLiteral("cut.txt"), QStringLiteral("other.txt")});
-        QTreeView *view = list.DetailsView();
+        CListDetailsView *view = list.DetailsView();
         view->selectionModel()->clear();
         const int cut = list.Model()->At(0)->item.Name() == QLatin1String("cut.txt") ? 0 : 1;
 

@@ -1,12 +1,12 @@
 // Column model and sort state of the file list, on a fake folder.
 #include "support/CListFakeFolder.h"
 
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeView>
 
 namespace {
 
@@ -252,7 +252,7 @@ void tst_ListColumns::sortSequence()
     QCOMPARE(list.SortColumn(), column);
     QCOMPARE(list.IsAscending(), ascending);
     QCOMPARE(Names(list), order);
-    for (QHeaderView *header : {list.Header(), list.DetailsView()->header()}) {
+    for (QHeaderView *header : {list.Header(), list.DetailsView()->horizontalHeader()}) {
         QCOMPARE(header->sortIndicatorSection(), list.HeaderColumns()[position]);
         QCOMPARE(
             header->sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);

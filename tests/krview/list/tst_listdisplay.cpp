@@ -5,6 +5,7 @@
 #include "support/CMessageRecorder.h"
 
 #include "krview/list/CListClipboardMarks.h"
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CListInfoTip.h"
 #include "krview/list/CListStatusText.h"
 #include "krview/list/CShellListCtrl.h"
@@ -27,7 +28,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -464,7 +464,7 @@ private Q_SLOTS:
         const QModelIndex subSize = list.Model()->index(sub, sizeColumn);
         QCOMPARE(subSize.data().toString(), QString());
 
-        QTreeView *view = list.DetailsView();
+        CListDetailsView *view = list.DetailsView();
         Hover(view->viewport(), view->visualRect(subSize).center());
         if (!infoTips) {
             QCoreApplication::processEvents();
@@ -486,7 +486,7 @@ private Q_SLOTS:
         Open(list, dir.path());
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QTreeView *view = list.DetailsView();
+        CListDetailsView *view = list.DetailsView();
         const QPoint onItem = view->visualRect(list.Model()->index(0, 0)).center();
         Hover(view->viewport(), onItem);
         QCOMPARE(list.InfoTip()->CurrentTip(), QString());

@@ -3,6 +3,7 @@
 #include "support/CListRows.h"
 #include "support/CMessageRecorder.h"
 
+#include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "shellkit/CShellExecute.h"
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 namespace {
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
         CLaunchRecorder launches;
         CCommandList list;
         QVERIFY(Show(list));
-        QTreeView *view = list.DetailsView();
+        CListDetailsView *view = list.DetailsView();
         const int a = CListRows::Row(list, QStringLiteral("a.txt"));
         Select(list, {a}, a);
         QSignalSpy activated(view, &QAbstractItemView::activated);
