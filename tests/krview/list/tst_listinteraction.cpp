@@ -5,6 +5,7 @@
 
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
 #include "shellkit/CShellExecute.h"
 #include "shellkit/CShellNamespace.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,6 +315,104 @@ private Q_SLOTS:
             QVERIFY(!list.IsRenaming());
         }
         QCOMPARE(launches.m_uris.size(), gesture == QLatin1String("double click") ? 1 : 0);
+    }
+
+    void detailsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("scroll"); // sideways: -1 left, 0 none, 1 right
+
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << 1 << 4 << QList<int>{4} << 0;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 3 << 0 << QList<int>{0} << 0;
+        QTest::newRow("Shift+End")
+            << int(Qt::Key_End) << shift << 1 << 4 << QList<int>{1, 2, 3, 4} << 0;
+        QTest::newRow("Shift+Home")
+            << int(Qt::Key_Home) << shift << 3 << 0 << QList<int>{0, 1, 2, 3} << 0;
+        QTest::newRow("Right scrolls") << int(Qt::Key_Right) << 0 << 2 << 2 << QList<int>{2} << 1;
+        QTest::newRow("Left scrolls back")
+            << int(Qt::Key_Left) << 0 << 2 << 2 << QList<int>{2} << -1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 2 << 3 << QList<int>{3} << 0;
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << shift << 2 << 1 << QList<int>{1, 2} << 0;
+        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0 << 0 << 4 << QList<int>{4} << 0;
+    }
+
+    // Keys move between rows as in a file list, never along the cells of
+    // one row; Left and Right scroll a list wider than its window.
+    void detailsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, start);
+        QFETCH(int, current);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, scroll);
+
+        CShellListCtrl list;
+        QVERIFY(Show(list));
+        list.resize(250, 400);
+        QAbstractItemView *view = list.ActiveView();
+        QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
+        if (key == Qt::Key_Left)
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        const int scrolled = view->horizontalScrollBar()->value();
+        view->setFocus();
+        Select(list, {start}, start);
+
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(view->currentIndex().row(), current);
+        QCOMPARE(view->currentIndex().column(), 0);
+        QCOMPARE(CListRows::Selected(list), selected);
+        const int moved = view->horizontalScrollBar()->value() - scrolled;
+        QCOMPARE(moved > 0 ? 1 : (moved < 0 ? -1 : 0), scroll);
+        // Rows are selected whole.
+        for (int column : list.HeaderColumns())
+            QVERIFY(view->selectionModel()->isSelected(list.Model()->index(current, column)));
+    }
+
+    void detailsRowHeight_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("before"); // set before the rows came, else over them
+
+        const QList<std::pair<const char *, int>> modes{{"small", CShellListCtrl::IconSmall},
+            {"large", CShellListCtrl::IconLarge}, {"extra large", CShellListCtrl::IconExtraLarge},
+            {"thumbnail", CShellListCtrl::IconThumbnail}};
+        for (const auto &[name, mode] : modes) {
+            QTest::addRow("%s, over the rows", name) << mode << false;
+            QTest::addRow("%s, before the rows", name) << mode << true;
+        }
+    }
+
+    // Every row is as high as the name cell of the first row asks for, its
+    // icon's room included, whether the icon size changed over the rows or
+    // before they came.
+    void detailsRowHeight()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, before);
+
+        CShellListCtrl list;
+        if (before)
+            list.SetIconMode(mode);
+        QVERIFY(Show(list));
+        if (!before)
+            list.SetIconMode(mode);
+        CListDetailsView *view = list.DetailsView();
+        const int edge = view->iconSize().height();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.decorationSize = view->iconSize();
+        const int expected = list.Delegate()->sizeHint(option, list.Model()->index(0, 0)).height();
+        QVERIFY2(expected > edge, qPrintable(QString::number(expected)));
+        for (int row = 0; row < list.Model()->RowCount(); ++row)
+            QCOMPARE(view->rowHeight(row), expected);
     }
 
     // The rename box renames on Enter and leaves the name on Esc.
