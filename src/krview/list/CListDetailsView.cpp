@@ -142,6 +142,31 @@ QModelIndex CListDetailsView::moveCursor(CursorAction action, Qt::KeyboardModifi
     }
 }
 
+void CListDetailsView::UpdateRow(int row)
+{
+    if (row >= 0)
+        viewport()->update(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+void CListDetailsView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    UpdateRow(previous.row());
+    UpdateRow(current.row());
+}
+
+void CListDetailsView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    UpdateRow(currentIndex().row());
+}
+
+void CListDetailsView::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    UpdateRow(currentIndex().row());
+}
+
 void CListDetailsView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);

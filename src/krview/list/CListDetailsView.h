@@ -29,8 +29,13 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The base class repaints only the current cell; the frame is the row's.
+    void UpdateRow(int row);
     void UpdateRowHeight();
     void OnRowsInserted(const QModelIndex &parent, int first, int last);
 };
