@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -41,6 +42,10 @@ void CListDetailsView::setModel(QAbstractItemModel *newModel)
             newModel, &QAbstractItemModel::rowsInserted, this, &CListDetailsView::OnRowsInserted);
         connect(
             newModel, &QAbstractItemModel::modelReset, this, &CListDetailsView::UpdateRowHeight);
+        // Rows move under a resting pointer: the hover waits for it to move.
+        connect(newModel, &QAbstractItemModel::modelReset, this, [this] { SetHoverRow(-1); });
+        connect(newModel, &QAbstractItemModel::layoutChanged, this, [this] { SetHoverRow(-1); });
+        connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this] { SetHoverRow(-1); });
     }
     QTableView::setModel(newModel);
     UpdateRowHeight();
@@ -165,6 +170,32 @@ void CListDetailsView::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
     UpdateRow(currentIndex().row());
+}
+
+void CListDetailsView::SetHoverRow(int row)
+{
+    if (row == m_hoverRow)
+        return;
+    UpdateRow(m_hoverRow);
+    m_hoverRow = row;
+    UpdateRow(row);
+}
+
+bool CListDetailsView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        SetHoverRow(indexAt(static_cast<QHoverEvent *>(event)->position().toPoint()).row());
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        SetHoverRow(-1);
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void CListDetailsView::paintEvent(QPaintEvent *event)

@@ -24,6 +24,8 @@ public:
     // The height of every row: what the delegate asks for the first row,
     // the icon's room included. 0 while there are no rows.
     int MeasureRowHeight() const;
+    // The row under the pointer, hovered whole; -1 for none.
+    int HoverRow() const { return m_hoverRow; }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -32,10 +34,14 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // The base class repaints only the current cell; the frame is the row's.
     void UpdateRow(int row);
     void UpdateRowHeight();
     void OnRowsInserted(const QModelIndex &parent, int first, int last);
+    void SetHoverRow(int row);
+
+    int m_hoverRow = -1;
 };

@@ -31,10 +31,12 @@ void CShellListDelegate::paint(
         PaintTile(painter, option, index);
         return;
     }
-    if (option.widget == m_list->DetailsView() && (option.state & QStyle::State_HasFocus)) {
-        // The details view frames the whole focused row itself.
+    if (const CListDetailsView *details = m_list->DetailsView(); option.widget == details) {
+        // The details view frames the whole focused row itself, and a row
+        // is hovered whole, not the cell under the pointer alone.
         QStyleOptionViewItem opt = option;
         opt.state &= ~QStyle::State_HasFocus;
+        opt.state.setFlag(QStyle::State_MouseOver, index.row() == details->HoverRow());
         QStyledItemDelegate::paint(painter, opt, index);
         return;
     }
