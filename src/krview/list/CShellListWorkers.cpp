@@ -513,6 +513,11 @@ void CShellListWorkers::OnText(bool partial)
                 model->Texts().ClearRequest(r.id, stale);
             continue;
         }
+        // A folder measured on hover keeps its size: the text worker has
+        // none for a folder, and its answer may come after the walk's.
+        if (r.text.isEmpty() && r.column == m_list->SizeColumn()
+            && !model->Texts().Text(r.id, modelColumn).isEmpty())
+            continue;
         model->SetText(r.id, modelColumn, r.text);
     }
 }

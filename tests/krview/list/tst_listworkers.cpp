@@ -436,6 +436,15 @@ void tst_ListWorkers::folderSize()
         QCOMPARE(Cell(list, row, sizeColumn), QStringLiteral("...   "));
         QTRY_COMPARE(Cell(list, row, sizeColumn), QString::fromLatin1(text));
     }
+    // Painted after it was measured: the text worker's empty answer for a
+    // folder's size must not blank the measured one.
+    list.resize(600, 300);
+    list.show();
+    const int row = RowOf(list, "tree");
+    const int typeColumn = list.ColumnModel().ModelColumnOf(2);
+    QTRY_VERIFY(!Cell(list, row, typeColumn).isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(Cell(list, row, sizeColumn), QStringLiteral("  1.50 MB"));
 }
 
 void tst_ListWorkers::destroyDuringWalk()
