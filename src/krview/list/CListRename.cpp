@@ -12,9 +12,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <thread>
 
-CListRename::CListRename(CShellListCtrl *list) : QObject(list), m_list(list)
+CListRename::CListRename(CShellListCtrl *list)
+    : QObject(list), m_list(list), m_channel(std::make_shared<CListEnumJob::Channel>())
 {
+    m_channel->receiver = this;
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
         QAbstractItemView *view = m_list->ActiveView();
@@ -38,8 +41,8 @@ CListRename::CListRename(CShellListCtrl *list) : QObject(list), m_list(list)
 CListRename::~CListRename()
 {
     delete m_edit;
-    if (m_worker.joinable())
-        m_worker.join();
+    std::lock_guard<std::mutex> lock(m_channel->mutex);
+    m_channel->receiver = nullptr;
 }
 
 bool CListRename::Begin(int row)
@@ -105,6 +108,17 @@ QEvent::Type RenamedEvent()
     return type;
 }
 
+// The worker's answer, by id and folder: the list may have moved on.
+struct CRenamedEvent : QEvent
+{
+    CRenamedEvent() : QEvent(RenamedEvent()) { }
+    CItemIdList folder;
+    int id = 0;
+    bool ok = false;
+    CShellItem renamed;
+    QString error;
+};
+
 QString RenameError(const QString &why)
 {
     return CShellNamespace::Tr("名前を変更できません。\n") + why;
@@ -136,33 +150,29 @@ void CListRename::RenameOnWorker(int row, const QString &name)
     const LISTITEMINFO *info = m_list->Model()->At(row);
     const CShellItem item = info->item;
     const int id = info->id;
-    m_worker = std::thread([this, folder, item, id, name] {
-        Answer answer;
-        answer.folder = folder;
-        answer.id = id;
+    (void)RenamedEvent(); // registered on the UI thread, before the thread exists
+    m_renaming = true;
+    std::thread([channel = m_channel, folder, item, id, name] {
+        auto answer = std::make_unique<CRenamedEvent>();
+        answer->folder = folder;
+        answer->id = id;
         const std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
         if (bound)
-            answer.ok = bound->SetNameOf(item, name, &answer.renamed, &answer.error);
+            answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
         else
-            answer.error = CShellNamespace::Tr("フォルダーを開けません。");
-        {
-            std::lock_guard<std::mutex> lock(m_answerMutex);
-            m_answer = answer;
-        }
-        QCoreApplication::postEvent(this, new QEvent(RenamedEvent()));
-    });
+            answer->error = CShellNamespace::Tr("フォルダーを開けません。");
+        std::lock_guard<std::mutex> lock(channel->mutex);
+        if (channel->receiver)
+            QCoreApplication::postEvent(channel->receiver, answer.release());
+    }).detach();
 }
 
 bool CListRename::event(QEvent *event)
 {
     if (event->type() != RenamedEvent())
         return QObject::event(event);
-    m_worker.join();
-    Answer answer;
-    {
-        std::lock_guard<std::mutex> lock(m_answerMutex);
-        answer = m_answer;
-    }
+    m_renaming = false;
+    const auto &answer = *static_cast<CRenamedEvent *>(event);
     if (!answer.ok) {
         CMessageBox::Show(m_list, RenameError(answer.error));
         return true;

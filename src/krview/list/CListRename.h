@@ -4,11 +4,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <mutex>
-#include <thread>
+#include <memory>
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
+#include "CListEnumJob.h"
 
 class CShellListCtrl;
 
@@ -44,7 +42,7 @@ public:
     bool IsClickTimerActive() const { return m_clickTimer.isActive(); }
 
     // A rename in a folder whose calls can block is still on its thread.
-    bool IsRenamingOnWorker() const { return m_worker.joinable(); }
+    bool IsRenamingOnWorker() const { return m_renaming; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,15 +61,8 @@ private:
     int m_pressedSelectedRow = -1;
     QTimer m_clickTimer;
 
-    std::thread m_worker;
-    struct Answer
-    {
-        CItemIdList folder;
-        int id = 0;
-        bool ok = false;
-        CShellItem renamed;
-        QString error;
-    };
-    std::mutex m_answerMutex;
-    Answer m_answer;
+    // The worker's way back, closed when the list goes: the thread is
+    // detached, so closing never waits for a server.
+    std::shared_ptr<CListEnumJob::Channel> m_channel;
+    bool m_renaming = false;
 };

@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -35,6 +38,39 @@ class CSlowFolderList : public CShellListCtrl
 {
 protected:
     bool EnumeratesOnWorker(const CItemIdList &) const override { return true; }
+};
+
+// A folder served under "renamegate" whose rename waits for the gate, as a
+// server that does not answer would.
+struct Gate
+{
+    static inline std::mutex mutex;
+    static inline std::condition_variable opened;
+    static inline bool open = false;
+    static inline std::atomic<bool> returned{false};
+};
+
+class CGatedFolder : public CShellFolder
+{
+public:
+    using CShellFolder::CShellFolder;
+
+    bool EnumObjects(quint32, QList<CShellItem> *items, QString *) override
+    {
+        CShellItem item(QStringLiteral("a.txt"));
+        item.SetSnapshot(SFGAO_CANRENAME, 0100644, 1, 0, 0, 0, 0, 0);
+        *items = {item};
+        return true;
+    }
+    bool SetNameOf(const CShellItem &, const QString &, CShellItem *, QString *error) override
+    {
+        std::unique_lock lock(Gate::mutex);
+        // Bounded, so a list that waits for it fails the test instead of hanging it.
+        Gate::opened.wait_for(lock, std::chrono::seconds(5), [] { return Gate::open; });
+        Gate::returned = true;
+        *error = QStringLiteral("closed");
+        return false;
+    }
 };
 
 } // namespace
@@ -208,6 +244,35 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name), namesAfter);
         QCOMPARE(list.Model()->Find(shown), list.Model()->At(list.Model()->RowOfId(id)));
         QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
+    }
+
+    // Closing the list while a rename waits for a server neither waits
+    // for the server nor takes its late answer.
+    void closeWhileRenamingOnWorker()
+    {
+        const QString segment = QStringLiteral("renamegate");
+        CShellFolder::SetProvider(
+            segment, [](const CItemIdList &id) { return std::make_unique<CGatedFolder>(id); });
+        CMessageRecorder recorder;
+        {
+            CSlowFolderList list;
+            QVERIFY(list.NavigateTo(CItemIdList(QStringList{segment})));
+            QTRY_COMPARE(list.Model()->RowCount(), 1);
+            list.ActiveView()->setCurrentIndex(list.Model()->index(0, 0));
+            QVERIFY(list.ExecuteCommand(QStringLiteral("Rename")));
+            list.RenameEdit()->setText(QStringLiteral("b.txt"));
+            list.EndRename(true);
+        }
+        QVERIFY(!Gate::returned);
+        {
+            std::lock_guard lock(Gate::mutex);
+            Gate::open = true;
+        }
+        Gate::opened.notify_all();
+        QTRY_VERIFY(Gate::returned);
+        QTest::qWait(50);
+        QVERIFY(recorder.Texts().isEmpty());
+        CShellFolder::SetProvider(segment, {});
     }
 
     void undoRename()
