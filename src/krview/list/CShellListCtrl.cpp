@@ -46,6 +46,7 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ranges>
 #include <thread>
 #include <typeinfo>
 
@@ -834,16 +835,12 @@ bool CShellListCtrl::SortAppendedRows(
     std::vector<LISTITEMINFO *> order;
     order.reserve(size_t(count));
     int from = 0;
+    const auto rowRecord = [this](int row) { return m_model->At(row); };
     for (LISTITEMINFO *info : tail) {
-        int lo = from, hi = sorted;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (less(info, m_model->At(mid)))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        for (; from < lo; ++from)
+        const auto rows = std::views::iota(from, sorted);
+        const int at
+            = from + int(std::ranges::upper_bound(rows, info, less, rowRecord) - rows.begin());
+        for (; from < at; ++from)
             order.push_back(m_model->At(from));
         order.push_back(info);
     }
