@@ -51,8 +51,9 @@ void TestPlugins::realPluginBindsAmongBrokenFiles()
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     run.Process().setProcessEnvironment(env);
     run.Start();
+    // The probe is written while the plug-ins load, after the program took
+    // over termination signals: the signal ends it as a close does.
     QVERIFY(run.WaitForFile(probe));
-    QThread::msleep(500);
     QCOMPARE(run.Terminate(SIGTERM), 0);
 
     QFile result(probe);
