@@ -11,6 +11,7 @@ class TestWorkerThread : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void noLostWakeUps_data();
     void noLostWakeUps();
     void frontOrderIsNewestFirst();
     void idleThreadEndsAndRestarts();
@@ -33,12 +34,23 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 }
 } // namespace
 
+void TestWorkerThread::noLostWakeUps_data()
+{
+    QTest::addColumn<int>("idleMs");
+    // Ends and restarts between requests.
+    QTest::newRow("restarting") << 1;
+    // Sleeps between requests and must be woken: its idle time is far beyond
+    // the deadline, so a lost wake-up leaves requests unhandled.
+    QTest::newRow("sleeping") << 3600 * 1000;
+}
+
 void TestWorkerThread::noLostWakeUps()
 {
-    // Producers on several threads, with a very short idle time so the worker
-    // keeps ending and restarting between requests.
+    QFETCH(int, idleMs);
+    // Producers on several threads that pause now and then, so the worker
+    // runs out of requests in between.
     std::atomic<int> handled{0};
-    CWorkerThread<int> worker([&](int &) { ++handled; }, 1ms);
+    CWorkerThread<int> worker([&](int &) { ++handled; }, std::chrono::milliseconds(idleMs));
     std::vector<std::thread> producers;
     for (int t = 0; t < 4; ++t) {
         producers.emplace_back([&] {
@@ -51,7 +63,8 @@ void TestWorkerThread::noLostWakeUps()
     }
     for (std::thread &p : producers)
         p.join();
-    QVERIFY(waitFor([&] { return handled == 8000; }));
+    QVERIFY2(waitFor([&] { return handled == 8000; }, 20000),
+        qPrintable(QString::number(handled.load())));
 }
 
 void TestWorkerThread::frontOrderIsNewestFirst()
@@ -137,11 +150,13 @@ void TestWorkerThread::clearDropsPending()
 {
     std::mutex gate;
     std::atomic<int> handled{0};
+    std::atomic<int> last{0};
     gate.lock();
-    CWorkerThread<int> worker([&](int &) {
+    CWorkerThread<int> worker([&](int &v) {
         gate.lock();
         gate.unlock();
         ++handled;
+        last = v;
     });
     worker.Push(1);
     QVERIFY(waitFor([&] { return worker.Pending() == 0; }));
@@ -149,9 +164,10 @@ void TestWorkerThread::clearDropsPending()
     worker.Push(3);
     worker.Clear();
     gate.unlock();
-    QVERIFY(waitFor([&] { return handled == 1; }));
-    QThread::msleep(50);
-    QCOMPARE(handled.load(), 1);
+    // A request queued later runs after any that were left behind.
+    worker.Push(4);
+    QVERIFY(waitFor([&] { return last == 4; }));
+    QCOMPARE(handled.load(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWorkerThread)
