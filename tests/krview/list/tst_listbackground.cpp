@@ -56,6 +56,17 @@ void SendUpdateDir(CShellListCtrl &list, const CItemIdList &folder)
     QCoreApplication::sendEvent(&list, &e);
 }
 
+// A list starts an undo, which enters the gate, and is closed.
+void StartUndoAndClose(CGate &gate)
+{
+    CUndoJournal::Instance().Record(CUndoJournal::Rename, "/nowhere/a", "/nowhere/b");
+    QTemporaryDir dir;
+    auto list = std::make_unique<CShellListCtrl>();
+    QVERIFY(list->NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
+    QVERIFY(list->ExecuteCommand(QStringLiteral("Undo")));
+    QTRY_VERIFY(gate.Entered());
+}
+
 CFileOperationDialog *ShownDialog()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -166,14 +177,9 @@ private Q_SLOTS:
             finished.store(true);
             return true;
         });
-        CUndoJournal::Instance().Record(CUndoJournal::Rename, "/nowhere/a", "/nowhere/b");
-        QTemporaryDir dir;
-        auto list = std::make_unique<CShellListCtrl>();
-        QVERIFY(list->NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
-        QVERIFY(list->ExecuteCommand(QStringLiteral("Undo")));
-        QTRY_VERIFY(gate.Entered());
-
-        list.reset();
+        StartUndoAndClose(gate);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!gate.TimedOut());
         QVERIFY(!finished.load());
         QCOMPARE(CListUndo::RunningCount(), 1);
@@ -191,13 +197,9 @@ private Q_SLOTS:
             gate.Pass();
             return true;
         });
-        CUndoJournal::Instance().Record(CUndoJournal::Rename, "/nowhere/a", "/nowhere/b");
-        QTemporaryDir dir;
-        auto list = std::make_unique<CShellListCtrl>();
-        QVERIFY(list->NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
-        QVERIFY(list->ExecuteCommand(QStringLiteral("Undo")));
-        QTRY_VERIFY(gate.Entered());
-        list.reset();
+        StartUndoAndClose(gate);
+        if (QTest::currentTestFailed())
+            return;
 
         QElapsedTimer waited;
         qint64 shownAfter = -1;
