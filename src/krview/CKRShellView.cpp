@@ -185,6 +185,8 @@ int CKRShellView::InitializeView()
     m_list->SetShellBrowser(CKRHost::GetShellBrowser());
     if (m_list->NavigateTo(m_folder))
         SortList();
+    else
+        m_list->ReportOpenFailure(m_folder);
     SetNotifyTargets(true);
     PushHistory();
     return 1;

@@ -15,6 +15,7 @@
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeModel.h"
+#include "support/CFakeNamespace.h"
 #include "support/CMessageRecorder.h"
 
 #include <QDir>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void settingsMenu();
     void closeViewOnDestruction();
     void treeLeftPressThroughHost();
+    void unreadableStartFolderSays();
 
 private:
     std::unique_ptr<CTestView> MakeView(const QString &folder, bool show = true);
@@ -840,6 +842,24 @@ void TestShellView::treeLeftPressThroughHost()
     QCOMPARE(g_host.opened.size(), 3);
     QCOMPARE(g_host.opened[2].item, Item("C"));
     QCOMPARE(qMakePair(g_host.opened[2].activate, g_host.opened[2].newGroup), qMakePair(0, 0));
+}
+
+// A start folder that cannot be read says why, as entering one does.
+void TestShellView::unreadableStartFolderSays()
+{
+    CFakeNamespace fake;
+    const CItemIdList locked = fake.AddFolder(fake.Root(), "locked");
+    fake.SetEnumerationFails(locked, true);
+    CMessageRecorder messages;
+    CTestView view;
+    view.Create(nullptr);
+    view.SetFolder(locked);
+    view.InitializeView();
+    QCOMPARE(messages.Texts().size(), 1);
+    const QStringList lines = messages.Texts().front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QString::fromUtf8("フォルダーを開けません。"));
+    QCOMPARE(lines.value(2), QStringLiteral("fake enumeration failed"));
+    QVERIFY(!view.List()->HasFolder());
 }
 
 QTEST_MAIN(TestShellView)

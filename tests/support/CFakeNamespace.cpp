@@ -130,6 +130,12 @@ void CFakeNamespace::SetEnumerationFails(const CItemIdList &folder, bool fails)
         m_state->failing.append(folder.Segments());
 }
 
+void CFakeNamespace::SetValidationGate(std::function<void(const CItemIdList &item)> gate)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->validationGate = std::move(gate);
+}
+
 int CFakeNamespace::EnumerationCount(const CItemIdList &folder) const
 {
     QMutexLocker lock(&m_state->mutex);

@@ -9,7 +9,9 @@
 #include "shellkit/CShellSettings.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -65,6 +67,20 @@ QString CListInfoTip::TipText(const CShellItem &item)
 
 bool CListInfoTip::eventFilter(QObject *watched, QEvent *event)
 {
+    if (const auto *label = qobject_cast<QLabel *>(watched)) {
+        // Qt reuses its tip window for other widgets' tips.
+        if (m_tip.isEmpty() || label->text() != m_tip)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            PassThrough(static_cast<QMouseEvent *>(event));
+            return true;
+        default:
+            return false;
+        }
+    }
     auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
     if (!view)
         return false;
@@ -150,4 +166,27 @@ void CListInfoTip::ShowTip()
         return;
     QWidget *viewport = m_view->viewport();
     QToolTip::showText(viewport->mapToGlobal(m_pos), m_tip, viewport, QRect(), kShowTime);
+    // Qt's tip is a window of its own that would take the press.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const auto *label = qobject_cast<QLabel *>(window);
+        if (label && window->windowType() == Qt::ToolTip && label->text() == m_tip)
+            window->installEventFilter(this);
+    }
+}
+
+void CListInfoTip::PassThrough(QMouseEvent *event)
+{
+    QToolTip::hideText();
+    if (!m_view)
+        return;
+    QWidget *viewport = m_view->viewport();
+    const QPointF global = event->globalPosition();
+    const QPointF local = viewport->mapFromGlobal(global);
+    if (!viewport->rect().contains(local.toPoint()))
+        return;
+    if (event->type() == QEvent::MouseButtonPress)
+        m_view->setFocus(Qt::MouseFocusReason);
+    QMouseEvent copy(event->type(), local, global, event->button(), event->buttons(),
+        event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(viewport, &copy);
 }

@@ -9,11 +9,13 @@
 class CShellItem;
 class CShellListCtrl;
 class QAbstractItemView;
+class QMouseEvent;
 
 // The list's info tips: hovering an item for two seconds shows its name
 // with its type, size and modification time, all from the snapshot taken
 // when the folder was read. Hovering the empty Size cell of a folder starts
-// measuring it. Nothing happens while the desktop's info tips are off.
+// measuring it. Nothing happens while the desktop's info tips are off. The
+// tip lies just below the pointer: a click on it is a click on the list.
 class CListInfoTip : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ private:
     void OnLeave();
     void OnTimer();
     void ShowTip();
+    // A press on the shown tip hides it and goes to the list beneath.
+    void PassThrough(QMouseEvent *event);
 
     CShellListCtrl *m_list;
     QTimer m_timer;

@@ -144,9 +144,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
-    , m_channel(std::make_shared<CListEnumJob::Channel>())
+    , m_channel(CListJob::OpenChannel(this))
 {
-    m_channel->receiver = this;
     (void)FileOperationNotify();
     (void)ListChangeNotify();
     (void)CListEnumJob::EventType();
@@ -237,10 +236,7 @@ CShellListCtrl::~CShellListCtrl()
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
     CancelWorkerEnumeration();
-    {
-        std::lock_guard<std::mutex> lock(m_channel->mutex);
-        m_channel->receiver = nullptr;
-    }
+    CListJob::Close(*m_channel);
     BindFolder(nullptr);
     SetShellBrowser(nullptr);
 }
@@ -906,16 +902,21 @@ bool CShellListCtrl::EnterFolder(const CItemIdList &target)
         return true;
     }
     const QString error = m_lastError;
-    CMessageBox::Show(this,
-        CShellNamespace::Tr("フォルダーを開けません。\n")
-            + CShellName::ForDisplay(CShellNamespace::ParsingName(target))
-            + (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+    ReportOpenFailure(target);
     // Stay where the user was rather than show an empty list under the
     // old folder's name.
     if (hadFolder && NavigateTo(previous))
         SortByColumn(previousColumn, previousAscending);
     m_lastError = error;
     return false;
+}
+
+void CShellListCtrl::ReportOpenFailure(const CItemIdList &folder)
+{
+    CMessageBox::Show(this,
+        CShellNamespace::Tr("フォルダーを開けません。\n")
+            + CShellName::ForDisplay(CShellNamespace::ParsingName(folder))
+            + (m_lastError.isEmpty() ? QString() : QLatin1Char('\n') + m_lastError));
 }
 
 void CShellListCtrl::NotifyOwner()

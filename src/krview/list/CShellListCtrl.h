@@ -105,6 +105,8 @@ public:
     // An enumeration on a worker has not answered yet.
     bool IsEnumerating() const { return m_enumerating; }
     QString LastError() const { return m_lastError; }
+    // "フォルダーを開けません。", the folder and the last error, in a box.
+    void ReportOpenFailure(const CItemIdList &folder);
 
     CShellListModel *Model() const { return m_model; }
     CListDetailsView *DetailsView() const { return m_details; }
@@ -171,6 +173,8 @@ public:
     void SetAutoRefresh(bool on);
     bool AutoRefresh() const;
     CShellListWorkers *Workers() const { return m_workers.get(); }
+    // Detached jobs answer the list through it (CListJob).
+    const std::shared_ptr<CListJob::Channel> &JobChannel() const { return m_channel; }
 
     // The host's status bar; the list holds a reference to it, given back
     // when another one (or none) is set and when the list goes.
@@ -295,7 +299,8 @@ private:
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
     CListUndo *m_undo = nullptr;
-    std::shared_ptr<CListEnumJob::Channel> m_channel;
+    // The way back of the list's detached jobs, closed when the list goes.
+    std::shared_ptr<CListJob::Channel> m_channel;
     // Of the enumeration running on a worker, if any.
     std::shared_ptr<CShellCancel> m_enumCancel;
 

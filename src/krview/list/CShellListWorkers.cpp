@@ -3,6 +3,7 @@
 #include "CListItemColors.h"
 
 #include "CFolderSizeWalk.h"
+#include "CListJob.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
@@ -122,6 +123,8 @@ void CShellListWorkers::Clear()
     m_workGeneration.store(m_generation);
     m_existenceChecked.invalidate();
     m_existenceTimer.stop();
+    m_existencePending = false;
+    m_existenceAgain = false;
 }
 
 void CShellListWorkers::Post(int type, quintptr wParam, qintptr lParam)
@@ -381,6 +384,11 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
 bool CShellListWorkers::HandleEvent(QEvent *e)
 {
     const int type = int(e->type());
+    if (type == ExistenceEvent) {
+        const auto *m = static_cast<const CMessageEvent *>(e);
+        OnFolderExists(int(m->WParam()), m->LParam() != 0);
+        return true;
+    }
     if (type == ErrorEvent) {
         CMessageBox::Show(m_list, static_cast<CListErrorEvent *>(e)->Text(), QMessageBox::Ok,
             QMessageBox::Critical);
@@ -595,23 +603,45 @@ void CShellListWorkers::OnFolderSize(int id, int unit, qint64 valueTimes1000)
     m_list->SetItemTextById(id, modelColumn, CFolderSizeWalk::Format({unit, valueTimes1000}));
 }
 
-bool CShellListWorkers::CheckFolderExists()
+void CShellListWorkers::CheckFolderExists()
 {
     m_existenceTimer.stop();
     m_existenceChecked.start();
-    if (FolderStillExists())
-        return true;
-    // Deleted or renamed: show nothing rather than a folder that is gone.
-    m_list->BindFolder(nullptr);
-    return false;
-}
-
-bool CShellListWorkers::FolderStillExists()
-{
-    const CItemIdList &folder = m_list->Folder();
+    if (m_existencePending) {
+        m_existenceAgain = true;
+        return;
+    }
+    const CItemIdList folder = m_list->Folder();
     // The root has no parent to ask: it always exists.
     if (folder.IsRoot())
-        return true;
+        return;
+    m_existencePending = true;
+    const int generation = m_generation;
+    CListJob::Start(m_list->JobChannel(), [folder, generation]() -> std::unique_ptr<QEvent> {
+        return std::make_unique<CMessageEvent>(QEvent::Type(ExistenceEvent), quintptr(generation),
+            qintptr(FolderStillExists(folder) ? 1 : 0));
+    });
+}
+
+void CShellListWorkers::OnFolderExists(int generation, bool exists)
+{
+    // An answer about a folder the list has left says nothing.
+    if (generation != m_generation || !m_list->HasFolder())
+        return;
+    m_existencePending = false;
+    if (!exists) {
+        // Deleted or renamed: show nothing rather than a folder that is gone.
+        m_list->BindFolder(nullptr);
+        return;
+    }
+    if (m_existenceAgain) {
+        m_existenceAgain = false;
+        CheckFolderExists();
+    }
+}
+
+bool CShellListWorkers::FolderStillExists(const CItemIdList &folder)
+{
     const std::unique_ptr<CShellFolder> parent = CShellFolder::Bind(folder.Parent());
     return parent && parent->GetAttributesOf(CShellItem(folder.Last()), kValidate) != 0;
 }
@@ -622,8 +652,8 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
         return;
     // A change of the folder itself (or above it) is checked at once; a
     // burst of changes among its children at most once a second, the last
-    // one of the burst late rather than never, because the check may read the
-    // mount table and must not stall the window.
+    // one of the burst late rather than never: each check is a thread of its
+    // own and may read the mount table or wait on a server.
     const CItemIdList &shown = m_list->Folder();
     const auto concernsFolder
         = [&shown](const CItemIdList &item) { return item == shown || item.IsParentOf(shown); };
@@ -633,8 +663,8 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
     if (!now) {
         if (!m_existenceTimer.isActive())
             m_existenceTimer.start(int(qMax<qint64>(1, 1000 - m_existenceChecked.elapsed())));
-    } else if (!CheckFolderExists()) {
-        return;
+    } else {
+        CheckFolderExists();
     }
     if (!m_autoRefresh)
         return;

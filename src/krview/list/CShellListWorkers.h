@@ -50,6 +50,8 @@ public:
         ThumbnailEvent = QEvent::User + 11,
         FolderSizeEvent = QEvent::User + 12,
         ErrorEvent = QEvent::User + 13,
+        // A check of the shown folder's existence: generation, 1 when it exists.
+        ExistenceEvent = QEvent::User + 14,
     };
     // Overlay word of a record: ghosted, overlay index 2 (link) under the
     // overlay mask, and a read-only emblem of our own outside it.
@@ -154,9 +156,11 @@ private:
     void OnThumbnails();
     void OnFolderSize(int id, int unit, qint64 valueTimes1000);
     bool IsRowVisible(int row) const;
-    bool FolderStillExists();
-    // Empties the list when its folder is gone; false then.
-    bool CheckFolderExists();
+    static bool FolderStillExists(const CItemIdList &folder);
+    // Asks on a job whether the shown folder still exists (its calls can
+    // wait on a server); the answer empties the list when it is gone.
+    void CheckFolderExists();
+    void OnFolderExists(int generation, bool exists);
     int ShownModelColumn(int folderColumn) const;
 
     CShellListCtrl *m_list;
@@ -166,6 +170,9 @@ private:
     std::atomic<int> m_workGeneration{0};
     QElapsedTimer m_existenceChecked;
     QTimer m_existenceTimer;
+    // One check at a time; a change meanwhile asks again after its answer.
+    bool m_existencePending = false;
+    bool m_existenceAgain = false;
     std::atomic<int> m_changeGeneration{0};
 
     CWorkerThread<UpdateRequest, CListClock> m_update;
