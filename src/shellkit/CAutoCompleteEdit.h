@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shellkit/CEnumString.h"
+#include "shellkit/core/CEnumString.h"
 #include "shellkit/CZEdit.h"
 
 class CAutoComplete;

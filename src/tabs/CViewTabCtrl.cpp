@@ -3,8 +3,8 @@
 #include "app/CFrameSettings.h"
 #include "platform/CColorTabBar.h"
 #include "shellkit/CPluginView.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 #include "tabs/CViewCloseButton.h"
 
 #include <QMenu>

@@ -13,7 +13,7 @@
 #include "krview/list/CShellListModel.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/CShellTreeModel.h"
 #include "support/CMessageRecorder.h"
 

@@ -3,7 +3,7 @@
 #include "app/CMainFrame.h"
 #include "platform/CKeyState.h"
 #include "shellkit/CHostApi.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/IShellBrowser.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"

@@ -1,8 +1,8 @@
-#include "shellkit/CDataObject.h"
-#include "shellkit/CDropEffect.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CDropEffect.h"
 #include "shellkit/CDropSource.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/CShellTreeDropTarget.h"
 #include "support/CMessageRecorder.h"
 

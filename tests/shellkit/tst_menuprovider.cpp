@@ -1,8 +1,8 @@
 #include "shellkit/CPropertiesDialog.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellMenuProvider.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellMenuProvider.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"

@@ -1,7 +1,7 @@
 #include "CTreeNotifyRecorder.h"
 
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/CShellTreeCtrl.h"
 
 #include <QFile>

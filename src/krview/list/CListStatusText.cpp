@@ -5,7 +5,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
-#include "shellkit/CShellItem.h"
+#include "shellkit/core/CShellItem.h"
 #include "shellkit/IShellBrowser.h"
 
 CListStatusText::CListStatusText(CShellListCtrl *list) : QObject(list), m_list(list)

@@ -3,8 +3,8 @@
 #include "CShellListCtrl.h"
 
 #include "platform/CMessageBox.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,8 +7,8 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CShellMenuProvider.h"
 
-#include "CPropertiesDialog.h"
+#include "shellkit/CPropertiesDialog.h"
 #include "CShellExecute.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"

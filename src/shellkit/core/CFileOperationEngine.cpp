@@ -1,7 +1,7 @@
 #include "CFileOperationEngine.h"
 
-#include "CFileConflictDialog.h"
-#include "CFileOperationDialog.h"
+#include "shellkit/CFileConflictDialog.h"
+#include "shellkit/CFileOperationDialog.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
