@@ -1,6 +1,6 @@
 #include "shellkit/CShellTreeCtrl.h"
 
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CKeyTranslator.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
