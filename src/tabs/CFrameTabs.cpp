@@ -1,6 +1,6 @@
 #include "CFrameTabs.h"
 
-#include "app/CFrameSettings.h"
+#include "tabs/CTabSettings.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
 #include "platform/CKeyState.h"
@@ -46,7 +46,7 @@ constexpr int kGroupItemCount = int(std::size(kGroupItems));
 
 } // namespace
 
-CFrameTabs::CFrameTabs(CViewFactory *factory, const CFrameSettings *settings, QObject *parent)
+CFrameTabs::CFrameTabs(CViewFactory *factory, const CTabSettings *settings, QObject *parent)
     : QObject(parent), m_factory(factory), m_settings(settings)
 {
     m_area = new CGroupTabArea;

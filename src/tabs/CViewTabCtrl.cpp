@@ -1,6 +1,6 @@
 #include "CViewTabCtrl.h"
 
-#include "app/CFrameSettings.h"
+#include "tabs/CTabSettings.h"
 #include "platform/CColorTabBar.h"
 #include "shellkit/CPluginView.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -26,7 +26,7 @@ CViewTabCtrl::CViewTabCtrl(QWidget *parent) : CTabCtrlEx(parent)
     TabBar()->SetTrailingSpace(kButtonSize + 4);
 }
 
-void CViewTabCtrl::ApplySettings(const CFrameSettings &settings)
+void CViewTabCtrl::ApplySettings(const CTabSettings &settings)
 {
     if (settings.m_tabUseDefaultColor)
         SetStateColors(QColor(), QColor(), QColor(), QColor());
