@@ -23,6 +23,7 @@
 #include "shellkit/core/CGioFolder.h"
 #include "shellkit/core/CNameSortKey.h"
 #include "shellkit/CPropertiesDialog.h"
+#include "shellkit/CShellDialogs.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellExecute.h"
@@ -146,6 +147,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
     , m_channel(std::make_shared<CListEnumJob::Channel>())
 {
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     m_channel->receiver = this;
     (void)FileOperationNotify();
     (void)ListChangeNotify();
