@@ -7,6 +7,8 @@
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/CDropSource.h"
+#include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellMenu.h"
 #include "shellkit/core/CNameSortKey.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
@@ -197,6 +199,8 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
           },
           kSettleDelay)
 {
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     setHeaderHidden(true);
     setModel(m_model);
     setItemDelegate(new CShellTreeDelegate(this));
@@ -901,7 +905,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
     CShellNamespace::Snapshot(folder, &shellItem);
     provider.QueryItemMenu(folder.Parent(), {shellItem});
     QMenu menu(this);
-    provider.FillMenu(&menu);
+    CShellMenu::Fill(&menu, provider);
     AddItemMenuItems(&menu, item);
     QAction *chosen = CPopupMenu::Exec(menu, globalPos);
     open = false;
@@ -919,7 +923,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
         return;
     }
     QString error;
-    switch (provider.InvokeCommand(id, this, &error)) {
+    switch (CShellMenu::Invoke(provider, id, this, &error)) {
     case CShellMenuProvider::CallerHandles: {
         // The clipboard and file commands act on the item the menu was for.
         CQuietSelection quiet(this);
