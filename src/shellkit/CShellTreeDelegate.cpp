@@ -1,8 +1,8 @@
 #include "CShellTreeDelegate.h"
 
 #include "platform/CMessageBox.h"
-#include "shellkit/core/CDataObject.h"
 #include "shellkit/CShellTreeCtrl.h"
+#include "shellkit/core/CDataObject.h"
 #include "shellkit/core/ShellDefs.h"
 
 #include <QLineEdit>

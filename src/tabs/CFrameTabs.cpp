@@ -1,6 +1,5 @@
 #include "CFrameTabs.h"
 
-#include "tabs/CTabSettings.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
 #include "platform/CKeyState.h"
@@ -12,6 +11,7 @@
 #include "shellkit/core/ShellDefs.h"
 #include "tabs/CNameDialog.h"
 #include "tabs/CTabCtrlEx.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewFactory.h"
 #include "tabs/CViewTabCtrl.h"
 #include "tabs/CViewTabFrame.h"

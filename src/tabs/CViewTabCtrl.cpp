@@ -1,10 +1,10 @@
 #include "CViewTabCtrl.h"
 
-#include "tabs/CTabSettings.h"
 #include "platform/CColorTabBar.h"
 #include "shellkit/CPluginView.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 
 #include <QMenu>

@@ -1,9 +1,9 @@
 // The folder tab strip: labels, colours, wheel, mouse, close button, drag-over
 // switching and the "FolderTab:" commands.
-#include "tabs/CTabSettings.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
 #include "tabs/CNameDialog.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 #include "tabs/CViewTabCtrl.h"
 

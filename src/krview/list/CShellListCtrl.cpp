@@ -19,11 +19,13 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
+#include "shellkit/CPropertiesDialog.h"
+#include "shellkit/CShellDialogs.h"
+#include "shellkit/CZEdit.h"
+#include "shellkit/IShellBrowser.h"
 #include "shellkit/core/CFileSystemFolder.h"
 #include "shellkit/core/CGioFolder.h"
 #include "shellkit/core/CNameSortKey.h"
-#include "shellkit/CPropertiesDialog.h"
-#include "shellkit/CShellDialogs.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellExecute.h"
@@ -32,8 +34,6 @@
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CShellSettings.h"
 #include "shellkit/core/CSystemImageList.h"
-#include "shellkit/CZEdit.h"
-#include "shellkit/IShellBrowser.h"
 
 #include <QApplication>
 #include <QHeaderView>
