@@ -1,8 +1,8 @@
 #include "CMainMenu.h"
 
 #include "platform/CApplicationLook.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QAction>
 #include <QActionGroup>

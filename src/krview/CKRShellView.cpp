@@ -12,7 +12,7 @@
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCursor>

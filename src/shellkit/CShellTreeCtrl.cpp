@@ -1,26 +1,28 @@
 #include "shellkit/CShellTreeCtrl.h"
 
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CKeyTranslator.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CDataObject.h"
 #include "shellkit/CDropSource.h"
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellMenuProvider.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
+#include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellMenu.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeDropTarget.h"
-#include "shellkit/CSystemImageList.h"
 #include "shellkit/CZEdit.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellMenuProvider.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/CSystemImageList.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -197,6 +199,8 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
           },
           kSettleDelay)
 {
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     setHeaderHidden(true);
     setModel(m_model);
     setItemDelegate(new CShellTreeDelegate(this));
@@ -901,7 +905,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
     CShellNamespace::Snapshot(folder, &shellItem);
     provider.QueryItemMenu(folder.Parent(), {shellItem});
     QMenu menu(this);
-    provider.FillMenu(&menu);
+    CShellMenu::Fill(&menu, provider);
     AddItemMenuItems(&menu, item);
     QAction *chosen = CPopupMenu::Exec(menu, globalPos);
     open = false;
@@ -919,7 +923,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
         return;
     }
     QString error;
-    switch (provider.InvokeCommand(id, this, &error)) {
+    switch (CShellMenu::Invoke(provider, id, this, &error)) {
     case CShellMenuProvider::CallerHandles: {
         // The clipboard and file commands act on the item the menu was for.
         CQuietSelection quiet(this);

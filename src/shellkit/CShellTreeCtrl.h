@@ -2,11 +2,11 @@
 
 #include "platform/CPreTranslate.h"
 #include "platform/CWorkerThread.h"
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
 #include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
 
 #include <QEvent>
 #include <QHash>

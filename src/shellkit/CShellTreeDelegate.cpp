@@ -1,9 +1,9 @@
 #include "CShellTreeDelegate.h"
 
 #include "platform/CMessageBox.h"
-#include "shellkit/CDataObject.h"
 #include "shellkit/CShellTreeCtrl.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QLineEdit>
 

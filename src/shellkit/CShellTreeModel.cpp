@@ -1,7 +1,7 @@
 #include "shellkit/CShellTreeModel.h"
 
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "CViewTabCtrl.h"
 
-#include "app/CFrameSettings.h"
 #include "platform/CColorTabBar.h"
 #include "shellkit/CPluginView.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 
 #include <QMenu>
@@ -26,7 +26,7 @@ CViewTabCtrl::CViewTabCtrl(QWidget *parent) : CTabCtrlEx(parent)
     TabBar()->SetTrailingSpace(kButtonSize + 4);
 }
 
-void CViewTabCtrl::ApplySettings(const CFrameSettings &settings)
+void CViewTabCtrl::ApplySettings(const CTabSettings &settings)
 {
     if (settings.m_tabUseDefaultColor)
         SetStateColors(QColor(), QColor(), QColor(), QColor());

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-class CFrameSettings;
+class CTabSettings;
 class CPluginView;
 class CViewCloseButton;
 
@@ -18,7 +18,7 @@ public:
     explicit CViewTabCtrl(QWidget *parent = nullptr);
 
     // Colours, fixed width and row position from the frame's settings.
-    void ApplySettings(const CFrameSettings &settings);
+    void ApplySettings(const CTabSettings &settings);
 
     // Only views go into this strip: GetView relies on it.
     int InsertView(CPluginView *view, const QString &label, bool activate);

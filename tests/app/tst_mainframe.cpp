@@ -5,7 +5,7 @@
 #include "platform/CApplicationLook.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSingleInstance.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
 #include "support/CTestProgramFolder.h"
 #include "tabs/CFrameTabs.h"

@@ -13,8 +13,8 @@
 #include "krview/list/CShellListModel.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CFakeNamespace.h"
 #include "support/CMessageRecorder.h"
 

@@ -1,7 +1,7 @@
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QDir>
 #include <QFile>

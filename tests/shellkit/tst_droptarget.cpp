@@ -1,9 +1,10 @@
-#include "shellkit/CDataObject.h"
-#include "shellkit/CDropEffect.h"
 #include "shellkit/CDropSource.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellDialogs.h"
 #include "shellkit/CShellTreeDropTarget.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CDropEffect.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ private Q_SLOTS:
         Touch(D("here.txt"));
         Touch(S("away.txt"));
         CShellTreeDropTarget::ResetCounters();
+        CShellDialogs::Install();
     }
     void cleanup()
     {

@@ -1,4 +1,4 @@
-#include "shellkit/CShellSettings.h"
+#include "shellkit/core/CShellSettings.h"
 
 #include <QtTest>
 #include <gio/gio.h>

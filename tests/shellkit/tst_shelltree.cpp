@@ -1,7 +1,7 @@
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CTreeNotifyRecorder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CFakeFolder.h"
 
-#include "shellkit/CShellName.h"
+#include "shellkit/core/CShellName.h"
 
 CFakeFolder::CFakeFolder(CItemIdList id, std::shared_ptr<CFakeNamespace::State> state)
     : CShellFolder(std::move(id)), m_state(std::move(state))

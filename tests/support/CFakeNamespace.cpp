@@ -1,7 +1,7 @@
 #include "CFakeNamespace.h"
 
 #include "CFakeFolder.h"
-#include "shellkit/CShellChangeEvent.h"
+#include "shellkit/core/CShellChangeEvent.h"
 
 #include <QCoreApplication>
 

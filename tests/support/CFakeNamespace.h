@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QEvent>
 #include <QList>

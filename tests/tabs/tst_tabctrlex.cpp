@@ -1,9 +1,9 @@
 // The folder tab strip: labels, colours, wheel, mouse, close button, drag-over
 // switching and the "FolderTab:" commands.
-#include "app/CFrameSettings.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
 #include "tabs/CNameDialog.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 #include "tabs/CViewTabCtrl.h"
 
@@ -482,7 +482,7 @@ private Q_SLOTS:
     void colours()
     {
         CViewTabCtrl &strip = Strip(QStringLiteral("abc"));
-        CFrameSettings settings;
+        CTabSettings settings;
         settings.m_tabUseDefaultColor = 0;
         strip.ApplySettings(settings);
         strip.SetActiveTab(0);

@@ -1,7 +1,7 @@
 #include "CListClipboardMarks.h"
 
-#include "shellkit/CDataObject.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

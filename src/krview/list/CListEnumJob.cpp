@@ -1,8 +1,8 @@
 #include "CListEnumJob.h"
 
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,9 @@
 
 #include "CListJob.h"
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellCancel.h"
-#include "shellkit/CShellItem.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellCancel.h"
+#include "shellkit/core/CShellItem.h"
 
 #include <QEvent>
 #include <QList>

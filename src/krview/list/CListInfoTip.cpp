@@ -3,10 +3,10 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
-#include "shellkit/CShellDetails.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
+#include "shellkit/core/CShellDetails.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

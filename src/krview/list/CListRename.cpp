@@ -4,8 +4,8 @@
 #include "CShellListModel.h"
 
 #include "platform/CMessageBox.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 
 #include "platform/CMessageBox.h"
 #include "shellkit/CFileOperationDialog.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -19,20 +19,21 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
-#include "shellkit/CFileSystemFolder.h"
-#include "shellkit/CGioFolder.h"
-#include "shellkit/CNameSortKey.h"
 #include "shellkit/CPropertiesDialog.h"
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/CShellDialogs.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
+#include "shellkit/core/CFileSystemFolder.h"
+#include "shellkit/core/CGioFolder.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -146,6 +147,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
     , m_channel(CListJob::OpenChannel(this))
 {
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     (void)FileOperationNotify();
     (void)ListChangeNotify();
     (void)CListEnumJob::EventType();

@@ -7,7 +7,7 @@
 #include "LISTITEMTEXTINFO.h"
 
 #include "platform/CPreTranslate.h"
-#include "shellkit/CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 #include <QStringList>
 #include <QWidget>

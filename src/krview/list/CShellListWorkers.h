@@ -6,9 +6,9 @@
 #include "LISTITEMTEXTINFO.h"
 
 #include "platform/CWorkerThread.h"
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -6,8 +6,8 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 #include "krview/list/CListUndo.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CDataObject.h"
 #include "shellkit/CFileOperationDialog.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,13 +10,13 @@
 #include "krview/list/CListStatusText.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CDataObject.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
 #include "shellkit/IShellBrowser.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QClipboard>
 #include <QDir>

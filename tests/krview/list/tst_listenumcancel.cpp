@@ -5,7 +5,7 @@
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellFolder.h"
+#include "shellkit/core/CShellFolder.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

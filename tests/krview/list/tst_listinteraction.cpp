@@ -8,9 +8,9 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,9 +5,9 @@
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QAbstractItemView>
 #include <QDir>

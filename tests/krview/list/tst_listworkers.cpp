@@ -9,9 +9,9 @@
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
 #include "platform/CWorkerThread.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QDir>

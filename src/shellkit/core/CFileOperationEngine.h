@@ -14,11 +14,9 @@
 #include <functional>
 #include <memory>
 
-class CFileOperationDialog;
-
 // Runs file operations on a thread pool of its own and is their UI-thread
-// side: the progress dialog (after one second), the questions, the final
-// error message, the undo record and the completion message
+// side: through IShellUi the progress window (after one second), the
+// questions and the final failures; the undo record and the completion message
 // UWM_ON_SHELL_FILE_OPERATION_NOTIFY (first parameter the operation code,
 // second 0) to the window that asked. Created and used on the UI thread.
 class CFileOperationEngine : public QObject
@@ -52,8 +50,6 @@ public:
     int Start(Request request);
     void Cancel(int id);
     void CancelAll();
-    // The progress dialog of a running operation, none before its first second.
-    CFileOperationDialog *Dialog(int id) const;
 
     static void SetConflictHook(ConflictHook hook);
     // Ends every operation (cancelled) and waits for the workers.
@@ -67,7 +63,7 @@ private:
     {
         std::shared_ptr<CFileOperation> operation;
         Request request;
-        QPointer<CFileOperationDialog> dialog;
+        bool shown = false; // the progress window was asked for
         QTimer *showTimer = nullptr;
     };
 
