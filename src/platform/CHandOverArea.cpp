@@ -96,31 +96,36 @@ bool CHandOverArea::IsAt(const QString &path) const
         && st.st_dev == m_device && st.st_ino == m_inode;
 }
 
-bool CHandOverArea::Read(QByteArray *area) const
+namespace {
+
+// The whole area at offset 0, through interruptions and partial transfers.
+template<typename Transfer>
+bool transferAll(int fd, Transfer transfer)
 {
-    area->resize(kSize);
     qsizetype done = 0;
-    while (m_fd >= 0 && done < kSize) {
-        const ssize_t n = ::pread(m_fd, area->data() + done, kSize - done, done);
+    while (fd >= 0 && done < CHandOverArea::kSize) {
+        const ssize_t n = transfer(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += n;
     }
-    return done == kSize;
+    return done == CHandOverArea::kSize;
+}
+
+} // namespace
+
+bool CHandOverArea::Read(QByteArray *area) const
+{
+    area->resize(kSize);
+    return transferAll(m_fd,
+        [&](qsizetype done) { return ::pread(m_fd, area->data() + done, kSize - done, done); });
 }
 
 bool CHandOverArea::Write(const QByteArray &area) const
 {
-    qsizetype done = 0;
-    while (m_fd >= 0 && area.size() == kSize && done < kSize) {
-        const ssize_t n = ::pwrite(m_fd, area.constData() + done, kSize - done, done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done == kSize;
+    return area.size() == kSize && transferAll(m_fd, [&](qsizetype done) {
+        return ::pwrite(m_fd, area.constData() + done, kSize - done, done);
+    });
 }

@@ -391,10 +391,16 @@ void CSingleInstance::OnNewConnection()
     }
 }
 
+std::vector<std::unique_ptr<CSingleInstance::Connection>>::iterator CSingleInstance::Find(
+    quint64 id)
+{
+    return std::find_if(
+        m_connections.begin(), m_connections.end(), [id](const auto &c) { return c->id == id; });
+}
+
 void CSingleInstance::OnReadable(quint64 id)
 {
-    const auto it = std::find_if(
-        m_connections.begin(), m_connections.end(), [id](const auto &c) { return c->id == id; });
+    const auto it = Find(id);
     if (it == m_connections.end())
         return;
     Connection &connection = **it;
@@ -425,8 +431,7 @@ void CSingleInstance::OnReadable(quint64 id)
 
 void CSingleInstance::CloseConnection(quint64 id)
 {
-    const auto it = std::find_if(
-        m_connections.begin(), m_connections.end(), [id](const auto &c) { return c->id == id; });
+    const auto it = Find(id);
     if (it == m_connections.end())
         return;
     Connection &connection = **it;

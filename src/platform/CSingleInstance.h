@@ -95,6 +95,7 @@ private:
     // address.
     void OnReadable(quint64 id);
     void CloseConnection(quint64 id);
+    std::vector<std::unique_ptr<Connection>>::iterator Find(quint64 id);
     bool Fail(const char *what, int error = 0);
 
     QString m_baseName;
