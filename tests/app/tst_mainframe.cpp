@@ -311,8 +311,8 @@ void TestMainFrame::handOverOpensFoldersWithFlags()
     bool forwarded = false;
     std::thread later([&] {
         CSingleInstance second(QStringLiteral("Kestrune"), runtime.path());
-        forwarded
-            = second.Start() == CSingleInstance::StartResult::Running && second.Forward(paths);
+        forwarded = second.Start() == CSingleInstance::StartResult::Running
+            && second.Forward(paths).delivered;
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
