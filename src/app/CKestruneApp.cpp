@@ -9,7 +9,7 @@
 #include "platform/CSettingsLocation.h"
 #include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
-#include "shellkit/CShellName.h"
+#include "shellkit/core/CShellName.h"
 #include "tabs/CFrameTabs.h"
 
 #include <QAction>

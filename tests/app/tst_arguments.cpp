@@ -1,5 +1,5 @@
 #include "app/CKestruneApp.h"
-#include "shellkit/CShellName.h"
+#include "shellkit/core/CShellName.h"
 
 #include <QDir>
 #include <QtTest>
