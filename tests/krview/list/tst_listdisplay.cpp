@@ -123,6 +123,15 @@ private:
         list.SortByColumn(0, true);
     }
 
+    // Opens the folder in a shown list.
+    void OpenShown(CShellListCtrl &list, const QString &path)
+    {
+        list.resize(900, 300);
+        Open(list, path);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+    }
+
     // The engine's jobs have ended and the list has re-read its folder.
     static bool OperationsDone() { return CFileOperationEngine::RunningCount() == 0; }
 
@@ -492,10 +501,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("note.txt")), 3000);
         CShellListCtrl list;
-        list.resize(700, 300);
-        Open(list, dir.path());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        OpenShown(list, dir.path());
         CListDetailsView *view = list.DetailsView();
         const QPoint onItem = view->visualRect(list.Model()->index(0, 0)).center();
         Hover(view->viewport(), onItem);
@@ -519,10 +525,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("a.txt")), 10);
         CShellListCtrl list;
-        list.resize(900, 300);
-        Open(list, dir.path());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        OpenShown(list, dir.path());
         CListDetailsView *view = list.DetailsView();
         QHeaderView *header = view->horizontalHeader();
         int dateColumn = -1;
@@ -558,10 +561,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("note.txt")), 10);
         CShellListCtrl list;
-        list.resize(700, 300);
-        Open(list, dir.path());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        OpenShown(list, dir.path());
         SelectOnly(list, {QStringLiteral("note.txt")});
         CListDetailsView *view = list.DetailsView();
         Hover(view->viewport(), view->visualRect(list.Model()->index(0, 0)).center());
