@@ -1511,7 +1511,7 @@ void CShellListCtrl::OpenSelection()
 {
     const int focused = ActiveView()->currentIndex().row();
     const QList<int> selected = SelectedRows();
-    // Eight files without an application are one message, not eight boxes.
+    // Many files without an application make one message, not a box each.
     QStringList failures;
     for (int row : selected) {
         if (row == focused || OpenItem(row, false, &failures))
