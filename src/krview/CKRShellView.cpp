@@ -268,8 +268,10 @@ void CKRShellView::OnListChanged(const CItemIdList &folder)
     m_folder = folder;
     ApplyFolderSetting();
     SortList();
+    // Above the tree's root (up from it): nothing to select, so the tree
+    // starts again on the new folder rather than keep showing the old one.
     if (!SelectInTree(m_folder))
-        m_tree->ClearSelection();
+        InitializeTree();
     CKRHost::ChangeViewData(m_folder);
     PushHistory();
 }
@@ -559,6 +561,7 @@ int CKRShellView::SearchItems(const QStringList &patterns, int mode)
             SortList();
         return 1;
     default:
-        return 0;
+        // Unknown modes search nothing, and the answer is the same.
+        return 1;
     }
 }

@@ -93,6 +93,8 @@ public:
     EnumRequest request;
     QList<CShellTreeModel::Entry> listing;
     bool ok = false;
+    // The folder's own attributes when asked for; 0 when unknown.
+    quint32 folderAttributes = 0;
 };
 
 // A worker's answer about one node (or, for the settle worker, a change
@@ -261,6 +263,9 @@ void CShellTreeCtrl::Enumerate(QObject *target, EnumRequest &request)
     const quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS
         | (request.showHidden ? quint32(SHCONTF_INCLUDEHIDDEN) : 0u);
     listed->ok = folder && folder->EnumObjects(flags, &items);
+    CShellItem self;
+    if (request.snapshotFolder && CShellNamespace::Snapshot(folderItem, &self))
+        listed->folderAttributes = self.Attributes() | SFGAO_FOLDER;
     for (const CShellItem &item : items) {
         if (!(item.Attributes() & SFGAO_FOLDER))
             continue;
@@ -324,7 +329,8 @@ void CShellTreeCtrl::InitializeTree(const QString &rootPath)
     m_driveRoots.clear();
     for (const CShellNamespace::Drive &drive : CShellNamespace::Drives())
         m_driveRoots.insert(drive.mountPath);
-    const quint64 id = m_model->Reset({root, LastOf(root), 0});
+    // A folder until its snapshot comes: never drawn as a document meanwhile.
+    const quint64 id = m_model->Reset({root, LastOf(root), SFGAO_FOLDER});
     m_notify->Deregister();
     m_notify->Register(ItemOfKey(root));
     RequestChildren(id, true, true, {});
@@ -342,6 +348,7 @@ void CShellTreeCtrl::RequestChildren(
     request.expandAfter = expandAfter;
     request.selectAfter = selectAfter;
     request.target = target;
+    request.snapshotFolder = id == m_model->RootId();
     m_enumWorker.Push(std::move(request));
 }
 
@@ -447,6 +454,8 @@ void CShellTreeCtrl::OnListed(const CListedEvent &listed)
         return;
     // Removing the current item makes a sibling current: not the user's choice.
     CQuietSelection quiet(this);
+    if (listed.folderAttributes != 0)
+        m_model->SetAttributes(request.id, listed.folderAttributes);
     m_model->MergeChildren(
         request.id, listed.ok ? listed.listing : QList<CShellTreeModel::Entry>());
     bool onTheWay = false;
@@ -458,7 +467,7 @@ void CShellTreeCtrl::OnListed(const CListedEvent &listed)
         while (UpOf(step) != folder && step != UpOf(step))
             step = UpOf(step);
         if (UpOf(step) == folder && QFileInfo(step).isDir())
-            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), 0}) != 0;
+            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), SFGAO_FOLDER}) != 0;
     }
     // Expand buttons start optimistic; the validation worker corrects them.
     for (quint64 child : m_model->ChildrenOf(request.id)) {

@@ -202,6 +202,8 @@ private:
         bool expandAfter = false;
         bool selectAfter = false;
         QString target;
+        // The root: no listing of its parent gives its own attributes.
+        bool snapshotFolder = false;
     };
     class CListedEvent;
     // Selections and removals the tree makes itself send no notification.

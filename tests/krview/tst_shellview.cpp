@@ -133,6 +133,7 @@ private Q_SLOTS:
     void twoTreeNotificationsOneNavigation();
     void treeSelectionNavigatesOnceWithoutEcho();
     void listEnteringFolderFollowsOnce();
+    void listAboveTreeRootRebuildsTree();
     void commandRouting_data();
     void commandRouting();
     void everyCatalogueCommandIsMapped();
@@ -364,6 +365,22 @@ void TestShellView::listEnteringFolderFollowsOnce()
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(view->History().size(), 2);
     QCOMPARE(g_host.viewData, QList<CItemIdList>{Item("B")});
+}
+
+void TestShellView::listAboveTreeRootRebuildsTree()
+{
+    auto view = MakeView("B");
+    QVERIFY(view);
+    CShellTreeModel *model = view->Tree()->TreeModel();
+    QCOMPARE(model->KeyOf(model->RootId()), Path("B"));
+    const int before = m_navigations;
+    QVERIFY(view->List()->ExecuteCommand("UpOneLevel"));
+    QCOMPARE(view->GetFolder(), Item({}));
+    // The tree follows the list instead of showing the folder it left.
+    QCOMPARE(model->KeyOf(model->RootId()), QDir::cleanPath(m_dir.path()));
+    QTRY_COMPARE(view->Tree()->SelectedPath(), QDir::cleanPath(m_dir.path()));
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(g_host.viewData, QList<CItemIdList>{Item({})});
 }
 
 void TestShellView::commandRouting_data()
@@ -752,6 +769,10 @@ void TestShellView::searchItems()
     QCOMPARE(view->SearchItems({"*.none"}, 2), 1);
     QTRY_COMPARE(list->Model()->RowCount(), 0);
     QCOMPARE(view->SearchItems({"*"}, 0), 1);
+    // Other modes change nothing and answer the same.
+    QCOMPARE(view->SearchItems({"*"}, 3), 1);
+    QCOMPARE(view->SearchItems({"*"}, -1), 1);
+    QCOMPARE(list->Model()->RowCount(), 0);
 }
 
 void TestShellView::settingsMenu()

@@ -1,5 +1,6 @@
 #include "CListInfoTip.h"
 
+#include "CFolderSizeWalk.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
@@ -58,7 +59,8 @@ QString CListInfoTip::TipText(const CShellItem &item)
     if (!type.isEmpty())
         lines.append(CShellNamespace::Tr("種類: ") + type);
     if (!item.IsFolder())
-        lines.append(CShellNamespace::Tr("サイズ: ") + CShellDetails::FormatSize(item.Size()));
+        lines.append(CShellNamespace::Tr("サイズ: ")
+            + CFolderSizeWalk::Format(CFolderSizeWalk::Scale(item.Size())).trimmed());
     const QString modified = CShellDetails::FormatDate(item.Modified());
     if (!modified.isEmpty())
         lines.append(CShellNamespace::Tr("更新日時: ") + modified);
@@ -67,6 +69,11 @@ QString CListInfoTip::TipText(const CShellItem &item)
 
 bool CListInfoTip::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::WindowBlocked)
+            OnLeave();
+        return false;
+    }
     if (const auto *label = qobject_cast<QLabel *>(watched)) {
         // Qt reuses its tip window for other widgets' tips.
         if (m_tip.isEmpty() || label->text() != m_tip)
@@ -164,6 +171,12 @@ void CListInfoTip::ShowTip()
 {
     if (m_tip.isEmpty() || !m_view)
         return;
+    if (QWidget *window = m_list->window(); window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        window->installEventFilter(this);
+    }
     QWidget *viewport = m_view->viewport();
     QToolTip::showText(viewport->mapToGlobal(m_pos), m_tip, viewport, QRect(), kShowTime);
     // Qt's tip is a window of its own that would take the press.

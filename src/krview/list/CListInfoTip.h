@@ -10,6 +10,7 @@ class CShellItem;
 class CShellListCtrl;
 class QAbstractItemView;
 class QMouseEvent;
+class QWidget;
 
 // The list's info tips: hovering an item for two seconds shows its name
 // with its type, size and modification time, all from the snapshot taken
@@ -37,6 +38,10 @@ public:
 
     // The title and text last shown; empty while none is.
     QString CurrentTip() const { return m_tip; }
+    // Hides the tip and forgets the hover, as leaving the items does. A
+    // modal dialog over the list's window does the same: a tip must not
+    // stay over the dialog.
+    void Hide() { OnLeave(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +57,8 @@ private:
     CShellListCtrl *m_list;
     QTimer m_timer;
     QPointer<QAbstractItemView> m_view;
+    // The window whose blocking hides the tip (the list may move to another).
+    QPointer<QWidget> m_window;
     QPoint m_pos;
     QString m_tip;
 };

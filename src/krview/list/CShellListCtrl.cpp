@@ -858,13 +858,30 @@ void CShellListCtrl::OnHeaderClicked(int logical)
 
 // ---- opening ----------------------------------------------------------------
 
-bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
+namespace {
+
+// One line per item in a message that names several.
+QString FailureLine(const CItemIdList &item, const QString &reason)
+{
+    return CShellNamespace::DisplayName(item, SHGDN_INFOLDER) + QStringLiteral(": ")
+        + reason.simplified();
+}
+
+} // namespace
+
+bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *failures)
 {
     const LISTITEMINFO *info = m_model->At(position);
     if (!info || !m_folderObject)
         return false;
     const CShellItem item = info->item;
     const CItemIdList absolute = m_folderObject->ChildId(item);
+    const auto fail = [&](const QString &reason, const QString &alone) {
+        if (failures)
+            failures->append(FailureLine(absolute, reason));
+        else
+            CMessageBox::Show(this, alone);
+    };
     if ((m_folderObject->GetAttributesOf(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
         if (!mayEnterFolders)
             return false;
@@ -874,8 +891,9 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
     if (CShellExecute::IsShortcut(absolute)) {
         const std::optional<CItemIdList> target = CShellExecute::ResolveLink(absolute);
         if (!target) {
-            CMessageBox::Show(this,
-                CShellNamespace::Tr("リンク先が見つかりません。\n")
+            const QString reason = CShellNamespace::Tr("リンク先が見つかりません。");
+            fail(reason,
+                reason + QLatin1Char('\n')
                     + CShellNamespace::DisplayName(absolute, SHGDN_FORADDRESSBAR));
             return true;
         }
@@ -889,7 +907,7 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
     }
     QString error;
     if (!CShellExecute::Execute(absolute, &error))
-        CMessageBox::Show(this, error);
+        fail(error, error);
     return true;
 }
 
@@ -1497,8 +1515,10 @@ void CShellListCtrl::OpenSelection()
 {
     const int focused = ActiveView()->currentIndex().row();
     const QList<int> selected = SelectedRows();
+    // Many files without an application make one message, not a box each.
+    QStringList failures;
     for (int row : selected) {
-        if (row == focused || OpenItem(row, false))
+        if (row == focused || OpenItem(row, false, &failures))
             continue;
         // A folder (or a link to one) goes to the system's folder handler.
         const LISTITEMINFO *info = m_model->At(row);
@@ -1511,10 +1531,15 @@ void CShellListCtrl::OpenSelection()
         }
         QString error;
         if (!CShellExecute::OpenFolder(target, &error))
-            CMessageBox::Show(this, error);
+            failures.append(FailureLine(target, error));
     }
     if (focused >= 0 && selected.contains(focused))
-        OpenItem(focused, true);
+        OpenItem(focused, true, &failures);
+    if (!failures.isEmpty()) {
+        CMessageBox::Show(this,
+            CShellNamespace::Tr("次の項目を開けませんでした。\n")
+                + failures.join(QLatin1Char('\n')));
+    }
 }
 
 int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error) const
@@ -1600,6 +1625,8 @@ void CShellListCtrl::ShowProperties()
 {
     if (!m_folderObject)
         return;
+    // The dialogs open over the list; a tip left up would cover them.
+    m_infoTip->Hide();
     // One dialog per item; a few at most, however many are selected.
     constexpr int kMaxDialogs = 8;
     const QList<int> rows = SelectedRows();

@@ -73,7 +73,9 @@ public:
     void SortByColumn(int column, bool ascending);
     void SetIconMode(int mode);
     void ApplyColumnVisibility();
-    bool OpenItem(int position, bool mayEnterFolders);
+    // failures: when given, an item that cannot be opened is added to it
+    // ("name: reason") instead of being told in a message box of its own.
+    bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr);
     QString ItemKey(const CShellItem *item) const;
     bool PassesFilter(const CShellItem &item) const;
 
@@ -149,7 +151,8 @@ public:
 
     // Enter: the selected items other than the focused one in position
     // order, folders through the system like files, then the focused one,
-    // entering it when it is a folder.
+    // entering it when it is a folder. Items that cannot be opened are told
+    // in one message at the end.
     void OpenSelection();
     // Renames a row's item through the folder (never replacing anything);
     // the same name does nothing. false with a Japanese error on failure,

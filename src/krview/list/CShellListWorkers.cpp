@@ -61,6 +61,8 @@ int IdOf(quintptr w)
     return int(quint32(quint64(w) & kIdMask));
 }
 
+std::function<void()> g_iconDispatchHook;
+
 int HighOf(quintptr w)
 {
     return int(quint32(quint64(w) >> kModeShift));
@@ -271,11 +273,22 @@ void CShellListWorkers::Update(UpdateRequest &request)
 
 void CShellListWorkers::DispatchIcon(IconRequest &request)
 {
-    // Newer requests get a higher priority, so the pool stays close to
-    // newest first as well.
-    m_iconPool.start(
-        [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
-        ++m_iconPriority);
+    try {
+        if (g_iconDispatchHook)
+            g_iconDispatchHook();
+        // Newer requests get a higher priority, so the pool stays close to
+        // newest first as well.
+        m_iconPool.start(
+            [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
+            ++m_iconPriority);
+    } catch (...) {
+        ReportError("CShellListCtrl::IconThread");
+    }
+}
+
+void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
+{
+    g_iconDispatchHook = std::move(hook);
 }
 
 void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,6 +104,8 @@ public:
         m_update.Poke();
         m_settle.Poke();
     }
+    // Test seam: runs on the icon worker before each request is handed on.
+    static void SetIconDispatchHookForTest(std::function<void()> hook);
     QVariant ThumbnailImage(const LISTITEMINFO &info) const;
     static QPixmap IconPixmap(int image, CSystemImageList::Size size, int overlay);
     static int OverlayBits(const CShellItem &item);

@@ -199,6 +199,27 @@ private Q_SLOTS:
         QCOMPARE(list.Folder(), Item(m_dir.filePath("f2")));
     }
 
+    // Files that cannot be opened are named together in one message.
+    void enterTellsFailuresOnce()
+    {
+        CShellExecute::SetLaunchHook([](const CShellExecute::Request &, QString *error) {
+            *error = QStringLiteral("起動できませんでした。\nno application");
+            return false;
+        });
+        CMessageRecorder messages;
+        CShellListCtrl list;
+        QVERIFY(Show(list));
+        Select(list, {3, 4}, 4);
+        QTest::keyClick(list.DetailsView(), Qt::Key_Enter);
+        CShellExecute::SetLaunchHook({});
+
+        QCOMPARE(messages.Texts().size(), 1);
+        const QStringList lines = messages.Texts().front().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("a.txt: 起動できませんでした。 no application"));
+        QCOMPARE(lines[2], QStringLiteral("b.txt: 起動できませんでした。 no application"));
+    }
+
     void doubleClick_data()
     {
         QTest::addColumn<int>("layout");

@@ -184,6 +184,7 @@ private Q_SLOTS:
     void staleTextsAfterNavigation();
     void hiddenColumnTakesNoText();
     void iconsAndOverlays();
+    void workerErrorShowsBox_data();
     void workerErrorShowsBox();
     void sizeFormats_data();
     void sizeFormats();
@@ -212,6 +213,7 @@ void tst_ListWorkers::cleanup()
     CShellFolder::SetProvider(kSegment, {});
     CListClock::ClearFakeForTest();
     CFolderSizeWalk::SetEntryHookForTest({});
+    CShellListWorkers::SetIconDispatchHookForTest({});
 }
 
 void tst_ListWorkers::workerStress()
@@ -382,15 +384,42 @@ void tst_ListWorkers::iconsAndOverlays()
     }
 }
 
+void tst_ListWorkers::workerErrorShowsBox_data()
+{
+    QTest::addColumn<QString>("worker");
+    QTest::newRow("text") << "CShellListCtrl::TextThread";
+    QTest::newRow("icon") << "CShellListCtrl::IconThread";
+}
+
 void tst_ListWorkers::workerErrorShowsBox()
 {
+    QFETCH(QString, worker);
+    const bool icon = worker.endsWith(QLatin1String("IconThread"));
     CMessageRecorder recorder;
-    Script::failOn = QStringLiteral("a2");
+    std::atomic<bool> failed = false;
+    if (icon) {
+        CShellListWorkers::SetIconDispatchHookForTest([&failed] {
+            if (!failed.exchange(true))
+                throw std::runtime_error("icon");
+        });
+    } else {
+        Script::failOn = QStringLiteral("a2");
+    }
     CShellListCtrl list;
     QVERIFY(ShowAt(list, Folder("A")));
-    QTRY_VERIFY(recorder.Texts().contains(QStringLiteral("CShellListCtrl::TextThread")));
+    QTRY_VERIFY(recorder.Texts().contains(worker));
     // The worker goes on with the other items.
-    QVERIFY(WaitFor([&] { return !Cell(list, RowOf(list, "a5"), 1).isEmpty(); }));
+    if (icon) {
+        const auto withIcons = [&] {
+            int n = 0;
+            for (int row = 0; row < list.Model()->RowCount(); ++row)
+                n += list.Model()->At(row)->image >= 0 ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY(withIcons() >= list.Model()->RowCount() - 1);
+    } else {
+        QVERIFY(WaitFor([&] { return !Cell(list, RowOf(list, "a5"), 1).isEmpty(); }));
+    }
 }
 
 void tst_ListWorkers::sizeFormats_data()
