@@ -15,6 +15,10 @@ public:
     int m_folderDriveBar = 3;
     int m_favoriteLauncherBar = 0;
     int m_folderShowButton = 1;
+    // The program's own shell settings; hidden files only count where the
+    // desktop has no shared setting for them.
+    int m_showAllObjects = 0;
+    int m_showInfoTip = 1;
 
     // Reads the keys in table order; missing ones keep their current value.
     void Load(const CIniFile &ini);

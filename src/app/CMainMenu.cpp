@@ -137,8 +137,8 @@ CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
     AddItem(tools, 40400, u8("フォルダ オプション(&O)"));
     AddItem(tools, 40401, u8("検索(&E)"));
     tools->addSeparator();
-    AddItem(tools, 40405, u8("ネットワークドライブの割り当て(&N)..."));
-    AddItem(tools, 40406, u8("ネットワークドライブの切断(&D)..."));
+    AddItem(tools, 40405, u8("ネットワークドライブの割り当て(&N)"));
+    AddItem(tools, 40406, u8("ネットワークドライブの切断(&D)"));
     tools->addSeparator();
     QMenu *special = AddSubMenu(tools, u8("特殊フォルダ(&S)"));
     connect(tools, &QMenu::aboutToShow, this, &CMainMenu::RebuildSpecialFolders);

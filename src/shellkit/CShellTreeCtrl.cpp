@@ -223,6 +223,11 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         &CShellTreeCtrl::ReadClipboardState);
     ReadClipboardState();
+    // The user switched hidden files on or off: list every open folder again.
+    connect(CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this] {
+        if (!m_showHidden)
+            RefreshTree();
+    });
 }
 
 QEvent::Type CShellTreeCtrl::ChangeNotifyMessage()

@@ -42,8 +42,14 @@ protected:
     QString TabToolTip(int index) const override;
     void OnBarMouseMove(const QPoint &pos) override;
     void OnTabsChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows the button at the end of the tab, or hides it when the tab is
+    // gone or its end is not in view.
+    void PlaceCloseButton(int index);
+    void HideCloseButton();
+
     CViewCloseButton *m_closeButton = nullptr;
     QSet<const QObject *> m_views; // identity only
 };

@@ -48,8 +48,8 @@ void TestStartClose::terminationSavesLikeAUserClose()
     CIniFile saved(ini);
     const QStringList sections = saved.SectionNames();
     QCOMPARE(sections,
-        (QStringList{
-            "Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow"}));
+        (QStringList{"Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow",
+            "Shell"}));
     QCOMPARE(saved.KeyNames("Tab").size(), 7);
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));

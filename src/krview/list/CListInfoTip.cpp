@@ -38,6 +38,10 @@ CListInfoTip::CListInfoTip(CShellListCtrl *list) : QObject(list), m_list(list)
     m_timer.setSingleShot(true);
     m_timer.setInterval(HoverDelay);
     connect(&m_timer, &QTimer::timeout, this, &CListInfoTip::OnTimer);
+    connect(CShellSettings::Instance(), &CShellSettings::ShowInfoTipChanged, this, [this](bool on) {
+        if (!on)
+            OnLeave();
+    });
 }
 
 CListInfoTip::~CListInfoTip()

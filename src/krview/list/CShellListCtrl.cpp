@@ -231,6 +231,21 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_infoTip = new CListInfoTip(this);
     m_infoTip->Attach(m_details);
     m_infoTip->Attach(m_listView);
+    // Hidden items come or go at once when the user switches them. A refresh
+    // only drops items that are gone, so hidden ones are taken out here.
+    connect(
+        CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this](bool on) {
+            if (on) {
+                RefreshItems(false, false, false, false);
+                return;
+            }
+            QList<int> hidden;
+            for (int row = 0; row < m_model->RowCount(); ++row) {
+                if (m_model->At(row)->item.IsHidden())
+                    hidden.append(m_model->At(row)->id);
+            }
+            DeleteItemsById(hidden);
+        });
 }
 
 CShellListCtrl::~CShellListCtrl()
