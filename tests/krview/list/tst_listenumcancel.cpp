@@ -144,7 +144,10 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.front().front().toBool(), true);
         QTRY_COMPARE(m_hang->finished.load(), 1);
-        // Whatever the cancelled one still found never reaches the list.
+        // Whatever the cancelled one still found never reaches the list. Its
+        // thread would post right after dropping its folder; nothing tells
+        // when it did, so the last step is a short bounded wait.
+        QTRY_COMPARE(m_hang->gone.load(), m_hang->made.load());
         QTest::qWait(50);
         QCOMPARE(list.Model()->RowCount(), 1);
         QCOMPARE(list.Model()->At(0)->item.Name(), QStringLiteral("quick.txt"));
