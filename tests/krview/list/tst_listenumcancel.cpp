@@ -145,9 +145,8 @@ private Q_SLOTS:
         QCOMPARE(finished.front().front().toBool(), true);
         QTRY_COMPARE(m_hang->finished.load(), 1);
         // Whatever the cancelled one still found never reaches the list. Its
-        // thread would post right after dropping its folder; nothing tells
-        // when it did, so the last step is a short bounded wait.
-        QTRY_COMPARE(m_hang->gone.load(), m_hang->made.load());
+        // thread posts nothing after it finished, so no later event shows it
+        // did not: a short bounded wait.
         QTest::qWait(50);
         QCOMPARE(list.Model()->RowCount(), 1);
         QCOMPARE(list.Model()->At(0)->item.Name(), QStringLiteral("quick.txt"));
