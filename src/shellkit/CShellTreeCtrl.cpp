@@ -586,9 +586,16 @@ void CShellTreeCtrl::NoteChange()
         CShellTreeClock::now() + kSettleDelay);
 }
 
-void CShellTreeCtrl::PokeWorkersForTest()
+CShellTreeCtrl::PokeMark CShellTreeCtrl::PokeWorkersForTest()
 {
-    m_settleWorker.Poke();
+    return {
+        m_settleWorker.Poke(), m_enumWorker.Poke(), m_validateWorker.Poke(), m_iconWorker.Poke()};
+}
+
+bool CShellTreeCtrl::WorkersPassedForTest(const PokeMark &mark) const
+{
+    return m_settleWorker.HasPassedSince(mark[0]) && m_enumWorker.HasPassedSince(mark[1])
+        && m_validateWorker.HasPassedSince(mark[2]) && m_iconWorker.HasPassedSince(mark[3]);
 }
 
 bool CShellTreeCtrl::SelectFolder(const QString &path)

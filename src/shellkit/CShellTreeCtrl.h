@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTreeView>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -116,8 +118,11 @@ public:
     void NoteChange();
     // Changes noted so far.
     quint64 ChangeCount() const { return m_changeSerial; }
-    // After moving CShellTreeClock's fake time.
-    void PokeWorkersForTest();
+    // After moving CShellTreeClock's fake time. WorkersPassedForTest(mark)
+    // turns true once each worker has looked and finished what was due.
+    using PokeMark = std::array<std::uint64_t, 4>;
+    PokeMark PokeWorkersForTest();
+    bool WorkersPassedForTest(const PokeMark &mark) const;
 
     // The command of a fixed key string ("Ctrl+C" -> "Copy"); empty for
     // other keys. Key strings are exact: nothing is lower-cased.

@@ -1,3 +1,4 @@
+#include "platform/CTestableClock.h"
 #include "platform/CWorkerThread.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void frontOrderIsNewestFirst();
     void idleThreadEndsAndRestarts();
     void sleepsUntilDueTime();
+    void passAfterPokeCoversDueWork();
     void stopDropsQueueAndJoins();
     void clearDropsPending();
 };
@@ -124,6 +126,33 @@ void TestWorkerThread::sleepsUntilDueTime()
     // Each request handled once: no busy loop re-handling the deferred one.
     QCOMPARE(calls.load(), 2);
     QCOMPARE(order, (std::vector<int>{1, 2}));
+}
+
+void TestWorkerThread::passAfterPokeCoversDueWork()
+{
+    using Clock = CTestableClock<struct PassClockTag>;
+    Clock::SetFakeForTest(1000s);
+    std::atomic<int> handled{0};
+    // Slow, so a pass that did not wait for the handler would be seen early.
+    CWorkerThread<int, Clock> worker(
+        [&](int &) {
+            std::this_thread::sleep_for(50ms);
+            ++handled;
+        },
+        3600s);
+    worker.Push(1, CWorkerThread<int, Clock>::Order::Back, Clock::now() + 1s);
+    std::uint64_t mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QCOMPARE(handled.load(), 0);
+    Clock::SetFakeForTest(1001s);
+    mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QCOMPARE(handled.load(), 1);
+    // With nothing queued the worker still answers a poke.
+    mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QVERIFY(worker.IsRunning());
+    Clock::ClearFakeForTest();
 }
 
 void TestWorkerThread::stopDropsQueueAndJoins()

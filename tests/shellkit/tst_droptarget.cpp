@@ -70,8 +70,8 @@ CItemIdList ItemOf(const QString &path)
 
 void WaitForEngine()
 {
-    QTRY_COMPARE(CFileOperationEngine::RunningCount(), 0);
-    QTest::qWait(20); // let the completion reach the UI side
+    QTRY_COMPARE(CFileOperationEngine::Instance().Unfinished(), 0);
+    QCoreApplication::sendPostedEvents(); // the completion messages
 }
 
 } // namespace

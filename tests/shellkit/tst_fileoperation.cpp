@@ -565,8 +565,7 @@ private Q_SLOTS:
         const int queued
             = CShellClipboard::DeleteItems(nullptr, {ItemOf(W("victim"))}, false, true);
         QCOMPARE(queued, answer == QMessageBox::Yes ? 1 : 0);
-        QTRY_COMPARE(CFileOperationEngine::RunningCount(), 0);
-        QTest::qWait(50);
+        QTRY_COMPARE(CFileOperationEngine::Instance().Unfinished(), 0);
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(messages.Texts().first().contains(QString::fromUtf8("完全に削除しますか")));
         QCOMPARE(ReadTree(W()), left);

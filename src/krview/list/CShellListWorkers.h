@@ -17,6 +17,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -98,11 +99,18 @@ public:
     bool HandleEvent(QEvent *e);
 
     CThumbnailImageList &Thumbnails() { return m_thumbnails; }
-    // Test seam: workers sleeping until a due time look at the clock again.
-    void PokeForTest()
+    // Test seam: workers sleeping until a due time look at the clock again;
+    // HavePassedForTest(mark) turns true once each has looked and finished
+    // what was due (its results are then posted).
+    using PokeMark = std::array<std::uint64_t, 4>;
+    PokeMark PokeForTest()
     {
-        m_update.Poke();
-        m_settle.Poke();
+        return {m_update.Poke(), m_settle.Poke(), m_text.Poke(), m_icon.Poke()};
+    }
+    bool HavePassedForTest(const PokeMark &mark) const
+    {
+        return m_update.HasPassedSince(mark[0]) && m_settle.HasPassedSince(mark[1])
+            && m_text.HasPassedSince(mark[2]) && m_icon.HasPassedSince(mark[3]);
     }
     // Test seam: runs on the icon worker before each request is handed on.
     static void SetIconDispatchHookForTest(std::function<void()> hook);

@@ -45,6 +45,9 @@ public:
     static int OperationCode(Kind kind);
     // Operations queued and not yet finished, process-wide.
     static int RunningCount() { return s_running.load(); }
+    // Operations whose completion the UI side has not handled yet: at zero
+    // every final message, undo record and completion message is out.
+    int Unfinished() const { return int(m_running.size()); }
 
     // Queues the request; returns its id (> 0), or 0 when there is nothing to do.
     int Start(Request request);

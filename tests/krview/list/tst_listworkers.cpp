@@ -2,6 +2,7 @@
 // delayed revalidation, stale and misplaced text results, icons and
 // overlays, worker errors, folder sizes and stopping during a walk.
 #include "support/CMessageRecorder.h"
+#include "support/CWorkerPasses.h"
 
 #include "krview/list/CFolderSizeWalk.h"
 #include "krview/list/CListClock.h"
@@ -285,22 +286,21 @@ void tst_ListWorkers::delayedRevalidation()
 
     auto advance = [&](milliseconds by) {
         CListClock::SetFakeForTest(start + by);
-        list.Workers()->PokeForTest();
-        QTest::qWait(150);
+        return CWorkerPasses::Settle(list);
     };
-    advance(999ms);
+    QVERIFY(advance(999ms));
     QCOMPARE(Script::Validations("a3"), 0);
     // The burst has settled: one re-read, which checks every item (texts kept).
-    advance(2999ms);
+    QVERIFY(advance(2999ms));
     QTRY_COMPARE(Script::Validations("a3"), 1);
     QCOMPARE(Script::Validations("a1"), 1);
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QStringLiteral("old"));
     // Three seconds after the change: checked once more and texts reset, and
     // not again and again.
-    advance(3000ms);
+    QVERIFY(advance(3000ms));
     QTRY_COMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QString());
-    QTest::qWait(200);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(Script::Validations("a3"), 2);
     QCOMPARE(Script::Validations("a1"), 1);
     QCOMPARE(list.Model()->RowOfId(id), row);
@@ -317,8 +317,7 @@ void tst_ListWorkers::staleTextsAfterNavigation()
     QVERIFY(list.NavigateTo(Folder("B")));
     (void)list.grab();
     QVERIFY(WaitFor([&] { return TextsIn(list); }));
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
+    QVERIFY(CWorkerPasses::Settle(list));
     for (int row = 0; row < list.Model()->RowCount(); ++row) {
         QVERIFY(list.Model()->At(row)->id > lastIdOfA);
         for (int modelColumn = 0; modelColumn < list.ColumnModel().Count(); ++modelColumn) {
@@ -339,8 +338,7 @@ void tst_ListWorkers::hiddenColumnTakesNoText()
     list.ApplyColumnVisibility();
     QVERIFY(!list.HeaderColumns().contains(typeColumn));
     QVERIFY(WaitFor([&] { return TextsIn(list); }));
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
+    QVERIFY(CWorkerPasses::Settle(list));
     for (int row = 0; row < list.Model()->RowCount(); ++row) {
         const LISTITEMINFO *info = list.Model()->At(row);
         for (int modelColumn = 1; modelColumn < list.ColumnModel().Count(); ++modelColumn) {
@@ -472,7 +470,7 @@ void tst_ListWorkers::folderSize()
     const int row = RowOf(list, "tree");
     const int typeColumn = list.ColumnModel().ModelColumnOf(2);
     QTRY_VERIFY(!Cell(list, row, typeColumn).isEmpty());
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(Cell(list, row, sizeColumn), QStringLiteral("  1.50 MB"));
 }
 
