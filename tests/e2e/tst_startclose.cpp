@@ -2,6 +2,7 @@
 #include "platform/CIniFile.h"
 #include "support/CProgramRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QtTest>
@@ -14,6 +15,7 @@ class TestStartClose : public QObject
 private Q_SLOTS:
     void terminationSavesLikeAUserClose_data();
     void terminationSavesLikeAUserClose();
+    void failedSaveDoesNotHoldUpTermination();
 };
 
 void TestStartClose::terminationSavesLikeAUserClose_data()
@@ -55,6 +57,25 @@ void TestStartClose::terminationSavesLikeAUserClose()
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));
     QCOMPARE(saved.Value("Singleton", "Singleton"), QString("1"));
+}
+
+void TestStartClose::failedSaveDoesNotHoldUpTermination()
+{
+    CProgramRun run;
+    QVERIFY(run.IsValid());
+    run.Process().setProcessEnvironment([] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }());
+    // A folder where "Kestrune.ini" should be: read as missing, never saved.
+    QVERIFY(QDir().mkpath(run.SettingsFolder() + "Kestrune.ini"));
+    run.Start({QDir::homePath()});
+    QVERIFY(run.WaitForOutput("is not a regular file"));
+    QThread::msleep(1000);
+    // A logout must end the program, not leave it waiting on a message box.
+    QCOMPARE(run.Terminate(SIGTERM, 15000), 0);
+    QVERIFY2(run.Output().contains("settings could not be saved"), qPrintable(run.Output()));
 }
 
 QTEST_GUILESS_MAIN(TestStartClose)
