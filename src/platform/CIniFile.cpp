@@ -161,6 +161,28 @@ QByteArray cp932Encode(const QString &text, bool &ok)
     return bytes;
 }
 
+// Qt's decoder turns code units past U+10FFFF into lone surrogates, which no
+// encoder writes back; they read as the replacement character here.
+QString utf32Decode(const QByteArray &bytes, bool bigEndian)
+{
+    QString text;
+    text.reserve(bytes.size() / 4);
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) {
+        const char32_t c = bigEndian
+            ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
+            : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8
+                | p[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            text += QChar(QChar::ReplacementCharacter);
+        else
+            text += QStringView(QChar::fromUcs4(c));
+    }
+    if (bytes.size() % 4)
+        text += QChar(QChar::ReplacementCharacter);
+    return text;
+}
+
 bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
@@ -522,9 +544,8 @@ QString CIniFile::Decode(const QByteArray &bytes) const
     case Encoding::Utf16Be:
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
     case Encoding::Utf32Le:
-        return QStringDecoder(QStringDecoder::Utf32LE).decode(bytes);
     case Encoding::Utf32Be:
-        return QStringDecoder(QStringDecoder::Utf32BE).decode(bytes);
+        return utf32Decode(bytes, m_encoding == Encoding::Utf32Be);
     case Encoding::Cp932:
         return cp932Decode(bytes);
     case Encoding::Utf8:

@@ -68,6 +68,7 @@ void TestStartClose::failedSaveDoesNotHoldUpTermination()
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }());
+    run.Process().setProcessChannelMode(QProcess::MergedChannels);
     // A folder where "Kestrune.ini" should be: read as missing, never saved.
     QVERIFY(QDir().mkpath(run.SettingsFolder() + "Kestrune.ini"));
     run.Start({QDir::homePath()});
