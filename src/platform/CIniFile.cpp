@@ -108,7 +108,7 @@ bool isCp932Lead(uchar c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-QString cp932Decode(const QByteArray &bytes)
+QString cp932Decode(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -163,7 +163,7 @@ QByteArray cp932Encode(const QString &text, bool &ok)
 
 // Qt's decoder turns code units past U+10FFFF into lone surrogates, which no
 // encoder writes back; they read as the replacement character here.
-QString utf32Decode(const QByteArray &bytes, bool bigEndian)
+QString utf32Decode(QByteArrayView bytes, bool bigEndian)
 {
     QString text;
     text.reserve(bytes.size() / 4);
@@ -178,9 +178,19 @@ QString utf32Decode(const QByteArray &bytes, bool bigEndian)
         else
             text += QStringView(QChar::fromUcs4(c));
     }
-    if (bytes.size() % 4)
-        text += QChar(QChar::ReplacementCharacter);
+    // A part of a unit at the end is dropped, as the UTF-16 decoder drops an
+    // odd byte: it is not kept when lines are added after it.
     return text;
+}
+
+quint32 mixHash(quint32 h)
+{
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
 }
 
 bool hasLineBreak(const QString &s)
@@ -259,6 +269,7 @@ void CIniFile::Clear()
     m_sections.Clear();
     m_foldedSections.Clear();
     m_sectionKeys.clear();
+    m_lastSection = kNone;
     m_encoding = Encoding::Utf8;
     m_crlf = false;
     m_finalNewline = true;
@@ -417,7 +428,7 @@ bool CIniFile::Parse(const QByteArray &bytes)
             m_head = id;
         line.prev = m_tail;
         m_tail = id;
-        QString text = Decode(bytes.mid(start, end - start));
+        QString text = Decode(QByteArrayView(data + start, end - start));
         const bool cr = text.endsWith(u'\r');
         if (cr)
             text.chop(1);
@@ -426,10 +437,8 @@ bool CIniFile::Parse(const QByteArray &bytes)
         first = false;
         const Parsed parsed = ParseLine(text);
         line.kind = parsed.kind;
-        if (parsed.kind != Other) {
-            line.hash = HashName(parsed.name, false);
-            line.foldHash = HashName(parsed.name, true);
-        }
+        if (parsed.kind != Other)
+            HashNames(parsed.name, line);
         if (parsed.kind == Section) {
             m_sections.Insert(*this, id, false);
             m_foldedSections.Insert(*this, id, true);
@@ -459,7 +468,7 @@ QString CIniFile::LineText(quint32 id) const
     qsizetype length = line.length;
     if (IsTerminated(line))
         length -= Unit();
-    QString text = Decode(m_bytes.mid(line.offset, length));
+    QString text = Decode(QByteArrayView(m_bytes.constData() + line.offset, length));
     if (text.endsWith(u'\r'))
         text.chop(1);
     return text;
@@ -493,10 +502,8 @@ quint32 CIniFile::AddEditedLine(const QString &text, quint32 after)
     Line &line = L(id);
     const Parsed parsed = ParseLine(text);
     line.kind = parsed.kind;
-    if (parsed.kind != Other) {
-        line.hash = HashName(parsed.name, false);
-        line.foldHash = HashName(parsed.name, true);
-    }
+    if (parsed.kind != Other)
+        HashNames(parsed.name, line);
     line.prev = after;
     line.next = after == kNone ? m_head : L(after).next;
     if (line.next != kNone)
@@ -536,7 +543,7 @@ bool CIniFile::IsBlank(quint32 id) const
     return LineText(id).trimmed().isEmpty();
 }
 
-QString CIniFile::Decode(const QByteArray &bytes) const
+QString CIniFile::Decode(QByteArrayView bytes) const
 {
     switch (m_encoding) {
     case Encoding::Utf16Le:
@@ -595,31 +602,46 @@ quint32 CIniFile::HashName(QStringView name, bool folded)
             u += 'a' - 'A';
         h = (h ^ u) * 16777619u;
     }
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
+    return mixHash(h);
+}
+
+void CIniFile::HashNames(QStringView name, Line &line)
+{
+    quint32 exact = 2166136261u;
+    quint32 folded = exact;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        exact = (exact ^ u) * 16777619u;
+        folded = (folded ^ (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u)) * 16777619u;
+    }
+    line.hash = mixHash(exact);
+    line.foldHash = mixHash(folded);
 }
 
 void CIniFile::IdTable::Insert(const CIniFile &ini, quint32 id, bool folded)
 {
     if ((m_used + 1) * 2 > m_slots.size()) {
-        std::vector<quint32> old = std::move(m_slots);
-        m_slots.assign(std::max<size_t>(16, old.size() * 2), kNone);
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{0, kNone});
         m_used = 0;
-        for (const quint32 entry : old) {
-            if (entry != kNone && !ini.L(entry).removed)
-                Insert(ini, entry, folded);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &entry : old) {
+            if (entry.id == kNone || ini.L(entry.id).removed)
+                continue;
+            size_t slot = entry.hash & mask;
+            while (m_slots[slot].id != kNone)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = entry;
+            ++m_used;
         }
     }
     const size_t mask = m_slots.size() - 1;
     const Line &line = ini.L(id);
-    size_t slot = (folded ? line.foldHash : line.hash) & mask;
-    while (m_slots[slot] != kNone)
+    const quint32 hash = folded ? line.foldHash : line.hash;
+    size_t slot = hash & mask;
+    while (m_slots[slot].id != kNone)
         slot = (slot + 1) & mask;
-    m_slots[slot] = id;
+    m_slots[slot] = Slot{hash, id};
     ++m_used;
 }
 
@@ -627,18 +649,16 @@ void CIniFile::IdTable::Insert(const CIniFile &ini, quint32 id, bool folded)
 // keys of one section, grow in file order, as new ones only ever go after
 // the old ones.
 template<typename Match>
-quint32 CIniFile::IdTable::FindFirst(
-    const CIniFile &ini, quint32 hash, bool folded, Match match) const
+quint32 CIniFile::IdTable::FindFirst(const CIniFile &ini, quint32 hash, Match match) const
 {
     quint32 best = kNone;
     if (m_slots.empty())
         return best;
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = hash & mask; m_slots[slot] != kNone; slot = (slot + 1) & mask) {
-        const quint32 id = m_slots[slot];
-        const Line &line = ini.L(id);
-        if (id < best && !line.removed && (folded ? line.foldHash : line.hash) == hash && match(id))
-            best = id;
+    for (size_t slot = hash & mask; m_slots[slot].id != kNone; slot = (slot + 1) & mask) {
+        const Slot &entry = m_slots[slot];
+        if (entry.hash == hash && entry.id < best && !ini.L(entry.id).removed && match(entry.id))
+            best = entry.id;
     }
     return best;
 }
@@ -773,8 +793,10 @@ bool CIniFile::SaveAs(const QString &path) const
 
 quint32 CIniFile::FindSection(const QString &section, bool folded) const
 {
+    if (!folded && m_lastSection != kNone && m_lastSectionName == section)
+        return m_lastSection;
     const IdTable &table = folded ? m_foldedSections : m_sections;
-    return table.FindFirst(*this, HashName(section, folded), folded, [&](quint32 id) {
+    const quint32 found = table.FindFirst(*this, HashName(section, folded), [&](quint32 id) {
         const Line &line = L(id);
         if (line.kind != Section)
             return false;
@@ -782,6 +804,11 @@ quint32 CIniFile::FindSection(const QString &section, bool folded) const
         const QStringView name = ParseLine(text).name;
         return folded ? isAsciiCaseEqual(name, section) : name == section;
     });
+    if (!folded && found != kNone) {
+        m_lastSectionName = section;
+        m_lastSection = found;
+    }
+    return found;
 }
 
 CIniFile::SectionKeys *CIniFile::KeysOf(quint32 header) const
@@ -832,7 +859,7 @@ quint32 CIniFile::FindKey(quint32 header, const QString &key, bool folded) const
             keys->last = id;
         }
     }
-    return (folded ? keys->folded : keys->exact).FindFirst(*this, hash, folded, [&](quint32 id) {
+    return (folded ? keys->folded : keys->exact).FindFirst(*this, hash, [&](quint32 id) {
         return L(id).kind == Key && matches(id);
     });
 }
@@ -960,6 +987,7 @@ bool CIniFile::RemoveSection(const QString &section)
         id = next;
     } while (id != kNone && L(id).kind != Section);
     m_sectionKeys.erase(header);
+    m_lastSection = kNone;
     m_modified = true;
     return true;
 }

@@ -101,11 +101,16 @@ private:
     public:
         void Insert(const CIniFile &ini, quint32 id, bool folded);
         template<typename Match>
-        quint32 FindFirst(const CIniFile &ini, quint32 hash, bool folded, Match match) const;
+        quint32 FindFirst(const CIniFile &ini, quint32 hash, Match match) const;
         void Clear() { m_slots.clear(), m_used = 0; }
 
     private:
-        std::vector<quint32> m_slots;
+        struct Slot
+        {
+            quint32 hash;
+            quint32 id;
+        };
+        std::vector<Slot> m_slots;
         size_t m_used = 0;
     };
     // Key tables of a section with many lines, made when first needed.
@@ -132,6 +137,7 @@ private:
     bool IsTerminated(const Line &line) const;
     static Parsed ParseLine(QStringView text);
     static quint32 HashName(QStringView name, bool folded);
+    static void HashNames(QStringView name, Line &line);
 
     quint32 FindSection(const QString &section, bool folded) const;
     quint32 FindKey(quint32 header, const QString &key, bool folded) const;
@@ -139,7 +145,7 @@ private:
     SectionKeys *KeysOf(quint32 header) const;
     quint32 SectionLast(quint32 header) const;
 
-    QString Decode(const QByteArray &bytes) const;
+    QString Decode(QByteArrayView bytes) const;
     bool WriteOut(
         Encoding encoding, bool keepRaw, const std::function<bool(const QByteArray &)> &sink) const;
     int Unit() const;
@@ -155,6 +161,9 @@ private:
     IdTable m_sections;
     IdTable m_foldedSections;
     mutable std::unordered_map<quint32, SectionKeys> m_sectionKeys;
+    // Callers read and write a section's keys one after another.
+    mutable QString m_lastSectionName;
+    mutable quint32 m_lastSection = kNone;
     Encoding m_encoding = Encoding::Utf8;
     bool m_crlf = false;
     bool m_finalNewline = true;
