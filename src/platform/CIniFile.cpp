@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -449,11 +450,36 @@ bool CIniFile::Parse(const QByteArray &bytes)
     return true;
 }
 
+size_t CIniFile::ChunkOf(quint32 id, size_t &index)
+{
+    constexpr quint32 kGeometric = 1u << 17;
+    if (id < 64) {
+        index = id;
+        return 0;
+    }
+    if (id < kGeometric) {
+        const size_t chunk = size_t(std::bit_width(id >> 6));
+        index = id - (64u << (chunk - 1));
+        return chunk;
+    }
+    index = (id - kGeometric) & 0xFFFF;
+    return 12 + ((id - kGeometric) >> 16);
+}
+
+size_t CIniFile::ChunkSize(size_t chunk)
+{
+    if (chunk == 0)
+        return 64;
+    return chunk <= 11 ? size_t(64) << (chunk - 1) : 65536;
+}
+
 quint32 CIniFile::NewLine()
 {
     const quint32 id = m_count++;
-    if ((id >> kChunkBits) >= m_chunks.size())
-        m_chunks.push_back(std::make_unique<Line[]>(size_t(1) << kChunkBits));
+    size_t index;
+    const size_t chunk = ChunkOf(id, index);
+    if (chunk >= m_chunks.size())
+        m_chunks.push_back(std::make_unique<Line[]>(ChunkSize(chunk)));
     return id;
 }
 

@@ -121,11 +121,22 @@ private:
         quint32 last = kNone; // last line of the section
     };
 
-    static constexpr int kChunkBits = 16;
-    Line &L(quint32 id) { return m_chunks[id >> kChunkBits][id & ((1u << kChunkBits) - 1)]; }
+    // Lines live in chunks that never move: 64, 64, 128, ... up to 65,536
+    // lines, then 65,536 each, so a small file costs little and a large
+    // one is never copied while it grows.
+    static size_t ChunkOf(quint32 id, size_t &index);
+    static size_t ChunkSize(size_t chunk);
+    Line &L(quint32 id)
+    {
+        size_t index;
+        const size_t chunk = ChunkOf(id, index);
+        return m_chunks[chunk][index];
+    }
     const Line &L(quint32 id) const
     {
-        return m_chunks[id >> kChunkBits][id & ((1u << kChunkBits) - 1)];
+        size_t index;
+        const size_t chunk = ChunkOf(id, index);
+        return m_chunks[chunk][index];
     }
     void Clear();
     quint32 NewLine();
