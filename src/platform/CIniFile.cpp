@@ -199,6 +199,9 @@ bool hasLineBreak(const QString &s)
     return s.contains(u'\n') || s.contains(u'\r');
 }
 
+// The file's byte order mark is taken off before lines are split; a U+FEFF
+// at the start of a line is text (the decoders would drop it).
+constexpr QStringDecoder::Flags kLineFlags = QStringDecoder::Flag::ConvertInitialBom;
 constexpr qsizetype kMaxLine = (qsizetype(1) << 28) - 1;
 constexpr qsizetype kFlushSize = qsizetype(1) << 20;
 // Sections with more lines than this get key tables of their own.
@@ -489,7 +492,8 @@ QString CIniFile::LineText(quint32 id) const
     if (line.edited) {
         if (line.offset == kNone)
             return m_odd.at(id);
-        return QString::fromUtf8(m_pool.constData() + line.offset, line.length);
+        return QStringDecoder(QStringDecoder::Utf8, kLineFlags)
+            .decode(QByteArrayView(m_pool.constData() + line.offset, line.length));
     }
     qsizetype length = line.length;
     if (IsTerminated(line))
@@ -573,9 +577,9 @@ QString CIniFile::Decode(QByteArrayView bytes) const
 {
     switch (m_encoding) {
     case Encoding::Utf16Le:
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16LE, kLineFlags).decode(bytes);
     case Encoding::Utf16Be:
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16BE, kLineFlags).decode(bytes);
     case Encoding::Utf32Le:
     case Encoding::Utf32Be:
         return utf32Decode(bytes, m_encoding == Encoding::Utf32Be);
@@ -585,7 +589,7 @@ QString CIniFile::Decode(QByteArrayView bytes) const
     case Encoding::Utf8Bom:
         break;
     }
-    return QString::fromUtf8(bytes);
+    return QStringDecoder(QStringDecoder::Utf8, kLineFlags).decode(bytes);
 }
 
 CIniFile::Parsed CIniFile::ParseLine(QStringView text)

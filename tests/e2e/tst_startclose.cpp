@@ -9,6 +9,15 @@
 
 #include <csignal>
 
+namespace {
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+} // namespace
+
 class TestStartClose : public QObject
 {
     Q_OBJECT
@@ -30,11 +39,7 @@ void TestStartClose::terminationSavesLikeAUserClose()
     QFETCH(int, signal);
     CProgramRun run;
     QVERIFY(run.IsValid());
-    run.Process().setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }());
+    run.Process().setProcessEnvironment(offscreen());
     QVERIFY(!QFile::exists(run.SettingsFolder()));
     run.Start({QDir::homePath()});
 
@@ -63,11 +68,7 @@ void TestStartClose::failedSaveDoesNotHoldUpTermination()
 {
     CProgramRun run;
     QVERIFY(run.IsValid());
-    run.Process().setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }());
+    run.Process().setProcessEnvironment(offscreen());
     run.Process().setProcessChannelMode(QProcess::MergedChannels);
     // A folder where "Kestrune.ini" should be: read as missing, never saved.
     QVERIFY(QDir().mkpath(run.SettingsFolder() + "Kestrune.ini"));

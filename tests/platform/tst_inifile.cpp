@@ -49,6 +49,8 @@ private Q_SLOTS:
     void linkToRegularFileReplacesTarget();
     void utf32_data();
     void utf32();
+    void byteOrderMarkInsideTheFile_data();
+    void byteOrderMarkInsideTheFile();
     void indexKeepsProfileRules_data();
     void indexKeepsProfileRules();
 };
@@ -461,6 +463,34 @@ void TestIniFile::utf32()
     QVERIFY(ini.SetValue(QStringLiteral("新"), "k", QStringLiteral("値")));
     QCOMPARE(ini.Serialize(),
         bom + encode(QStringLiteral("[表示]\r\nMode=5\r\n😀=顔\r\n\r\n[新]\r\nk=値\r\n")));
+}
+
+void TestIniFile::byteOrderMarkInsideTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-8") << QByteArray() << int(QStringEncoder::Utf8);
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE", 2) << int(QStringEncoder::Utf16LE);
+}
+
+void TestIniFile::byteOrderMarkInsideTheFile()
+{
+    // Only the mark at the start of the file is taken off; at the start of a
+    // line U+FEFF is part of the name, before and after a save.
+    QFETCH(QByteArray, bom);
+    QFETCH(int, encoding);
+    const auto encode = [encoding](const QString &text) -> QByteArray {
+        return QStringEncoder(QStringEncoder::Encoding(encoding)).encode(text);
+    };
+    CIniFile ini;
+    ini.Parse(bom + encode(QStringLiteral("[S]\n\uFEFF[k=1\n")));
+    QCOMPARE(ini.KeyNames("S"), QStringList{QStringLiteral("\uFEFF[k")});
+    QVERIFY(ini.SetValue("S", QStringLiteral("\uFEFF[j"), "2"));
+    CIniFile back;
+    back.Parse(ini.Serialize());
+    QCOMPARE(back.SectionNames(), QStringList{"S"});
+    QCOMPARE(back.Value("S", QStringLiteral("\uFEFF[j")), QString("2"));
+    QCOMPARE(back.Value("S", QStringLiteral("\uFEFF[k")), QString("1"));
 }
 
 void TestIniFile::indexKeepsProfileRules_data()
