@@ -202,6 +202,13 @@ bool hasLineBreak(const QString &s)
 // The file's byte order mark is taken off before lines are split; a U+FEFF
 // at the start of a line is text (the decoders would drop it).
 constexpr QStringDecoder::Flags kLineFlags = QStringDecoder::Flag::ConvertInitialBom;
+QString utf8Decode(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringDecoder::Utf8, kLineFlags).decode(bytes);
+    return QString::fromUtf8(bytes);
+}
+
 constexpr qsizetype kMaxLine = (qsizetype(1) << 28) - 1;
 constexpr qsizetype kFlushSize = qsizetype(1) << 20;
 // Sections with more lines than this get key tables of their own.
@@ -492,8 +499,7 @@ QString CIniFile::LineText(quint32 id) const
     if (line.edited) {
         if (line.offset == kNone)
             return m_odd.at(id);
-        return QStringDecoder(QStringDecoder::Utf8, kLineFlags)
-            .decode(QByteArrayView(m_pool.constData() + line.offset, line.length));
+        return utf8Decode(QByteArrayView(m_pool.constData() + line.offset, line.length));
     }
     qsizetype length = line.length;
     if (IsTerminated(line))
@@ -589,7 +595,7 @@ QString CIniFile::Decode(QByteArrayView bytes) const
     case Encoding::Utf8Bom:
         break;
     }
-    return QStringDecoder(QStringDecoder::Utf8, kLineFlags).decode(bytes);
+    return utf8Decode(bytes);
 }
 
 CIniFile::Parsed CIniFile::ParseLine(QStringView text)
