@@ -118,6 +118,11 @@ public:
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
 
+    // Closes as the user's close does, for a termination signal: nobody may
+    // be there to answer, so a message box in the way is closed and a failed
+    // save is reported on stderr instead of in a box.
+    void CloseFromSignal();
+
 protected:
     bool event(QEvent *event) override;
 
@@ -130,6 +135,7 @@ private:
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
     bool m_settingsSaved = false;
+    bool m_closingFromSignal = false;
 
     void CreateBarsAndPanes();
     void CreateStatusPanes();
