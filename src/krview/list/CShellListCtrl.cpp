@@ -144,7 +144,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
-    , m_channel(CListJob::OpenChannel(this))
+    , m_channel(CJobChannel::Open(this))
 {
     (void)FileOperationNotify();
     (void)ListChangeNotify();
@@ -236,7 +236,7 @@ CShellListCtrl::~CShellListCtrl()
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
     CancelWorkerEnumeration();
-    CListJob::Close(*m_channel);
+    m_channel->Close();
     BindFolder(nullptr);
     SetShellBrowser(nullptr);
 }
