@@ -40,11 +40,14 @@ public:
     void Clear() { m_pool.clear(); }
     void WaitForDone() { m_pool.waitForDone(); }
 
+    // What Call gives for a call that does not answer.
+    static constexpr std::nullopt_t NotAnswering = std::nullopt;
+
     // A call that may hang (a file-system call on a dead mount), on a pool
-    // kept for such calls: the answer, or none ("not answering") when the
-    // call takes longer than the timeout or every thread is held by a call
-    // that has not come back. A hung call keeps its thread until it returns;
-    // the caller never waits beyond the timeout.
+    // kept for such calls: the answer, or NotAnswering when the call takes
+    // longer than the timeout or every thread is held by a call that has not
+    // come back. A hung call keeps its thread until it returns; the caller
+    // never waits beyond the timeout.
     template<typename T>
     std::optional<T> Call(std::function<T()> call, std::chrono::milliseconds timeout);
 
@@ -72,7 +75,7 @@ std::optional<T> CJobPool::Call(std::function<T()> call, std::chrono::millisecon
         shared->done.notify_all();
     });
     if (!started)
-        return std::nullopt;
+        return NotAnswering;
     std::unique_lock<std::mutex> lock(shared->mutex);
     shared->done.wait_for(lock, timeout, [&] { return shared->answer.has_value(); });
     return std::move(shared->answer);

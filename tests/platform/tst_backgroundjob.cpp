@@ -231,18 +231,17 @@ void TestBackgroundJob::hungCallsAnswerNotAnswering()
                 return 1;
             },
             20ms);
-        QVERIFY(!answer);
+        QVERIFY(answer == CJobPool::NotAnswering);
     }
     QCOMPARE(hungReturned.load(), 0);
 
     // Every thread is held: the next call is not even started.
     std::atomic<bool> ran{false};
-    QVERIFY(!pool.Call<int>(
-        [&] {
-            ran = true;
-            return 2;
-        },
-        10s));
+    const auto late = [&] {
+        ran = true;
+        return 2;
+    };
+    QVERIFY(pool.Call<int>(late, 10s) == CJobPool::NotAnswering);
     QVERIFY(!ran);
 
     // The mount comes back: so do the threads.
