@@ -25,10 +25,8 @@ public:
     CJobPool &operator=(const CJobPool &) = delete;
 
     // One-off jobs of the whole process: enumerations, renames and checks
-    // that may wait on a server, undo, folder listings for completion.
+    // that may wait on a server, folder sizes, folder listings for completion.
     static CJobPool &Shared();
-
-    int MaxThreads() const { return m_pool.maxThreadCount(); }
 
     // Queues a job; higher priorities run first. Keep the job to cancel it.
     std::shared_ptr<CJob> Start(
