@@ -2,12 +2,11 @@
 
 #include "CAutoComplete.h"
 
-#include <QCoreApplication>
+#include "platform/CJobPool.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QLineEdit>
-#include <QMutex>
-#include <QThreadPool>
 
 namespace {
 
@@ -25,21 +24,13 @@ public:
 
 } // namespace
 
-// Shared with the workers: they post only while the owner still exists.
-struct CFolderCompletion::Channel
-{
-    QMutex mutex;
-    QObject *receiver = nullptr;
-};
-
 CFolderCompletion::CFolderCompletion(QLineEdit *edit, CAutoComplete *autoComplete, QObject *parent)
     : QObject(parent)
     , m_edit(edit)
     , m_autoComplete(autoComplete)
     , m_lister(&CFolderCompletion::ListSubfolders)
-    , m_channel(std::make_shared<Channel>())
+    , m_channel(CJobChannel::Open(this))
 {
-    m_channel->receiver = this;
     connect(edit, &QLineEdit::textEdited, this, &CFolderCompletion::OnTextEdited);
 }
 
@@ -47,8 +38,7 @@ CFolderCompletion::~CFolderCompletion()
 {
     // A listing still running on a slow disk finishes into nothing; the
     // window never waits for it.
-    QMutexLocker lock(&m_channel->mutex);
-    m_channel->receiver = nullptr;
+    m_channel->Close();
 }
 
 void CFolderCompletion::SetLister(Lister lister)
@@ -75,15 +65,12 @@ void CFolderCompletion::OnTextEdited(const QString &text)
     m_folder = folder;
     const quint64 generation = ++m_generation;
     m_autoComplete->SetCandidates({});
-    QThreadPool::globalInstance()->start(
-        [channel = m_channel, lister = m_lister, folder, generation] {
+    CJobPool::Shared().Start(m_channel,
+        [lister = m_lister, folder, generation](const CJob &) -> std::unique_ptr<QEvent> {
             QStringList paths;
             for (const QString &name : lister(folder))
                 paths.append(folder + name);
-            QMutexLocker lock(&channel->mutex);
-            if (channel->receiver)
-                QCoreApplication::postEvent(
-                    channel->receiver, new CListedEvent(generation, std::move(paths)));
+            return std::make_unique<CListedEvent>(generation, std::move(paths));
         });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CAutoComplete;
+class CJobChannel;
 class QLineEdit;
 
 // Folder paths as the suggestions of an auto-complete box: while an
@@ -33,11 +34,10 @@ protected:
 private:
     void OnTextEdited(const QString &text);
 
-    struct Channel;
     QLineEdit *m_edit;
     CAutoComplete *m_autoComplete;
     Lister m_lister;
-    std::shared_ptr<Channel> m_channel;
+    std::shared_ptr<CJobChannel> m_channel;
     QString m_folder; // the folder listed or being listed
     quint64 m_generation = 0;
 };

@@ -6,6 +6,8 @@
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
 
+#include "platform/CJobPool.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -28,7 +30,15 @@ struct Totals
     qint64 folders = 0;
 };
 
-void Walk(int dirfd, dev_t dev, const std::atomic<bool> &cancel, Totals &t, int depth)
+const QEvent::Type kSizedEvent = QEvent::Type(QEvent::registerEventType());
+
+struct CSizedEvent : QEvent
+{
+    explicit CSizedEvent(const Totals &totals) : QEvent(kSizedEvent), totals(totals) { }
+    const Totals totals;
+};
+
+void Walk(int dirfd, dev_t dev, const CJob &job, Totals &t, int depth)
 {
     DIR *dir = ::fdopendir(dirfd);
     if (!dir) {
@@ -36,7 +46,7 @@ void Walk(int dirfd, dev_t dev, const std::atomic<bool> &cancel, Totals &t, int 
         return;
     }
     while (dirent *d = ::readdir(dir)) {
-        if (cancel.load(std::memory_order_relaxed))
+        if (job.IsCancelled())
             break;
         const char *n = d->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -52,7 +62,7 @@ void Walk(int dirfd, dev_t dev, const std::atomic<bool> &cancel, Totals &t, int 
             const int sub
                 = ::openat(::dirfd(dir), n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub >= 0)
-                Walk(sub, dev, cancel, t, depth + 1);
+                Walk(sub, dev, job, t, depth + 1);
         }
     }
     ::closedir(dir);
@@ -123,9 +133,9 @@ CPropertiesDialog::CPropertiesDialog(const CItemIdList &item, QWidget *parent) :
 
 CPropertiesDialog::~CPropertiesDialog()
 {
-    m_cancel = true;
-    if (m_worker.joinable())
-        m_worker.join();
+    // The walk sees the closed channel at its next entry and stops.
+    if (m_channel)
+        m_channel->Close();
 }
 
 CPropertiesDialog *CPropertiesDialog::ShowFor(const CItemIdList &item, QWidget *parent)
@@ -156,20 +166,25 @@ QString CPropertiesDialog::Value(const QString &row) const
 void CPropertiesDialog::StartFolderSize(const QByteArray &path)
 {
     m_sizeDone = false;
-    m_worker = std::thread([this, path] {
+    m_channel = CJobChannel::Open(this);
+    CJobPool::Shared().Start(m_channel, [path](const CJob &job) -> std::unique_ptr<QEvent> {
         Totals t;
         struct stat st;
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0 && ::fstat(fd, &st) == 0)
-            Walk(fd, st.st_dev, m_cancel, t, 0);
+            Walk(fd, st.st_dev, job, t, 0);
         else if (fd >= 0)
             ::close(fd);
-        if (m_cancel)
-            return;
-        // Runs on the UI thread; dropped if the dialog has gone.
-        QMetaObject::invokeMethod(
-            this, [this, t] { SetFolderSize(t.bytes, t.files, t.folders); }, Qt::QueuedConnection);
+        return std::make_unique<CSizedEvent>(t);
     });
+}
+
+void CPropertiesDialog::customEvent(QEvent *event)
+{
+    if (event->type() != kSizedEvent)
+        return QDialog::customEvent(event);
+    const Totals &t = static_cast<CSizedEvent *>(event)->totals;
+    SetFolderSize(t.bytes, t.files, t.folders);
 }
 
 void CPropertiesDialog::SetFolderSize(qint64 bytes, qint64 files, qint64 folders)

@@ -3,15 +3,15 @@
 #include "shellkit/core/CItemIdList.h"
 
 #include <QDialog>
-#include <atomic>
-#include <thread>
+#include <memory>
 
+class CJobChannel;
 class QLabel;
 
 // The small properties dialog: name, kind, location, size, dates,
-// permissions and owner. A folder's size is summed on a worker (regular
-// files, links not followed, no other file systems), stopped when the
-// dialog goes.
+// permissions and owner. A folder's size is summed by a job (regular
+// files, links not followed, no other file systems) that stops when the
+// dialog goes; the dialog never waits for it.
 class CPropertiesDialog : public QDialog
 {
     Q_OBJECT
@@ -27,13 +27,15 @@ public:
     QString Value(const QString &row) const;
     bool IsSizeDone() const { return m_sizeDone; }
 
+protected:
+    void customEvent(QEvent *event) override;
+
 private:
     void AddRow(const QString &title, const QString &value);
     void StartFolderSize(const QByteArray &path);
     void SetFolderSize(qint64 bytes, qint64 files, qint64 folders);
 
     QList<QPair<QString, QLabel *>> m_rows;
-    std::thread m_worker;
-    std::atomic<bool> m_cancel{false};
+    std::shared_ptr<CJobChannel> m_channel;
     bool m_sizeDone = true;
 };

@@ -1,5 +1,6 @@
 #include "CListClipboardMarks.h"
 
+#include "platform/CJobPool.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -35,7 +36,7 @@ bool IsFileUri(const QString &uri)
 } // namespace
 
 CListClipboardMarks::CListClipboardMarks(QObject *parent)
-    : QObject(parent), m_channel(CListJob::OpenChannel(this))
+    : QObject(parent), m_channel(CJobChannel::Open(this))
 {
     (void)ResolvedEvent(); // registered on the UI thread, before any job
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -45,7 +46,7 @@ CListClipboardMarks::CListClipboardMarks(QObject *parent)
 
 CListClipboardMarks::~CListClipboardMarks()
 {
-    CListJob::Close(*m_channel);
+    m_channel->Close();
 }
 
 void CListClipboardMarks::SetResolverForTest(Resolver resolver)
@@ -87,16 +88,19 @@ void CListClipboardMarks::Rebuild()
     QStringList remote;
     const quint32 effect = Split(QGuiApplication::clipboard()->mimeData(), &marks, &remote);
     if (!remote.isEmpty()) {
-        CListJob::Start(m_channel, [serial, effect, remote]() -> std::unique_ptr<QEvent> {
-            auto answer = std::make_unique<CResolvedEvent>();
-            answer->serial = serial;
-            for (const QString &uri : remote) {
-                const QString name = Resolve(uri);
-                if (!name.isEmpty())
-                    answer->marks.insert(name, int(effect));
-            }
-            return answer;
-        });
+        CJobPool::Shared().Start(
+            m_channel, [serial, effect, remote](const CJob &job) -> std::unique_ptr<QEvent> {
+                auto answer = std::make_unique<CResolvedEvent>();
+                answer->serial = serial;
+                for (const QString &uri : remote) {
+                    if (job.IsCancelled())
+                        return nullptr;
+                    const QString name = Resolve(uri);
+                    if (!name.isEmpty())
+                        answer->marks.insert(name, int(effect));
+                }
+                return answer;
+            });
     }
     if (marks.isEmpty() && m_marks.isEmpty())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CListJob.h"
+#include "platform/CJobChannel.h"
 
 #include <QHash>
 #include <QObject>
@@ -54,5 +54,5 @@ private:
     Map m_marks;
     // Of the last rebuild: answers for an older clipboard are dropped.
     int m_serial = 0;
-    std::shared_ptr<CListJob::Channel> m_channel;
+    std::shared_ptr<CJobChannel> m_channel;
 };

@@ -1,5 +1,6 @@
 #include "CListEnumJob.h"
 
+#include "platform/CJobPool.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -13,14 +14,15 @@ QEvent::Type CListEnumJob::EventType()
     return type;
 }
 
-void CListEnumJob::Start(std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags,
-    int serial, std::shared_ptr<const CShellCancel> cancel)
+void CListEnumJob::Start(std::shared_ptr<CJobChannel> channel, const CItemIdList &folder,
+    quint32 flags, int serial, std::shared_ptr<const CShellCancel> cancel)
 {
-    (void)EventType(); // registered on the UI thread, before the thread exists
+    (void)EventType(); // registered on the UI thread, before the job runs
     // A server that ignores the cancellation must still not hold up closing
-    // the window.
-    CListJob::Start(std::move(channel),
-        [folder, flags, serial, cancel = std::move(cancel)]() -> std::unique_ptr<QEvent> {
+    // the window: nobody waits for the shared pool.
+    CJobPool::Shared().Start(std::move(channel),
+        [folder, flags, serial, cancel = std::move(cancel)](
+            const CJob &) -> std::unique_ptr<QEvent> {
             QList<CShellItem> items;
             QString error;
             bool ok = false;

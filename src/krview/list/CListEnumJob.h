@@ -1,7 +1,5 @@
 #pragma once
-
-#include "CListJob.h"
-
+#include "platform/CJobChannel.h"
 #include "shellkit/core/CItemIdList.h"
 #include "shellkit/core/CShellCancel.h"
 #include "shellkit/core/CShellItem.h"
@@ -12,19 +10,17 @@
 #include <memory>
 
 // Enumerates a folder whose calls may block (remote schemes, network file
-// systems) on a thread of its own and posts the items to the list when done.
-// The thread holds copies only; it reaches the list through a channel the
+// systems) as a job of the shared pool and posts the items to the list when
+// done. The job holds copies only; it reaches the list through a channel the
 // list closes when it goes, so a late answer is dropped. The list cancels
 // the job when it shows another folder or goes: a slow server then answers
 // at once instead of holding the thread.
 class CListEnumJob
 {
 public:
-    using Channel = CListJob::Channel;
-
     static QEvent::Type EventType();
-    static void Start(std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags,
-        int serial, std::shared_ptr<const CShellCancel> cancel = {});
+    static void Start(std::shared_ptr<CJobChannel> channel, const CItemIdList &folder,
+        quint32 flags, int serial, std::shared_ptr<const CShellCancel> cancel = {});
 };
 
 class CListEnumEvent : public QEvent

@@ -3,6 +3,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
+#include "platform/CJobPool.h"
 #include "platform/CMessageBox.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -14,7 +15,7 @@
 #include <QScrollBar>
 
 CListRename::CListRename(CShellListCtrl *list)
-    : QObject(list), m_list(list), m_channel(CListJob::OpenChannel(this))
+    : QObject(list), m_list(list), m_channel(CJobChannel::Open(this))
 {
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
@@ -39,7 +40,7 @@ CListRename::CListRename(CShellListCtrl *list)
 CListRename::~CListRename()
 {
     delete m_edit;
-    CListJob::Close(*m_channel);
+    m_channel->Close();
 }
 
 bool CListRename::Begin(int row)
@@ -147,19 +148,21 @@ void CListRename::RenameOnWorker(int row, const QString &name)
     const LISTITEMINFO *info = m_list->Model()->At(row);
     const CShellItem item = info->item;
     const int id = info->id;
-    (void)RenamedEvent(); // registered on the UI thread, before the thread exists
+    (void)RenamedEvent(); // registered on the UI thread, before the job runs
     m_renaming = true;
-    CListJob::Start(m_channel, [folder, item, id, name]() -> std::unique_ptr<QEvent> {
-        auto answer = std::make_unique<CRenamedEvent>();
-        answer->folder = folder;
-        answer->id = id;
-        const std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
-        if (bound)
-            answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
-        else
-            answer->error = CShellNamespace::Tr("フォルダーを開けません。");
-        return answer;
-    });
+    // Not cancelled when the list goes: the rename the user asked for is done.
+    CJobPool::Shared().Start(
+        m_channel, [folder, item, id, name](const CJob &) -> std::unique_ptr<QEvent> {
+            auto answer = std::make_unique<CRenamedEvent>();
+            answer->folder = folder;
+            answer->id = id;
+            const std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
+            if (bound)
+                answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
+            else
+                answer->error = CShellNamespace::Tr("フォルダーを開けません。");
+            return answer;
+        });
 }
 
 bool CListRename::event(QEvent *event)

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "CListJob.h"
+#include "platform/CJobChannel.h"
 
 class CShellListCtrl;
 
@@ -61,8 +61,8 @@ private:
     int m_pressedSelectedRow = -1;
     QTimer m_clickTimer;
 
-    // The worker's way back, closed when the list goes: the thread is
-    // detached, so closing never waits for a server.
-    std::shared_ptr<CListJob::Channel> m_channel;
+    // The job's way back, closed when the list goes: nobody waits for the
+    // shared pool, so closing never waits for a server.
+    std::shared_ptr<CJobChannel> m_channel;
     bool m_renaming = false;
 };

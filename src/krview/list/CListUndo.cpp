@@ -2,6 +2,7 @@
 
 #include "CShellListCtrl.h"
 
+#include "platform/CJobPool.h"
 #include "platform/CMessageBox.h"
 #include "shellkit/CFileOperationDialog.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -52,6 +52,15 @@ Running &RunningUndos()
     return running;
 }
 
+// Of its own, so an undo (and the exit's wait for it) never queues behind
+// jobs of the shared pool that wait on a server. Never destroyed, like the
+// shared pool: the exit waits for the undos, not for the pool.
+CJobPool &UndoPool()
+{
+    static CJobPool *const pool = new CJobPool(4);
+    return *pool;
+}
+
 QString Tr(const char *s)
 {
     return CShellNamespace::Tr(s);
@@ -60,12 +69,12 @@ QString Tr(const char *s)
 } // namespace
 
 CListUndo::CListUndo(CShellListCtrl *list)
-    : QObject(list), m_list(list), m_channel(CListJob::OpenChannel(this))
+    : QObject(list), m_list(list), m_channel(CJobChannel::Open(this))
 { }
 
 CListUndo::~CListUndo()
 {
-    CListJob::Close(*m_channel);
+    m_channel->Close();
 }
 
 void CListUndo::SetWorkForTest(Work work)
@@ -84,7 +93,7 @@ bool CListUndo::Start()
 {
     if (m_running || !CUndoJournal::Instance().CanUndo())
         return false;
-    (void)UndoDoneEvent(); // registered on the UI thread, before the thread exists
+    (void)UndoDoneEvent(); // registered on the UI thread, before the job runs
     const QString label = CUndoJournal::Instance().UndoText();
     Work work = WorkSlot() ? WorkSlot() : [](QString *error) {
         return CUndoJournal::Instance().UndoLast(error);
@@ -95,22 +104,20 @@ bool CListUndo::Start()
         r.labels.append(label);
     }
     m_running = true;
-    // Not a CListJob: the undo counts itself out only after its answer is
-    // posted, so a finished wait leaves no thread of the plug-in behind.
-    std::thread([channel = m_channel, work = std::move(work), label] {
+    // The job answers by itself and counts itself out only after its answer
+    // is posted, so once the exit's wait is over no answer is on its way. It
+    // is never cancelled: an undo cut off would leave items half moved back.
+    UndoPool().Start(nullptr, [channel = m_channel, work = std::move(work), label](const CJob &) {
         auto answer = std::make_unique<CUndoDoneEvent>();
         answer->ok = work(&answer->error);
-        {
-            std::lock_guard<std::mutex> lock(channel->mutex);
-            if (channel->receiver)
-                QCoreApplication::postEvent(channel->receiver, answer.release());
-        }
+        channel->Post(std::move(answer));
         Running &r = RunningUndos();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.labels.removeOne(label);
         if (r.waiter)
             QMetaObject::invokeMethod(r.waiter, &QEventLoop::quit, Qt::QueuedConnection);
-    }).detach();
+        return std::unique_ptr<QEvent>();
+    });
     return true;
 }
 

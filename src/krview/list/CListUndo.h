@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CListJob.h"
+#include "platform/CJobChannel.h"
 
 #include <QObject>
 #include <QString>
@@ -10,8 +10,8 @@
 class CShellListCtrl;
 
 // "Undo" for one list: the namespace layer's journal reverts its last
-// operation on a detached thread, since moving items back to another drive
-// copies them; the list refreshes when it is done. Closing the list closes
+// operation as a job of the shared pool, since moving items back to another
+// drive copies them; the list refreshes when it is done. Closing the list closes
 // the answer's channel and never waits: the undo finishes on its own. The
 // journal is process-wide and an undo cut off would leave items half moved
 // back, so the plug-in's end waits for every running undo (WaitForAll).
@@ -32,7 +32,7 @@ public:
     bool Start();
     bool IsRunning() const { return m_running; }
 
-    // Undos still on their threads, of every list of the process.
+    // Undos still running, of every list of the process.
     static int RunningCount();
     // Waits until no undo runs, showing a progress dialog (it cannot be
     // cancelled) once the wait has lasted DialogDelay ms.
@@ -46,6 +46,6 @@ protected:
 
 private:
     CShellListCtrl *m_list;
-    std::shared_ptr<CListJob::Channel> m_channel;
+    std::shared_ptr<CJobChannel> m_channel;
     bool m_running = false;
 };

@@ -145,7 +145,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
-    , m_channel(CListJob::OpenChannel(this))
+    , m_channel(CJobChannel::Open(this))
 {
     // The shell core's questions and messages reach the user as dialogs.
     CShellDialogs::Install();
@@ -255,7 +255,7 @@ CShellListCtrl::~CShellListCtrl()
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
     CancelWorkerEnumeration();
-    CListJob::Close(*m_channel);
+    m_channel->Close();
     BindFolder(nullptr);
     SetShellBrowser(nullptr);
 }

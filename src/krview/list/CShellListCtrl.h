@@ -176,8 +176,8 @@ public:
     void SetAutoRefresh(bool on);
     bool AutoRefresh() const;
     CShellListWorkers *Workers() const { return m_workers.get(); }
-    // Detached jobs answer the list through it (CListJob).
-    const std::shared_ptr<CListJob::Channel> &JobChannel() const { return m_channel; }
+    // Background jobs answer the list through it.
+    const std::shared_ptr<CJobChannel> &JobChannel() const { return m_channel; }
 
     // The host's status bar; the list holds a reference to it, given back
     // when another one (or none) is set and when the list goes.
@@ -302,8 +302,8 @@ private:
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
     CListUndo *m_undo = nullptr;
-    // The way back of the list's detached jobs, closed when the list goes.
-    std::shared_ptr<CListJob::Channel> m_channel;
+    // The way back of the list's background jobs, closed when the list goes.
+    std::shared_ptr<CJobChannel> m_channel;
     // Of the enumeration running on a worker, if any.
     std::shared_ptr<CShellCancel> m_enumCancel;
 

@@ -3,7 +3,6 @@
 #include "CListItemColors.h"
 
 #include "CFolderSizeWalk.h"
-#include "CListJob.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
@@ -88,8 +87,6 @@ CShellListWorkers::CShellListWorkers(CShellListCtrl *list, std::chrono::millisec
         if (m_list->HasFolder())
             CheckFolderExists();
     });
-    m_thumbnailPool.setMaxThreadCount(ThumbnailExtractions);
-    m_sizePool.setMaxThreadCount(4);
 }
 
 CShellListWorkers::~CShellListWorkers()
@@ -105,9 +102,9 @@ void CShellListWorkers::Stop()
     m_icon.Stop();
     m_text.Stop();
     m_settle.Stop();
-    for (QThreadPool *pool : {&m_iconPool, &m_thumbnailPool, &m_sizePool}) {
-        pool->clear();
-        pool->waitForDone();
+    for (CJobPool *pool : {&m_iconPool, &m_thumbnailPool, &m_sizePool}) {
+        pool->Clear();
+        pool->WaitForDone();
     }
 }
 
@@ -116,9 +113,9 @@ void CShellListWorkers::Clear()
     m_update.Clear();
     m_icon.Clear();
     m_text.Clear();
-    m_iconPool.clear();
-    m_thumbnailPool.clear();
-    m_sizePool.clear();
+    m_iconPool.Clear();
+    m_thumbnailPool.Clear();
+    m_sizePool.Clear();
     m_sizeCancel->store(true);
     m_sizeCancel = std::make_shared<std::atomic<bool>>(false);
     ++m_generation;
@@ -198,7 +195,7 @@ bool CShellListWorkers::StartFolderSize(int row)
     const int id = info->id;
     const QString name = QFile::decodeName(path);
     std::shared_ptr<std::atomic<bool>> cancel = m_sizeCancel;
-    m_sizePool.start([this, id, name, cancel] {
+    m_sizePool.Run([this, id, name, cancel] {
         try {
             const std::optional<qint64> bytes = CFolderSizeWalk::Measure(name, *cancel);
             if (!bytes || cancel->load())
@@ -278,7 +275,7 @@ void CShellListWorkers::DispatchIcon(IconRequest &request)
             g_iconDispatchHook();
         // Newer requests get a higher priority, so the pool stays close to
         // newest first as well.
-        m_iconPool.start(
+        m_iconPool.Run(
             [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
             ++m_iconPriority);
     } catch (...) {
@@ -374,7 +371,7 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
     const int width = m_thumbnails.Width();
     const int height = m_thumbnails.Height();
     const QString name = QFile::decodeName(path);
-    m_thumbnailPool.start([this, id, name, width, height] {
+    m_thumbnailPool.Run([this, id, name, width, height] {
         if (m_stopping.load())
             return;
         try {
@@ -630,10 +627,11 @@ void CShellListWorkers::CheckFolderExists()
         return;
     m_existencePending = true;
     const int generation = m_generation;
-    CListJob::Start(m_list->JobChannel(), [folder, generation]() -> std::unique_ptr<QEvent> {
-        return std::make_unique<CMessageEvent>(QEvent::Type(ExistenceEvent), quintptr(generation),
-            qintptr(FolderStillExists(folder) ? 1 : 0));
-    });
+    CJobPool::Shared().Start(
+        m_list->JobChannel(), [folder, generation](const CJob &) -> std::unique_ptr<QEvent> {
+            return std::make_unique<CMessageEvent>(QEvent::Type(ExistenceEvent),
+                quintptr(generation), qintptr(FolderStillExists(folder) ? 1 : 0));
+        });
 }
 
 void CShellListWorkers::OnFolderExists(int generation, bool exists)
@@ -665,8 +663,8 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
         return;
     // A change of the folder itself (or above it) is checked at once; a
     // burst of changes among its children at most once a second, the last
-    // one of the burst late rather than never: each check is a thread of its
-    // own and may read the mount table or wait on a server.
+    // one of the burst late rather than never: each check is a job and may
+    // read the mount table or wait on a server.
     const CItemIdList &shown = m_list->Folder();
     const auto concernsFolder
         = [&shown](const CItemIdList &item) { return item == shown || item.IsParentOf(shown); };

@@ -5,6 +5,7 @@
 #include "LISTITEMICONINFO.h"
 #include "LISTITEMTEXTINFO.h"
 
+#include "platform/CJobPool.h"
 #include "platform/CWorkerThread.h"
 #include "shellkit/core/CItemIdList.h"
 #include "shellkit/core/CShellItem.h"
@@ -14,7 +15,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QList>
-#include <QThreadPool>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #include <array>
@@ -190,9 +191,9 @@ private:
     CWorkerThread<IconRequest> m_icon;
     CWorkerThread<LISTITEMTEXTINFO> m_text;
     CWorkerThread<int, CListClock> m_settle;
-    QThreadPool m_iconPool;
-    QThreadPool m_thumbnailPool;
-    QThreadPool m_sizePool;
+    CJobPool m_iconPool{QThread::idealThreadCount()};
+    CJobPool m_thumbnailPool{ThumbnailExtractions};
+    CJobPool m_sizePool{4};
     std::atomic<int> m_iconPriority{0};
     std::atomic<CListClock::rep> m_lastChange{0};
     std::atomic<bool> m_settlePending{false};

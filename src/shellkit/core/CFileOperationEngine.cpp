@@ -97,10 +97,7 @@ CFileOperationEngine &CFileOperationEngine::Instance()
     return *engine;
 }
 
-CFileOperationEngine::CFileOperationEngine()
-{
-    m_pool.setMaxThreadCount(4);
-}
+CFileOperationEngine::CFileOperationEngine() = default;
 
 CFileOperationEngine::~CFileOperationEngine()
 {
@@ -200,7 +197,7 @@ int CFileOperationEngine::Start(Request request)
     std::shared_ptr<CFileOperation> op = r.operation;
     m_running.insert(id, std::move(r));
     ++s_running;
-    m_pool.start([op] {
+    m_pool.Run([op] {
         // The completion runs on every path, so nobody waits forever.
         struct Finish
         {
@@ -234,7 +231,7 @@ void CFileOperationEngine::CancelAll()
 void CFileOperationEngine::Shutdown()
 {
     CancelAll();
-    m_pool.waitForDone();
+    m_pool.WaitForDone();
     QCoreApplication::sendPostedEvents(this);
 }
 

@@ -3,11 +3,12 @@
 #include "CFileOperation.h"
 #include "CItemIdList.h"
 
+#include "platform/CJobPool.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -81,7 +82,7 @@ private:
     // Why an item may not take part in the operation; empty when it may.
     static QString Refusal(Kind kind, const CItemIdList &item);
 
-    QThreadPool m_pool;
+    CJobPool m_pool{4};
     QHash<int, Running> m_running;
     int m_nextId = 1;
     static std::atomic<int> s_running;

@@ -4,19 +4,18 @@
 #include "CShellName.h"
 #include "ShellDefs.h"
 
+#include "platform/CJobPool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QStandardPaths>
 
-#include <condition_variable>
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gio/gunixmounts.h>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -135,27 +134,25 @@ std::function<bool(const QByteArray &)> StatHook()
     return g_statHook;
 }
 
+// Stats on file systems that may hang. A dead mount holds a thread per call
+// until it comes back, so the set is capped; never destroyed, so the exit
+// does not wait for a hung call either.
+CJobPool &StatPool()
+{
+    static CJobPool *const pool = new CJobPool(8);
+    return *pool;
+}
+
+// A call that does not answer in time counts as "does not exist".
 bool LstatWithTimeout(const QByteArray &path, int timeoutMs)
 {
-    struct Shared
-    {
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-        bool exists = false;
-    };
-    auto shared = std::make_shared<Shared>();
-    std::thread([shared, path, hook = StatHook()] {
-        struct stat st;
-        const bool ok = hook ? hook(path) : ::lstat(path.constData(), &st) == 0;
-        std::lock_guard lock(shared->m);
-        shared->exists = ok;
-        shared->done = true;
-        shared->cv.notify_all();
-    }).detach();
-    std::unique_lock lock(shared->m);
-    shared->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->done; });
-    return shared->done && shared->exists;
+    const std::optional<bool> exists = StatPool().Call<bool>(
+        [path, hook = StatHook()] {
+            struct stat st;
+            return hook ? hook(path) : ::lstat(path.constData(), &st) == 0;
+        },
+        std::chrono::milliseconds(timeoutMs));
+    return exists.value_or(false);
 }
 
 } // namespace
