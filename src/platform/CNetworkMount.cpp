@@ -1,6 +1,7 @@
 #include "CNetworkMount.h"
 
 #include "platform/CMessageBox.h"
+#include "platform/Tr.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -17,11 +18,6 @@
 
 namespace {
 
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 struct MountRequest
 {
     QPointer<QWidget> owner;
@@ -36,7 +32,7 @@ void onAskPassword(GMountOperation *operation, const char *message, const char *
 {
     auto *request = static_cast<MountRequest *>(data);
     QDialog dialog(request->owner);
-    dialog.setWindowTitle(u8("ネットワーク ドライブへの接続"));
+    dialog.setWindowTitle(Tr("ネットワーク ドライブへの接続"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *text = new QLabel(QString::fromUtf8(message), &dialog);
     text->setTextFormat(Qt::PlainText);
@@ -47,13 +43,13 @@ void onAskPassword(GMountOperation *operation, const char *message, const char *
     auto *domain = new QLineEdit(QString::fromUtf8(defaultDomain), &dialog);
     auto *password = new QLineEdit(&dialog);
     password->setEchoMode(QLineEdit::Password);
-    auto *anonymous = new QCheckBox(u8("匿名で接続する"), &dialog);
+    auto *anonymous = new QCheckBox(Tr("匿名で接続する"), &dialog);
     if (flags & G_ASK_PASSWORD_NEED_USERNAME)
-        form->addRow(u8("ユーザー名:"), user);
+        form->addRow(Tr("ユーザー名:"), user);
     if (flags & G_ASK_PASSWORD_NEED_DOMAIN)
-        form->addRow(u8("ドメイン:"), domain);
+        form->addRow(Tr("ドメイン:"), domain);
     if (flags & G_ASK_PASSWORD_NEED_PASSWORD)
-        form->addRow(u8("パスワード:"), password);
+        form->addRow(Tr("パスワード:"), password);
     if (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED)
         form->addRow(anonymous);
     layout->addLayout(form);
@@ -88,7 +84,7 @@ void onAskQuestion(
         items.append(QString::fromUtf8(*choice));
     bool ok = false;
     const QString chosen = QInputDialog::getItem(request->owner,
-        u8("ネットワーク ドライブへの接続"), QString::fromUtf8(message), items, 0, false, &ok);
+        Tr("ネットワーク ドライブへの接続"), QString::fromUtf8(message), items, 0, false, &ok);
     if (!ok || items.isEmpty()) {
         g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
         return;
@@ -109,7 +105,7 @@ void onMounted(GObject *source, GAsyncResult *result, gpointer data)
             request->done(request->uri);
     } else if (!cancelled) {
         CMessageBox::Show(request->owner,
-            u8("ネットワーク ドライブに接続できませんでした。\n\n%1\n%2")
+            Tr("ネットワーク ドライブに接続できませんでした。\n\n%1\n%2")
                 .arg(request->uri, error ? QString::fromUtf8(error->message) : QString()));
     }
     if (error)
@@ -125,7 +121,7 @@ void onUnmounted(GObject *source, GAsyncResult *result, gpointer data)
     if (!g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &error)) {
         if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED))
             CMessageBox::Show(*owner,
-                u8("ネットワーク ドライブを切断できませんでした。\n\n%1")
+                Tr("ネットワーク ドライブを切断できませんでした。\n\n%1")
                     .arg(QString::fromUtf8(error->message)));
         g_error_free(error);
     }
@@ -150,20 +146,20 @@ bool CNetworkMount::IsRemoteSchemeSupported(const QString &scheme)
 void CNetworkMount::Connect(QWidget *owner, std::function<void(const QString &uri)> done)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner, u8("ネットワークドライブの割り当て"),
-        u8("接続するサーバーのアドレス (例: smb://server/share, sftp://host/):"), QLineEdit::Normal,
+    const QString text = QInputDialog::getText(owner, Tr("ネットワークドライブの割り当て"),
+        Tr("接続するサーバーのアドレス (例: smb://server/share, sftp://host/):"), QLineEdit::Normal,
         QString(), &ok)
                              .trimmed();
     if (!ok || text.isEmpty())
         return;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-        CMessageBox::Show(owner, u8("サーバーのアドレスが正しくありません。\n\n%1").arg(text));
+        CMessageBox::Show(owner, Tr("サーバーのアドレスが正しくありません。\n\n%1").arg(text));
         return;
     }
     if (!IsRemoteSchemeSupported(url.scheme())) {
         CMessageBox::Show(owner,
-            u8("「%1」のネットワーク ドライブは利用できません。\n\nGVfs "
+            Tr("「%1」のネットワーク ドライブは利用できません。\n\nGVfs "
                "がインストールされていないか、この種類のサーバーに対応していません。")
                 .arg(url.scheme()));
         return;
@@ -190,7 +186,7 @@ void CNetworkMount::Disconnect(QWidget *owner)
         const bool native = g_file_is_native(root);
         if (!native) {
             char *name = g_mount_get_name(mount);
-            names.append(u8("%1  (%2)").arg(QString::fromUtf8(name), QString::fromUtf8(uri)));
+            names.append(Tr("%1  (%2)").arg(QString::fromUtf8(name), QString::fromUtf8(uri)));
             g_free(name);
             remote.append(G_MOUNT(g_object_ref(mount)));
         }
@@ -200,13 +196,13 @@ void CNetworkMount::Disconnect(QWidget *owner)
     g_list_free_full(mounts, g_object_unref);
     g_object_unref(monitor);
     if (remote.isEmpty()) {
-        CMessageBox::Show(owner, u8("切断できるネットワーク ドライブはありません。"),
+        CMessageBox::Show(owner, Tr("切断できるネットワーク ドライブはありません。"),
             QMessageBox::Ok, QMessageBox::Information);
         return;
     }
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(owner, u8("ネットワークドライブの切断"),
-        u8("切断するネットワーク ドライブ:"), names, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(owner, Tr("ネットワークドライブの切断"),
+        Tr("切断するネットワーク ドライブ:"), names, 0, false, &ok);
     const qsizetype index = ok ? names.indexOf(chosen) : -1;
     if (index >= 0) {
         GMountOperation *operation = g_mount_operation_new();

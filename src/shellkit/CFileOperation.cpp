@@ -2,6 +2,7 @@
 
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -34,11 +35,6 @@ struct GErrorPtr
     GError **operator&() { return &e; }
     void Clear() { g_clear_error(&e); }
 };
-
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 constexpr const char *InfoAttributes = G_FILE_ATTRIBUTE_STANDARD_TYPE
     "," G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_SIZE

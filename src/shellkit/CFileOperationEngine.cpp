@@ -8,6 +8,7 @@
 #include "ShellDefs.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -18,18 +19,14 @@ std::atomic<int> CFileOperationEngine::s_running{0};
 
 namespace {
 
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Posted by workers to the engine; carries the operation by id only.
 class CWorkerEvent : public QEvent
 {
 public:
     static QEvent::Type EventType()
     {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
+        static const QEvent::Type type
+            = CRegisteredMessage::Register(QStringLiteral("CFileOperationEngine::Worker"));
         return type;
     }
     CWorkerEvent(int id, int what) : QEvent(EventType()), m_id(id), m_what(what) { }

@@ -1,6 +1,7 @@
 #include "CFolderCompletion.h"
 
 #include "CAutoComplete.h"
+#include "platform/CRegisteredMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const QEvent::Type kListedEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kListedEvent
+    = CRegisteredMessage::Register(QStringLiteral("CFolderCompletion::Listed"));
 
 class CListedEvent : public QEvent
 {

@@ -4,6 +4,7 @@
 #include "CShellDetails.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <gio/gio.h>
@@ -15,24 +16,23 @@ QString ErrorMessage(GError *error)
     if (error && error->domain == G_IO_ERROR) {
         switch (error->code) {
         case G_IO_ERROR_NOT_FOUND:
-            text = CShellNamespace::Tr("項目が見つかりません。");
+            text = Tr("項目が見つかりません。");
             break;
         case G_IO_ERROR_EXISTS:
-            text = CShellNamespace::Tr("同じ名前の項目が既にあります。");
+            text = Tr("同じ名前の項目が既にあります。");
             break;
         case G_IO_ERROR_PERMISSION_DENIED:
-            text = CShellNamespace::Tr("アクセスが拒否されました。");
+            text = Tr("アクセスが拒否されました。");
             break;
         case G_IO_ERROR_NOT_SUPPORTED:
-            text = CShellNamespace::Tr("この場所ではその操作はできません。");
+            text = Tr("この場所ではその操作はできません。");
             break;
         default:
             break;
         }
     }
     if (text.isEmpty())
-        text = CShellNamespace::Tr("操作に失敗しました: ")
-            + (error ? QString::fromUtf8(error->message) : QString());
+        text = Tr("操作に失敗しました: ") + (error ? QString::fromUtf8(error->message) : QString());
     g_clear_error(&error);
     return text;
 }
@@ -117,10 +117,10 @@ QList<SHCOLUMNINFO> CGioFolder::Columns() const
     QList<SHCOLUMNINFO> cols = FileSystemColumns();
     if (IsTrash()) {
         cols.insert(1,
-            {{FMTID_Displaced, PID_DISPLACED_FROM}, CShellNamespace::Tr("元の場所"),
+            {{FMTID_Displaced, PID_DISPLACED_FROM}, Tr("元の場所"),
                 SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT});
         cols.insert(2,
-            {{FMTID_Displaced, PID_DISPLACED_DATE}, CShellNamespace::Tr("削除日時"),
+            {{FMTID_Displaced, PID_DISPLACED_DATE}, Tr("削除日時"),
                 SHCOLSTATE_TYPE_DATE | SHCOLSTATE_ONBYDEFAULT});
     }
     return cols;
@@ -166,8 +166,7 @@ bool CGioFolder::SetNameOf(
     const QString problem = CheckNewName(newName);
     if (!problem.isEmpty() || IsTrash()) {
         if (error)
-            *error = problem.isEmpty() ? CShellNamespace::Tr("この項目の名前は変更できません。")
-                                       : problem;
+            *error = problem.isEmpty() ? Tr("この項目の名前は変更できません。") : problem;
         return false;
     }
     const QByteArray uri = CShellNamespace::Uri(ChildId(item)).toUtf8();

@@ -5,6 +5,7 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "ShellDefs.h"
+#include "platform/Tr.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +20,6 @@
 #include <unistd.h>
 
 namespace {
-using T = CShellNamespace;
 
 struct Totals
 {
@@ -62,34 +62,34 @@ void Walk(int dirfd, dev_t dev, const std::atomic<bool> &cancel, Totals &t, int 
 CPropertiesDialog::CPropertiesDialog(const CItemIdList &item, QWidget *parent) : QDialog(parent)
 {
     const QString name = CShellNamespace::DisplayName(item, SHGDN_NORMAL);
-    setWindowTitle(name + T::Tr(" のプロパティ"));
+    setWindowTitle(name + Tr(" のプロパティ"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
     CShellItem snap;
     const bool exists = CShellNamespace::Snapshot(item, &snap);
-    AddRow(T::Tr("名前"), name);
+    AddRow(Tr("名前"), name);
     if (!exists) {
-        AddRow(T::Tr("種類"), T::Tr("(見つかりません)"));
+        AddRow(Tr("種類"), Tr("(見つかりません)"));
     } else {
         const auto kind = CShellNamespace::KindOf(item);
         const bool isVirtual = kind == CShellNamespace::Kind::Root
             || kind == CShellNamespace::Kind::Computer
             || (item.Count() == 1 && kind == CShellNamespace::Kind::Gio);
-        AddRow(T::Tr("種類"),
-            isVirtual ? T::Tr("システム フォルダー")
+        AddRow(Tr("種類"),
+            isVirtual ? Tr("システム フォルダー")
                       : CShellDetails::TypeName(CShellDetails::ContentTypeOf(snap)));
         const CItemIdList parent = item.Parent();
         const QString location
             = item.IsRoot() ? QString() : CShellNamespace::DisplayName(parent, SHGDN_FORADDRESSBAR);
-        AddRow(T::Tr("場所"), location);
+        AddRow(Tr("場所"), location);
         const QByteArray path = CShellNamespace::LocalPath(item);
         if (snap.IsFolder() && !snap.IsLink() && !path.isEmpty()) {
-            AddRow(T::Tr("サイズ"), T::Tr("計算中..."));
-            AddRow(T::Tr("内容"), QString());
+            AddRow(Tr("サイズ"), Tr("計算中..."));
+            AddRow(Tr("内容"), QString());
             StartFolderSize(path);
         } else if (!snap.IsFolder()) {
-            AddRow(T::Tr("サイズ"),
+            AddRow(Tr("サイズ"),
                 CShellDetails::FormatSize(snap.Size())
                     + QStringLiteral(" (%1 バイト)").arg(QLocale::system().toString(snap.Size())));
         }
@@ -97,21 +97,21 @@ CPropertiesDialog::CPropertiesDialog(const CItemIdList &item, QWidget *parent) :
             char buf[4096];
             const ssize_t n = ::readlink(path.constData(), buf, sizeof buf);
             if (n > 0)
-                AddRow(T::Tr("リンク先"),
+                AddRow(Tr("リンク先"),
                     CShellName::ForDisplay(CShellName::FromBytes(QByteArray(buf, n))));
         }
         if (snap.Created())
-            AddRow(T::Tr("作成日時"), CShellDetails::FormatDate(snap.Created()));
+            AddRow(Tr("作成日時"), CShellDetails::FormatDate(snap.Created()));
         if (snap.Modified())
-            AddRow(T::Tr("更新日時"), CShellDetails::FormatDate(snap.Modified()));
+            AddRow(Tr("更新日時"), CShellDetails::FormatDate(snap.Modified()));
         if (snap.Accessed())
-            AddRow(T::Tr("アクセス日時"), CShellDetails::FormatDate(snap.Accessed()));
+            AddRow(Tr("アクセス日時"), CShellDetails::FormatDate(snap.Accessed()));
         if (snap.Mode()) {
             QString perm = CShellDetails::FormatMode(snap.Mode());
             if (snap.Attributes() & SFGAO_READONLY)
-                perm += T::Tr(" (読み取り専用)");
-            AddRow(T::Tr("アクセス権"), perm);
-            AddRow(T::Tr("所有者"), CShellDetails::OwnerName(snap.Uid()));
+                perm += Tr(" (読み取り専用)");
+            AddRow(Tr("アクセス権"), perm);
+            AddRow(Tr("所有者"), CShellDetails::OwnerName(snap.Uid()));
         }
     }
     for (auto &row : m_rows)
@@ -175,12 +175,12 @@ void CPropertiesDialog::StartFolderSize(const QByteArray &path)
 void CPropertiesDialog::SetFolderSize(qint64 bytes, qint64 files, qint64 folders)
 {
     for (auto &r : m_rows) {
-        if (r.first == T::Tr("サイズ"))
+        if (r.first == Tr("サイズ"))
             r.second->setText(CShellDetails::FormatSize(bytes)
                 + QStringLiteral(" (%1 バイト)").arg(QLocale::system().toString(bytes)));
-        else if (r.first == T::Tr("内容"))
+        else if (r.first == Tr("内容"))
             r.second->setText(
-                T::Tr("ファイル %1 個、フォルダー %2 個")
+                Tr("ファイル %1 個、フォルダー %2 個")
                     .arg(QLocale::system().toString(files), QLocale::system().toString(folders)));
     }
     m_sizeDone = true;

@@ -6,6 +6,7 @@
 #include "CShellNamespace.h"
 #include "ShellDefs.h"
 #include "platform/CMessageBox.h"
+#include "platform/Tr.h"
 
 #include <QClipboard>
 #include <QEventLoop>
@@ -13,11 +14,6 @@
 #include <QPointer>
 
 namespace {
-
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QList<CItemIdList> Children(const CItemIdList &parent, const QList<CShellItem> &items)
 {

@@ -4,6 +4,7 @@
 #include "CShellItem.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/Tr.h"
 
 #include <QFile>
 #include <QMutex>
@@ -20,7 +21,7 @@ CShellExecute::LaunchHook g_hook;
 
 QString Message(GError *error)
 {
-    QString text = CShellNamespace::Tr("起動できませんでした。");
+    QString text = Tr("起動できませんでした。");
     if (error) {
         text += QLatin1Char('\n') + QString::fromUtf8(error->message);
         g_error_free(error);
@@ -131,12 +132,12 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
     CShellItem snap;
     if (!CShellNamespace::Snapshot(item, &snap)) {
         if (error)
-            *error = CShellNamespace::Tr("項目が見つかりません。");
+            *error = Tr("項目が見つかりません。");
         return std::nullopt;
     }
     if (snap.IsFolder()) {
         if (error)
-            *error = CShellNamespace::Tr("フォルダーは実行できません。");
+            *error = Tr("フォルダーは実行できません。");
         return std::nullopt;
     }
     Request r;
@@ -162,7 +163,7 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
     r.uri = CShellNamespace::Uri(item);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = CShellNamespace::Tr("この項目は開けません。");
+            *error = Tr("この項目は開けません。");
         return std::nullopt;
     }
     return r;
@@ -181,7 +182,7 @@ bool CShellExecute::OpenFolder(const CItemIdList &folder, QString *error)
     r.uri = CShellNamespace::Uri(folder);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = CShellNamespace::Tr("この項目は開けません。");
+            *error = Tr("この項目は開けません。");
         return false;
     }
     return Launch(r, error);

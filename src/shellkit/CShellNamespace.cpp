@@ -3,6 +3,7 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "ShellDefs.h"
+#include "platform/Tr.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,7 +43,7 @@ bool MoveNoReplace(const QByteArray &from, const QByteArray &to, QString *error)
     g_object_unref(src);
     g_object_unref(dst);
     if (!ok) {
-        *error = CShellNamespace::Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
+        *error = Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
         g_error_free(err);
     }
     return ok;
@@ -59,8 +60,7 @@ bool TrashPath(const QByteArray &path, QString *error)
             g_error_free(err);
             return true; // already gone: nothing to undo
         }
-        *error = CShellNamespace::Tr("ごみ箱に移動できませんでした: ")
-            + QString::fromUtf8(err->message);
+        *error = Tr("ごみ箱に移動できませんでした: ") + QString::fromUtf8(err->message);
         g_error_free(err);
     }
     return ok;
@@ -118,7 +118,7 @@ QString CUndoJournal::UndoText() const
         return {};
     static const char *names[]
         = {"コピー", "移動", "名前の変更", "新しいフォルダー", "新しいファイル", "削除"};
-    return CShellNamespace::Tr("元に戻す - ") + CShellNamespace::Tr(names[op->kind]);
+    return Tr("元に戻す - ") + Tr(names[op->kind]);
 }
 
 void CUndoJournal::Clear()
@@ -165,7 +165,7 @@ bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, QString *error)
             }
         }
         if (best.isEmpty()) {
-            *error = CShellNamespace::Tr("ごみ箱に見つかりません: ") + Name(e.from);
+            *error = Tr("ごみ箱に見つかりません: ") + Name(e.from);
             return false;
         }
         const QByteArray stored = trash + "/files/" + QFile::encodeName(best.chopped(10));
@@ -185,7 +185,7 @@ bool CUndoJournal::UndoLast(QString *error)
         QMutexLocker lock(&m_mutex);
         if (m_operations.isEmpty()) {
             if (error)
-                *error = CShellNamespace::Tr("元に戻す操作はありません。");
+                *error = Tr("元に戻す操作はありません。");
             return false;
         }
         op = m_operations.takeLast();
@@ -206,7 +206,6 @@ bool CUndoJournal::UndoLast(QString *error)
         m_operations.append(left);
     }
     if (!problems.isEmpty() && error)
-        *error = CShellNamespace::Tr("元に戻せなかった項目があります。\n")
-            + problems.join(QLatin1Char('\n'));
+        *error = Tr("元に戻せなかった項目があります。\n") + problems.join(QLatin1Char('\n'));
     return problems.isEmpty();
 }

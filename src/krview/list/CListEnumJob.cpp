@@ -1,6 +1,7 @@
 #include "CListEnumJob.h"
 
 #include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellNamespace.h"
 
@@ -31,7 +32,7 @@ void CListEnumJob::Start(std::shared_ptr<Channel> channel, const CItemIdList &fo
             bound->SetCancel(cancel);
             ok = bound->EnumObjects(flags, &items, &error);
         } else if (!bound) {
-            error = CShellNamespace::Tr("フォルダーが見つかりません。");
+            error = Tr("フォルダーが見つかりません。");
         }
         bound.reset();
         if (cancel && cancel->IsCancelled())

@@ -3,6 +3,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
+#include "platform/Tr.h"
 #include "shellkit/CShellDetails.h"
 #include "shellkit/CShellItem.h"
 #include "shellkit/CShellNamespace.h"
@@ -54,12 +55,12 @@ QString CListInfoTip::TipText(const CShellItem &item)
     QStringList lines;
     const QString type = CShellDetails::TypeName(CShellDetails::ContentTypeOf(item));
     if (!type.isEmpty())
-        lines.append(CShellNamespace::Tr("種類: ") + type);
+        lines.append(Tr("種類: ") + type);
     if (!item.IsFolder())
-        lines.append(CShellNamespace::Tr("サイズ: ") + CShellDetails::FormatSize(item.Size()));
+        lines.append(Tr("サイズ: ") + CShellDetails::FormatSize(item.Size()));
     const QString modified = CShellDetails::FormatDate(item.Modified());
     if (!modified.isEmpty())
-        lines.append(CShellNamespace::Tr("更新日時: ") + modified);
+        lines.append(Tr("更新日時: ") + modified);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -4,6 +4,8 @@
 #include "CShellListModel.h"
 
 #include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/CShellFolder.h"
 #include "shellkit/CShellNamespace.h"
 
@@ -104,7 +106,8 @@ namespace {
 
 QEvent::Type RenamedEvent()
 {
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListRename::Renamed"));
     return type;
 }
 
@@ -121,7 +124,7 @@ struct CRenamedEvent : QEvent
 
 QString RenameError(const QString &why)
 {
-    return CShellNamespace::Tr("名前を変更できません。\n") + why;
+    return Tr("名前を変更できません。\n") + why;
 }
 
 } // namespace
@@ -160,7 +163,7 @@ void CListRename::RenameOnWorker(int row, const QString &name)
         if (bound)
             answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
         else
-            answer->error = CShellNamespace::Tr("フォルダーを開けません。");
+            answer->error = Tr("フォルダーを開けません。");
         std::lock_guard<std::mutex> lock(channel->mutex);
         if (channel->receiver)
             QCoreApplication::postEvent(channel->receiver, answer.release());

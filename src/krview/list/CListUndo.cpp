@@ -3,6 +3,8 @@
 #include "CShellListCtrl.h"
 
 #include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/CShellNamespace.h"
 #include "shellkit/CUndoJournal.h"
 
@@ -13,7 +15,8 @@ namespace {
 
 QEvent::Type UndoDoneEvent()
 {
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListUndo::Done"));
     return type;
 }
 
@@ -49,6 +52,6 @@ bool CListUndo::event(QEvent *event)
     m_error.clear();
     m_list->RefreshItems(false, false, false, true);
     if (!ok)
-        CMessageBox::Show(m_list, CShellNamespace::Tr("元に戻せませんでした。\n") + error);
+        CMessageBox::Show(m_list, Tr("元に戻せませんでした。\n") + error);
     return true;
 }
