@@ -1,6 +1,7 @@
 #include "CNetworkMount.h"
 
 #include "platform/CMessageBox.h"
+#include "platform/GLibPtr.h"
 #include "platform/Tr.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 
 #include <gio/gio.h>
 
+#include <vector>
+
 namespace {
 
 struct MountRequest
@@ -23,7 +26,7 @@ struct MountRequest
     QPointer<QWidget> owner;
     QString uri;
     std::function<void(const QString &)> done;
-    GMountOperation *operation = nullptr;
+    GObjectPtr<GMountOperation> operation;
 };
 
 // The server's password question, answered from a dialog of our own.
@@ -96,10 +99,10 @@ void onAskQuestion(
 void onMounted(GObject *source, GAsyncResult *result, gpointer data)
 {
     auto *request = static_cast<MountRequest *>(data);
-    GError *error = nullptr;
-    const bool mounted = g_file_mount_enclosing_volume_finish(G_FILE(source), result, &error);
-    const bool already = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
-    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED);
+    GErrorPtr error;
+    const bool mounted = g_file_mount_enclosing_volume_finish(G_FILE(source), result, error.out());
+    const bool already = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
+    const bool cancelled = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED);
     if (mounted || already) {
         if (request->done)
             request->done(request->uri);
@@ -108,23 +111,18 @@ void onMounted(GObject *source, GAsyncResult *result, gpointer data)
             Tr("ネットワーク ドライブに接続できませんでした。\n\n%1\n%2")
                 .arg(request->uri, error ? QString::fromUtf8(error->message) : QString()));
     }
-    if (error)
-        g_error_free(error);
-    g_object_unref(request->operation);
     delete request;
 }
 
 void onUnmounted(GObject *source, GAsyncResult *result, gpointer data)
 {
     auto *owner = static_cast<QPointer<QWidget> *>(data);
-    GError *error = nullptr;
-    if (!g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &error)) {
-        if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED))
-            CMessageBox::Show(*owner,
-                Tr("ネットワーク ドライブを切断できませんでした。\n\n%1")
-                    .arg(QString::fromUtf8(error->message)));
-        g_error_free(error);
-    }
+    GErrorPtr error;
+    if (!g_mount_unmount_with_operation_finish(G_MOUNT(source), result, error.out())
+        && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED))
+        CMessageBox::Show(*owner,
+            Tr("ネットワーク ドライブを切断できませんでした。\n\n%1")
+                .arg(QString::fromUtf8(error->message)));
     delete owner;
 }
 
@@ -164,38 +162,34 @@ void CNetworkMount::Connect(QWidget *owner, std::function<void(const QString &ur
                 .arg(url.scheme()));
         return;
     }
-    auto *request = new MountRequest{owner, text, std::move(done), g_mount_operation_new()};
-    g_signal_connect(request->operation, "ask-password", G_CALLBACK(onAskPassword), request);
-    g_signal_connect(request->operation, "ask-question", G_CALLBACK(onAskQuestion), request);
-    GFile *file = g_file_new_for_uri(text.toUtf8().constData());
+    auto *request = new MountRequest{
+        owner, text, std::move(done), GObjectPtr<GMountOperation>(g_mount_operation_new())};
+    GMountOperation *operation = request->operation.get();
+    g_signal_connect(operation, "ask-password", G_CALLBACK(onAskPassword), request);
+    g_signal_connect(operation, "ask-question", G_CALLBACK(onAskQuestion), request);
+    const GObjectPtr<GFile> file(g_file_new_for_uri(text.toUtf8().constData()));
     g_file_mount_enclosing_volume(
-        file, G_MOUNT_MOUNT_NONE, request->operation, nullptr, onMounted, request);
-    g_object_unref(file);
+        file.get(), G_MOUNT_MOUNT_NONE, operation, nullptr, onMounted, request);
 }
 
 void CNetworkMount::Disconnect(QWidget *owner)
 {
-    GVolumeMonitor *monitor = g_volume_monitor_get();
-    GList *mounts = g_volume_monitor_get_mounts(monitor);
+    const GObjectPtr<GVolumeMonitor> monitor(g_volume_monitor_get());
+    const GObjectListPtr mounts(g_volume_monitor_get_mounts(monitor.get()));
     QStringList names;
-    QList<GMount *> remote;
-    for (GList *it = mounts; it; it = it->next) {
+    std::vector<GObjectPtr<GMount>> remote;
+    for (GList *it = mounts.get(); it; it = it->next) {
         GMount *mount = G_MOUNT(it->data);
-        GFile *root = g_mount_get_root(mount);
-        char *uri = g_file_get_uri(root);
-        const bool native = g_file_is_native(root);
-        if (!native) {
-            char *name = g_mount_get_name(mount);
-            names.append(Tr("%1  (%2)").arg(QString::fromUtf8(name), QString::fromUtf8(uri)));
-            g_free(name);
-            remote.append(G_MOUNT(g_object_ref(mount)));
+        const GObjectPtr<GFile> root(g_mount_get_root(mount));
+        if (!g_file_is_native(root.get())) {
+            const GCharPtr name(g_mount_get_name(mount));
+            const GCharPtr uri(g_file_get_uri(root.get()));
+            names.append(
+                Tr("%1  (%2)").arg(QString::fromUtf8(name.get()), QString::fromUtf8(uri.get())));
+            remote.push_back(GObjectPtr<GMount>::Ref(mount));
         }
-        g_free(uri);
-        g_object_unref(root);
     }
-    g_list_free_full(mounts, g_object_unref);
-    g_object_unref(monitor);
-    if (remote.isEmpty()) {
+    if (remote.empty()) {
         CMessageBox::Show(owner, Tr("切断できるネットワーク ドライブはありません。"),
             QMessageBox::Ok, QMessageBox::Information);
         return;
@@ -205,11 +199,8 @@ void CNetworkMount::Disconnect(QWidget *owner)
         Tr("切断するネットワーク ドライブ:"), names, 0, false, &ok);
     const qsizetype index = ok ? names.indexOf(chosen) : -1;
     if (index >= 0) {
-        GMountOperation *operation = g_mount_operation_new();
-        g_mount_unmount_with_operation(remote[index], G_MOUNT_UNMOUNT_NONE, operation, nullptr,
-            onUnmounted, new QPointer<QWidget>(owner));
-        g_object_unref(operation);
+        const GObjectPtr<GMountOperation> operation(g_mount_operation_new());
+        g_mount_unmount_with_operation(remote[size_t(index)].get(), G_MOUNT_UNMOUNT_NONE,
+            operation.get(), nullptr, onUnmounted, new QPointer<QWidget>(owner));
     }
-    for (GMount *mount : remote)
-        g_object_unref(mount);
 }

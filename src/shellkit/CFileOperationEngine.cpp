@@ -8,6 +8,7 @@
 #include "ShellDefs.h"
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
+#include "platform/GLibPtr.h"
 #include "platform/Tr.h"
 
 #include <QCoreApplication>
@@ -48,10 +49,8 @@ QWidget *OwnerWindow(QObject *owner)
 
 QByteArray LocalPathOf(const QString &uri)
 {
-    char *p = g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr);
-    const QByteArray path = p ? QByteArray(p) : QByteArray();
-    g_free(p);
-    return path;
+    const GCharPtr p(g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr));
+    return p ? QByteArray(p.get()) : QByteArray();
 }
 
 // The program's undo journal keeps local paths; what happened elsewhere

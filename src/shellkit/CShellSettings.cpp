@@ -1,4 +1,5 @@
 #include "CShellSettings.h"
+#include "platform/GLibPtr.h"
 
 #include <atomic>
 
@@ -20,9 +21,8 @@ bool CShellSettings::ShowAllObjects()
     bool on = false;
     // Asking GSettings for a key its schema lacks aborts the process.
     if (g_settings_schema_has_key(schema, "show-hidden")) {
-        GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
-        on = g_settings_get_boolean(settings, "show-hidden");
-        g_object_unref(settings);
+        const GObjectPtr<GSettings> settings(g_settings_new_full(schema, nullptr, nullptr));
+        on = g_settings_get_boolean(settings.get(), "show-hidden");
     }
     g_settings_schema_unref(schema);
     return on;

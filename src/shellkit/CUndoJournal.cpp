@@ -3,6 +3,7 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/GLibPtr.h"
 #include "platform/Tr.h"
 
 #include <QDateTime>
@@ -34,34 +35,26 @@ bool MoveNoReplace(const QByteArray &from, const QByteArray &to, QString *error)
         *error = CFileSystemFolder::ErrorText(errno);
         return false;
     }
-    GFile *src = g_file_new_for_path(from.constData());
-    GFile *dst = g_file_new_for_path(to.constData());
-    GError *err = nullptr;
-    const bool ok = g_file_move(src, dst,
+    const GObjectPtr<GFile> src(g_file_new_for_path(from.constData()));
+    const GObjectPtr<GFile> dst(g_file_new_for_path(to.constData()));
+    GErrorPtr err;
+    const bool ok = g_file_move(src.get(), dst.get(),
         GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA), nullptr, nullptr,
-        nullptr, &err);
-    g_object_unref(src);
-    g_object_unref(dst);
-    if (!ok) {
+        nullptr, err.out());
+    if (!ok)
         *error = Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
-        g_error_free(err);
-    }
     return ok;
 }
 
 bool TrashPath(const QByteArray &path, QString *error)
 {
-    GFile *f = g_file_new_for_path(path.constData());
-    GError *err = nullptr;
-    const bool ok = g_file_trash(f, nullptr, &err);
-    g_object_unref(f);
+    const GObjectPtr<GFile> f(g_file_new_for_path(path.constData()));
+    GErrorPtr err;
+    const bool ok = g_file_trash(f.get(), nullptr, err.out());
     if (!ok) {
-        if (err->domain == G_IO_ERROR && err->code == G_IO_ERROR_NOT_FOUND) {
-            g_error_free(err);
+        if (err->domain == G_IO_ERROR && err->code == G_IO_ERROR_NOT_FOUND)
             return true; // already gone: nothing to undo
-        }
         *error = Tr("ごみ箱に移動できませんでした: ") + QString::fromUtf8(err->message);
-        g_error_free(err);
     }
     return ok;
 }

@@ -1,3 +1,4 @@
+#include "platform/GLibPtr.h"
 #include "shellkit/CShellSettings.h"
 
 #include <QtTest>
@@ -24,13 +25,12 @@ private Q_SLOTS:
             QVERIFY(!CShellSettings::ShowAllObjects());
             QSKIP("file chooser schema not installed: hidden items stay hidden");
         }
-        GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
+        const GObjectPtr<GSettings> settings(g_settings_new_full(schema, nullptr, nullptr));
         g_settings_schema_unref(schema);
-        g_settings_set_boolean(settings, "show-hidden", TRUE);
+        g_settings_set_boolean(settings.get(), "show-hidden", TRUE);
         QVERIFY(CShellSettings::ShowAllObjects());
-        g_settings_set_boolean(settings, "show-hidden", FALSE);
+        g_settings_set_boolean(settings.get(), "show-hidden", FALSE);
         QVERIFY(!CShellSettings::ShowAllObjects());
-        g_object_unref(settings);
     }
 };
 
