@@ -299,7 +299,7 @@ void CMainFrame::OpenFolderPaths(const QStringList &paths)
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
     bool newGroup, CViewPlugin *plugin)
 {
-    m_openFolderCalls.append({item, tabName, activate, newGroup, plugin});
+    Q_EMIT OpenFolderRequested({item, tabName, activate, newGroup, plugin});
     const int opened = m_tabs->OpenFolder(item, tabName, activate, newGroup, plugin);
     qCInfo(lcOpenFolder).noquote().nospace()
         << "open-folder " << CShellNamespace::ParsingName(item) << " activate=" << int(activate)
