@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds the program and the tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer (into build-test/) and runs
-# the whole suite headless. Exits non-zero on any failure or sanitizer report.
+# Checks the formatting and the includes against the layer rules, builds the
+# program and the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# (into build-test/) and runs the whole suite headless. Exits non-zero on bad
+# formatting, a broken layer rule, any failure or sanitizer report.
 # With CI=true, compiler warnings are errors.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/setup.sh" --tests
 "$here/tools/check-format.sh"
+# The layer rules of docs/architecture.md, before anything is built.
+python3 "$here/tools/check-layers.py"
 build="$here/build-test"
 werror=OFF
 if [ "${CI:-}" = true ]; then

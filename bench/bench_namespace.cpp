@@ -3,9 +3,9 @@
 // The folder of 100,000 files is made once under $KR_BENCH_DIR (default
 // /tmp/kr-bench-100k) and reused, so runs measure a warm folder.
 
-#include "shellkit/CFileSystemFolder.h"
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CFileSystemFolder.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -7,7 +7,7 @@
 // Timings and peak memory go to stderr.
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QApplication>
 #include <QDir>

@@ -36,6 +36,8 @@ const Key keys[] = {
     {"FolderWindow", "DriveBar", "3", &CFrameSettings::m_folderDriveBar},
     {"FavoriteWindow", "LauncheBar", "0", &CFrameSettings::m_favoriteLauncherBar},
     {"FolderWindow", "ShowButton", "1", &CFrameSettings::m_folderShowButton},
+    {"Shell", "ShowAllObjects", "", &CFrameSettings::m_showAllObjects},
+    {"Shell", "ShowInfoTip", "", &CFrameSettings::m_showInfoTip},
 };
 
 } // namespace

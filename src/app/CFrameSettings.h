@@ -1,32 +1,24 @@
 #pragma once
 
-#include <QColor>
+#include "tabs/CTabSettings.h"
 
 class CIniFile;
 
 // The frame-level keys of "Kestrune.ini". Member initialisers are the values
 // in effect when a key is missing or empty.
-class CFrameSettings
+class CFrameSettings : public CTabSettings
 {
 public:
     int m_singleton = 1;
-    int m_tabUseDefaultColor = 1;
-    QColor m_activeTabTextColor{0, 0, 0};
-    QColor m_activeTabBkColor{180, 158, 83};
-    QColor m_tabTextColor{255, 255, 255};
-    QColor m_tabBkColor{158, 158, 158};
     int m_autoNameChange = 1;
-    int m_tabWidth = 0;
-    int m_groupAutoColor = 0;
-    int m_groupUseDefaultColor = 1;
-    QColor m_groupTabBkColor{166, 202, 240};
-    QColor m_groupTabTextColor{0, 0, 0};
     int m_dockingWindowTop = 1;
-    int m_groupTabTop = 1;
-    int m_tabTop = 1;
     int m_folderDriveBar = 3;
     int m_favoriteLauncherBar = 0;
     int m_folderShowButton = 1;
+    // The program's own shell settings; hidden files only count where the
+    // desktop has no shared setting for them.
+    int m_showAllObjects = 0;
+    int m_showInfoTip = 1;
 
     // Reads the keys in table order; missing ones keep their current value.
     void Load(const CIniFile &ini);

@@ -3,11 +3,13 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashDlg.h"
+#include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSettingsLocation.h"
 #include "platform/CSingleInstance.h"
 #include "platform/CTerminationSignals.h"
+#include "shellkit/core/CShellName.h"
 #include "tabs/CFrameTabs.h"
 
 #include <QAction>
@@ -16,6 +18,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -56,17 +62,44 @@ QStringList CKestruneApp::AbsoluteArguments(int argc, char **argv)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/"));
     QStringList folders;
-    const QDir current(QDir::currentPath());
+    QByteArray current(PATH_MAX, '\0');
+    if (::getcwd(current.data(), current.size()))
+        current.truncate(qstrlen(current.constData()));
+    else
+        current = "/";
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QFile::decodeName(argv[i]);
+        const QByteArray arg(argv[i]);
         if (arg.isEmpty())
             continue;
-        if (scheme.match(arg).hasMatch())
-            folders.append(arg);
+        const QString name = CShellName::FromBytes(arg);
+        if (scheme.match(name).hasMatch())
+            folders.append(name);
+        else if (arg.startsWith('/'))
+            folders.append(QDir::cleanPath(name));
         else
-            folders.append(QDir::cleanPath(current.absoluteFilePath(arg)));
+            folders.append(QDir::cleanPath(CShellName::FromBytes(current + '/' + arg)));
     }
     return folders;
+}
+
+void CKestruneApp::ReportNotHandedOver(int &argc, char **argv, const QStringList &paths)
+{
+    QString list;
+    for (const QString &path : paths) {
+        std::fprintf(stderr, "Kestrune: not handed over (too long or too many): %s\n",
+            CShellName::ToBytes(path).constData());
+        list += u'\n' + CShellName::ForDisplay(path);
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool display = !platform.startsWith("offscreen") && !platform.startsWith("minimal")
+        && (!qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty());
+    if (!display)
+        return;
+    QApplication app(argc, argv);
+    CMessageBox::Show(nullptr,
+        QString::fromUtf8("次のフォルダーは長すぎるか数が多すぎるため、実行中の Kestrune "
+                          "に渡せませんでした。")
+            + list);
 }
 
 bool CKestruneApp::ReadSingleInstanceSetting()

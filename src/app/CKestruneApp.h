@@ -25,7 +25,11 @@ public:
     // Command-line arguments made absolute against the current folder; done
     // at process entry, since the program never changes its current folder.
     // Addresses with a scheme ("trash:///", "sftp://host/") stay as given.
+    // Names are kept byte for byte (the namespace layer's form), UTF-8 or not.
     static QStringList AbsoluteArguments(int argc, char **argv);
+    // A later start whose folders did not fit the hand-over area says so on
+    // stderr and, when there is a display to show it on, in a message box.
+    static void ReportNotHandedOver(int &argc, char **argv, const QStringList &paths);
     // "Singleton" as start-up reads it: a missing or empty value is 0.
     static bool ReadSingleInstanceSetting();
 

@@ -5,6 +5,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
+#include "app/CFolderOptionsDlg.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
@@ -14,8 +15,9 @@
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSingleInstance.h"
 #include "shellkit/CPluginView.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/ShellDefs.h"
 #include "tabs/CFrameTabs.h"
 #include "tabs/CViewTabCtrl.h"
 #include "tabs/CViewTabFrame.h"
@@ -105,7 +107,7 @@ bool CMainFrame::Create()
     // Commands whose owners are not built yet stay visible but disabled.
     for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
              40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
-             40304, 40305, 40306, 40400, 40401, 139})
+             40304, 40305, 40306, 40401, 139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
@@ -151,6 +153,9 @@ void CMainFrame::LoadFrameSettings()
             store->LoadSettings();
     }
     m_frameSettings.Load(CIniFile(CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"))));
+    if (!CShellSettings::UsesDesktopShowHidden())
+        CShellSettings::SetShowAllObjects(m_frameSettings.m_showAllObjects != 0);
+    CShellSettings::SetShowInfoTip(m_frameSettings.m_showInfoTip != 0);
 }
 
 bool CMainFrame::SaveFrameSettings()
@@ -161,6 +166,9 @@ bool CMainFrame::SaveFrameSettings()
         if (store)
             ok = store->SaveSettings() && ok;
     }
+    if (!CShellSettings::UsesDesktopShowHidden())
+        m_frameSettings.m_showAllObjects = CShellSettings::ShowAllObjects() ? 1 : 0;
+    m_frameSettings.m_showInfoTip = CShellSettings::ShowInfoTip() ? 1 : 0;
     // Re-read the file so sections other owners wrote since start-up survive.
     CIniFile ini;
     const QString path = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
@@ -428,6 +436,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case 40404:
         openFolderText(CSettingsLocation::SettingsFolder());
+        break;
+    case 40400:
+        CFolderOptionsDlg(this).exec();
         break;
     case 40405:
         OpenNetworkDrive();

@@ -5,7 +5,7 @@
 #include "pluginhost/CPluginList.h"
 #include "tabs/CPluginViewFactory.h"
 
-#include "shellkit/CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 #include <QList>
 #include <QLoggingCategory>

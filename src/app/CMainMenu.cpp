@@ -2,8 +2,8 @@
 
 #include "platform/CApplicationLook.h"
 #include "platform/Tr.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 #include "tabs/CTabCloser.h"
 
 #include <QAction>
@@ -134,8 +134,8 @@ CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
     AddItem(tools, 40400, Tr("フォルダ オプション(&O)"));
     AddItem(tools, 40401, Tr("検索(&E)"));
     tools->addSeparator();
-    AddItem(tools, 40405, Tr("ネットワークドライブの割り当て(&N)..."));
-    AddItem(tools, 40406, Tr("ネットワークドライブの切断(&D)..."));
+    AddItem(tools, 40405, Tr("ネットワークドライブの割り当て(&N)"));
+    AddItem(tools, 40406, Tr("ネットワークドライブの切断(&D)"));
     tools->addSeparator();
     QMenu *special = AddSubMenu(tools, Tr("特殊フォルダ(&S)"));
     connect(tools, &QMenu::aboutToShow, this, &CMainMenu::RebuildSpecialFolders);

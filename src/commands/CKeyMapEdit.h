@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CPreTranslate.h"
 
 #include <QEvent>

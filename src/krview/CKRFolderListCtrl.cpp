@@ -4,8 +4,8 @@
 #include "krview/CKRHost.h"
 #include "krview/CKROpenCommand.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "krview/CKRHost.h"
 #include "krview/CKROpenCommand.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 CKRFolderTreeCtrl::CKRFolderTreeCtrl(QWidget *parent) : CShellTreeCtrl(parent)
 { }

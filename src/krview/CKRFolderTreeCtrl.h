@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
 #include "shellkit/CShellTreeCtrl.h"
+#include "shellkit/core/CItemIdList.h"
 
 class QMenu;
 

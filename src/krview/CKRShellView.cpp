@@ -12,7 +12,7 @@
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -185,6 +185,8 @@ int CKRShellView::InitializeView()
     m_list->SetShellBrowser(CKRHost::GetShellBrowser());
     if (m_list->NavigateTo(m_folder))
         SortList();
+    else
+        m_list->ReportOpenFailure(m_folder);
     SetNotifyTargets(true);
     PushHistory();
     return 1;
@@ -266,8 +268,10 @@ void CKRShellView::OnListChanged(const CItemIdList &folder)
     m_folder = folder;
     ApplyFolderSetting();
     SortList();
+    // Above the tree's root (up from it): nothing to select, so the tree
+    // starts again on the new folder rather than keep showing the old one.
     if (!SelectInTree(m_folder))
-        m_tree->ClearSelection();
+        InitializeTree();
     CKRHost::ChangeViewData(m_folder);
     PushHistory();
 }
@@ -557,6 +561,7 @@ int CKRShellView::SearchItems(const QStringList &patterns, int mode)
             SortList();
         return 1;
     default:
-        return 0;
+        // Unknown modes search nothing, and the answer is the same.
+        return 1;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/CIniFile.h"
 #include "platform/CProfile.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDebug>
 

@@ -3,6 +3,7 @@
 #include "krview/CKRCommandNames.h"
 #include "krview/CKRShellView.h"
 #include "krview/CViewSettingManager.h"
+#include "krview/list/CListUndo.h"
 #include "platform/CSettingsLocation.h"
 #include "shellkit/CIconResources.h"
 #include "shellkit/CPluginView.h"
@@ -35,6 +36,11 @@ KR_EXPORT int InitializeDLL()
 
 KR_EXPORT int TerminationDLL()
 {
+    // The views are gone, but an undo they started may still be moving items
+    // back: cut off, it would leave them half restored.
+    try {
+        CListUndo::WaitForAll();
+    } catch (...) { }
     CViewSettingManager *manager = CViewSettingManager::Instance();
     CKRColorSettings *colors = CKRColorSettings::Instance();
     CViewSettingManager::SetInstance(nullptr);

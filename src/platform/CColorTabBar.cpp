@@ -98,6 +98,12 @@ QSize CColorTabBar::tabSizeHint(int index) const
     return hint;
 }
 
+void CColorTabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    Q_EMIT LayoutChanged();
+}
+
 QSize CColorTabBar::minimumTabSizeHint(int index) const
 {
     if (m_fixedWidth > 0)

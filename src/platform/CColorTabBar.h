@@ -30,7 +30,12 @@ public:
     // Headers above the pages (true) or below them.
     void SetOnTop(bool top);
 
+Q_SIGNALS:
+    // The tabs were laid out again: a label, the width or the bar's size changed.
+    void LayoutChanged();
+
 protected:
+    void tabLayoutChange() override;
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void paintEvent(QPaintEvent *event) override;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +19,9 @@ void CHandOverArea::SetCount(uchar *area, qint32 count)
     qToLittleEndian<qint32>(count, area + kCountOffset);
 }
 
-int CHandOverArea::Encode(uchar *area, const QStringList &paths, QStringList *skipped)
+int CHandOverArea::Encode(uchar *area, const QStringList &paths, QStringList *skipped, int first)
 {
-    int written = 0;
+    int written = qBound(0, first, int(kSlotCount));
     for (const QString &path : paths) {
         if (written == kSlotCount || path.size() >= kSlotUnits) {
             if (skipped)
@@ -70,12 +70,13 @@ bool CHandOverArea::Open(const QString &path, bool *created)
     const bool fresh = ok && st.st_size < kSize;
     if (fresh)
         ok = ::ftruncate(fd, kSize) == 0;
-    void *data
-        = ok ? ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    if (data == MAP_FAILED)
+    if (!ok) {
+        ::close(fd);
         return false;
-    m_data = static_cast<uchar *>(data);
+    }
+    m_fd = fd;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
     if (created)
         *created = fresh;
     return true;
@@ -83,7 +84,48 @@ bool CHandOverArea::Open(const QString &path, bool *created)
 
 void CHandOverArea::Close()
 {
-    if (m_data)
-        ::munmap(m_data, kSize);
-    m_data = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool CHandOverArea::IsAt(const QString &path) const
+{
+    struct stat st;
+    return m_fd >= 0 && ::lstat(QFile::encodeName(path).constData(), &st) == 0
+        && st.st_dev == m_device && st.st_ino == m_inode;
+}
+
+namespace {
+
+// The whole area at offset 0, through interruptions and partial transfers.
+template<typename Transfer>
+bool transferAll(int fd, Transfer transfer)
+{
+    qsizetype done = 0;
+    while (fd >= 0 && done < CHandOverArea::kSize) {
+        const ssize_t n = transfer(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done == CHandOverArea::kSize;
+}
+
+} // namespace
+
+bool CHandOverArea::Read(QByteArray *area) const
+{
+    area->resize(kSize);
+    return transferAll(m_fd,
+        [&](qsizetype done) { return ::pread(m_fd, area->data() + done, kSize - done, done); });
+}
+
+bool CHandOverArea::Write(const QByteArray &area) const
+{
+    return area.size() == kSize && transferAll(m_fd, [&](qsizetype done) {
+        return ::pwrite(m_fd, area.constData() + done, kSize - done, done);
+    });
 }

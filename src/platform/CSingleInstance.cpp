@@ -1,10 +1,12 @@
 #include "CSingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,14 +16,16 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-// How long a later start waits for its turn and for the receiver to take the
-// folders; a hung instance must not hang every later start forever.
-constexpr int kForwardWaitMs = 10000;
-constexpr int kReceiveWaitMs = 5000;
+// How long the mapping lock is waited for: its holders only read or write
+// 52004 bytes, so a longer wait means a stuck holder.
+constexpr int kLockWaitMs = 2000;
+// A peer that connects and never speaks must not hold a descriptor for long.
+constexpr int kSilentPeerMs = 5000;
 
 QString withSlash(QString folder)
 {
@@ -49,22 +53,61 @@ bool peerIsUser(int fd)
         && cred.uid == ::geteuid();
 }
 
-bool waitForClose(int fd, int milliseconds)
+void pause50ms()
 {
-    char buffer[64];
+    const struct timespec pause = {0, 50 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+}
+
+// Connects without blocking on a listener whose queue is full (a stopped
+// instance): retried until the deadline.
+int connectWithin(const struct sockaddr_un &address, QDeadlineTimer deadline, int *error)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
     for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return fd;
+        *error = errno;
+        if ((errno != EAGAIN && errno != EINTR) || deadline.hasExpired())
+            break;
+        pause50ms();
+    }
+    ::close(fd);
+    return -1;
+}
+
+// The first line the peer sends, or "" when it closes or the time is up.
+QByteArray readLineWithin(int fd, QDeadlineTimer deadline)
+{
+    QByteArray line;
+    char buffer[64];
+    while (line.size() <= 256) {
         struct pollfd p = {fd, POLLIN, 0};
-        const int rc = ::poll(&p, 1, milliseconds);
+        const int rc = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
         if (rc < 0 && errno == EINTR)
             continue;
         if (rc <= 0)
-            return false;
+            break;
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0 && errno != EINTR)
-            return false;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        line.append(buffer, n);
+        const qsizetype end = line.indexOf('\n');
+        if (end >= 0)
+            return line.left(end);
     }
+    return {};
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -169,90 +212,155 @@ CSingleInstance::StartResult CSingleInstance::StartWaiting(int timeoutMs)
     return result;
 }
 
-bool CSingleInstance::Forward(const QStringList &paths)
+CSingleInstance::ForwardResult CSingleInstance::Forward(const QStringList &paths)
 {
-    // One hand-over at a time: a second writer would overwrite the area
-    // before the receiver read the first one's folders.
+    ForwardResult result;
+    // One hand-over at a time: the turn is held until the receiver has
+    // answered or the folders were taken back, so no start ever writes over
+    // another's folders.
     CFileLock turn;
-    turn.LockWithin(ForwardLockPath(), kForwardWaitMs);
-
+    if (turn.LockWithin(ForwardLockPath(), 2 * m_answerWaitMs + 2 * kLockWaitMs)
+        != CFileLock::Result::Locked) {
+        result.problem = QStringLiteral("another start does not finish its hand-over");
+        return result;
+    }
     struct sockaddr_un address;
-    if (!socketAddress(SocketPath(), address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    if (!socketAddress(SocketPath(), address)) {
+        result.problem = QStringLiteral("the socket path is too long");
+        return result;
+    }
+    int error = 0;
     // A missing or stale socket both mean that no instance takes folders.
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || !peerIsUser(fd)) {
+    const int fd = connectWithin(address, QDeadlineTimer(m_answerWaitMs), &error);
+    if (fd < 0) {
+        result.problem = QStringLiteral("no instance listens (%1)").arg(errorText(error));
+        return result;
+    }
+    if (!peerIsUser(fd)) {
         ::close(fd);
-        return false;
+        result.problem = QStringLiteral("the socket belongs to another user");
+        return result;
     }
 
+    // Slots that are not yet taken belong to a start that ended before its
+    // answer came: the new folders go after them.
+    int first = 0;
+    int last = 0;
     QStringList skipped;
+    bool written = false;
     {
         CFileLock mapping;
         CHandOverArea area;
-        if (mapping.Lock(MappingLockPath(), true) == CFileLock::Result::Locked
-            && area.Open(AreaPath()))
-            CHandOverArea::Encode(area.Data(), paths, &skipped);
+        QByteArray bytes;
+        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) == CFileLock::Result::Locked
+            && area.Open(AreaPath()) && area.Read(&bytes)) {
+            uchar *data = reinterpret_cast<uchar *>(bytes.data());
+            first = qBound(0, CHandOverArea::Count(data), CHandOverArea::kSlotCount);
+            last = CHandOverArea::Encode(data, paths, &skipped, first);
+            written = area.Write(bytes);
+        }
     }
-    for (const QString &path : skipped)
-        std::fprintf(stderr, "Kestrune: not handed over (too long or too many): %s\n",
-            path.toLocal8Bit().constData());
+    if (!written) {
+        ::close(fd);
+        result.problem = QStringLiteral("the hand-over area cannot be written");
+        return result;
+    }
 
     const QByteArray message = QByteArray(kAddViewMessage) + '\n';
-    bool sent = ::send(fd, message.constData(), message.size(), MSG_NOSIGNAL) == message.size();
-    // The receiver closes the connection once it has copied the slots.
-    sent = sent && waitForClose(fd, kReceiveWaitMs);
+    const QDeadlineTimer deadline(m_answerWaitMs);
+    const bool answered
+        = ::send(fd, message.constData(), message.size(), MSG_NOSIGNAL) == message.size()
+        && readLineWithin(fd, deadline) == kTakenReply;
     ::close(fd);
-    return sent;
+    if (answered) {
+        result.delivered = true;
+        result.notHandedOver = skipped;
+        return result;
+    }
+
+    // No answer: take the folders back, unless the receiver has taken them
+    // meanwhile (it resets the count; no other start writes in this turn).
+    {
+        CFileLock mapping;
+        CHandOverArea area;
+        QByteArray bytes;
+        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) == CFileLock::Result::Locked
+            && area.Open(AreaPath()) && area.Read(&bytes)) {
+            uchar *data = reinterpret_cast<uchar *>(bytes.data());
+            if (last > first && CHandOverArea::Count(data) != last) {
+                result.delivered = true;
+                result.notHandedOver = skipped;
+                return result;
+            }
+            if (last > first) {
+                CHandOverArea::SetCount(data, first);
+                area.Write(bytes);
+            }
+        }
+    }
+    result.problem = QStringLiteral("the running instance does not answer");
+    return result;
 }
 
 struct CSingleInstance::Connection
 {
+    quint64 id = 0;
     int fd = -1;
     QByteArray received;
     std::unique_ptr<QSocketNotifier> notifier;
-    QElapsedTimer age;
-    bool announced = false; // its message arrived; waits for the slots to be copied
+    bool announced = false; // its message arrived; waits for the slots to be taken
 };
+
+bool CSingleInstance::Fail(const char *what, int error)
+{
+    std::fprintf(stderr,
+        "Kestrune: cannot take folders from later starts: %s%s%s; they run as their own "
+        "instances\n",
+        what, error ? ": " : "", error ? std::strerror(error) : "");
+    Release();
+    return false;
+}
 
 bool CSingleInstance::Publish(bool singleInstance, std::function<void()> onAddView)
 {
+    if (!m_instanceLock.IsLocked())
+        return false;
     if (!singleInstance) {
         m_instanceLock.Unlock();
         return true;
     }
-    if (!m_instanceLock.IsLocked())
-        return false;
     {
         CFileLock mapping;
         bool created = false;
-        if (mapping.Lock(MappingLockPath(), true) != CFileLock::Result::Locked
-            || !m_area.Open(AreaPath(), &created))
-            return false;
-        if (created)
-            CHandOverArea::SetCount(m_area.Data(), 0);
+        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) != CFileLock::Result::Locked)
+            return Fail("the mapping lock cannot be taken", errno);
+        if (!m_area.Open(AreaPath(), &created))
+            return Fail("the hand-over area cannot be opened", errno);
+        // What an instance that was killed left in the area is no one's now.
+        QByteArray bytes;
+        if (!m_area.Read(&bytes))
+            return Fail("the hand-over area cannot be read", errno);
+        CHandOverArea::SetCount(reinterpret_cast<uchar *>(bytes.data()), 0);
+        if (!m_area.Write(bytes))
+            return Fail("the hand-over area cannot be written", errno);
     }
     m_onAddView = std::move(onAddView);
 
     struct sockaddr_un address;
     if (!socketAddress(SocketPath(), address))
-        return false;
+        return Fail("the socket path is too long");
     const char *socketPath = address.sun_path;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return Fail("no socket", errno);
     // A killed instance leaves its socket behind; only the holder of the
     // instance lock may take it away.
     ::unlink(socketPath);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
         || ::chmod(socketPath, 0600) != 0 || ::listen(fd, 16) != 0) {
-        std::fprintf(
-            stderr, "Kestrune: cannot listen for later starts: %s\n", std::strerror(errno));
+        const int error = errno;
         ::close(fd);
-        return false;
+        return Fail("the socket cannot listen", error);
     }
     m_listenFd = fd;
     m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -272,84 +380,111 @@ void CSingleInstance::OnNewConnection()
             continue;
         }
         auto connection = std::make_unique<Connection>();
-        Connection *raw = connection.get();
-        raw->fd = fd;
-        raw->age.start();
-        raw->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        connect(raw->notifier.get(), &QSocketNotifier::activated, this,
-            [this, raw] { OnReadable(raw); });
+        const quint64 id = ++m_lastConnection;
+        connection->id = id;
+        connection->fd = fd;
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(connection->notifier.get(), &QSocketNotifier::activated, this,
+            [this, id] { OnReadable(id); });
         m_connections.push_back(std::move(connection));
-        // A peer that never speaks must not hold a descriptor for long.
-        QTimer::singleShot(kReceiveWaitMs, this, [this, fd] {
-            for (const auto &c : m_connections) {
-                if (c->fd == fd && c->age.elapsed() >= kReceiveWaitMs - 100) {
-                    CloseConnection(c.get());
-                    return;
-                }
-            }
-        });
+        QTimer::singleShot(kSilentPeerMs, this, [this, id] { CloseConnection(id); });
     }
 }
 
-void CSingleInstance::OnReadable(Connection *connection)
+std::vector<std::unique_ptr<CSingleInstance::Connection>>::iterator CSingleInstance::Find(
+    quint64 id)
 {
+    return std::find_if(
+        m_connections.begin(), m_connections.end(), [id](const auto &c) { return c->id == id; });
+}
+
+void CSingleInstance::OnReadable(quint64 id)
+{
+    const auto it = Find(id);
+    if (it == m_connections.end())
+        return;
+    Connection &connection = **it;
     char buffer[256];
-    const ssize_t n = ::read(connection->fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(connection.fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     if (n <= 0) {
-        CloseConnection(connection);
+        CloseConnection(id);
         return;
     }
-    connection->received.append(buffer, n);
-    const qsizetype end = connection->received.indexOf('\n');
+    connection.received.append(buffer, n);
+    const qsizetype end = connection.received.indexOf('\n');
     if (end < 0) {
-        if (connection->received.size() > 256)
-            CloseConnection(connection);
+        if (connection.received.size() > 256)
+            CloseConnection(id);
         return;
     }
-    connection->announced = connection->received.left(end) == kAddViewMessage;
-    // The connection closes once the slots were copied (ReadHandOver): the
-    // sender waits for that before the next start may write the area.
-    if (connection->announced && m_onAddView)
+    connection.announced = connection.received.left(end) == kAddViewMessage;
+    // ReadHandOver answers and closes the connection once the slots were
+    // taken; the handler may run event loops that close or accept others.
+    if (connection.announced && m_onAddView)
         m_onAddView();
-    CloseConnection(connection);
+    // Still open: nothing was taken for it, and closing without an answer
+    // tells the sender so.
+    CloseConnection(id);
 }
 
-void CSingleInstance::CloseConnection(Connection *connection)
+void CSingleInstance::CloseConnection(quint64 id)
 {
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->get() != connection)
-            continue;
-        connection->notifier->setEnabled(false);
-        ::close(connection->fd);
-        // The notifier may be the sender of the signal being handled.
-        connection->notifier.release()->deleteLater();
-        m_connections.erase(it);
+    const auto it = Find(id);
+    if (it == m_connections.end())
         return;
-    }
+    Connection &connection = **it;
+    connection.notifier->setEnabled(false);
+    ::close(connection.fd);
+    // The notifier may be the sender of the signal being handled.
+    connection.notifier.release()->deleteLater();
+    m_connections.erase(it);
 }
 
 QStringList CSingleInstance::ReadHandOver()
 {
     QStringList paths;
+    bool taken = false;
     {
         CFileLock mapping;
-        if (m_area.IsOpen() && mapping.Lock(MappingLockPath(), true) == CFileLock::Result::Locked)
-            paths = CHandOverArea::Decode(m_area.Data(), CHandOverArea::kSize);
+        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) != CFileLock::Result::Locked)
+            return {};
+        // A cleaner of the runtime folder may have removed or replaced the
+        // file: later starts write to the one the path names now.
+        if (m_listenFd >= 0 && !m_area.IsAt(AreaPath()))
+            m_area.Open(AreaPath());
+        QByteArray bytes;
+        if (m_area.IsOpen() && m_area.Read(&bytes)) {
+            uchar *data = reinterpret_cast<uchar *>(bytes.data());
+            paths = CHandOverArea::Decode(data, bytes.size());
+            CHandOverArea::SetCount(data, 0);
+            taken = m_area.Write(bytes);
+        } else if (m_area.IsOpen()) {
+            std::fprintf(stderr, "Kestrune: the hand-over area was cut short; ignored\n");
+            m_area.Open(AreaPath());
+        }
     }
+    if (!taken)
+        return {};
     // The senders may go now, before the folders are opened.
-    for (std::size_t i = m_connections.size(); i-- > 0;) {
-        if (m_connections[i]->announced)
-            CloseConnection(m_connections[i].get());
+    const QByteArray reply = QByteArray(kTakenReply) + '\n';
+    std::vector<quint64> answered;
+    for (const auto &c : m_connections) {
+        if (c->announced) {
+            ::send(c->fd, reply.constData(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            answered.push_back(c->id);
+        }
     }
+    for (const quint64 id : answered)
+        CloseConnection(id);
     return paths;
 }
 
 void CSingleInstance::Release()
 {
     while (!m_connections.empty())
-        CloseConnection(m_connections.front().get());
+        CloseConnection(m_connections.front()->id);
     if (m_listenFd >= 0) {
         delete m_listenNotifier;
         m_listenNotifier = nullptr;
@@ -359,9 +494,10 @@ void CSingleInstance::Release()
     }
     if (m_area.IsOpen()) {
         CFileLock mapping;
-        mapping.Lock(MappingLockPath(), true);
+        mapping.LockWithin(MappingLockPath(), kLockWaitMs);
+        if (m_area.IsAt(AreaPath()))
+            ::unlink(QFile::encodeName(AreaPath()).constData());
         m_area.Close();
-        ::unlink(QFile::encodeName(AreaPath()).constData());
     }
     m_instanceLock.Unlock();
 }

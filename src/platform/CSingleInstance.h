@@ -23,6 +23,8 @@ class CSingleInstance : public QObject
 public:
     // The message that tells the running instance that the area holds folders.
     static constexpr const char *kAddViewMessage = "UWM_KESTRUNE_ADDVIEW";
+    // The running instance's answer once it has taken the area's folders.
+    static constexpr const char *kTakenReply = "TAKEN";
 
     // runtimeFolder empty: the user's runtime folder (see DefaultRuntimeFolder).
     explicit CSingleInstance(const QString &baseName, const QString &runtimeFolder = QString());
@@ -38,19 +40,34 @@ public:
     // lets the lock go (First). A quick second start is then not lost.
     StartResult StartWaiting(int timeoutMs);
 
+    struct ForwardResult
+    {
+        // The running instance took the folders (all but notHandedOver).
+        bool delivered = false;
+        // Too long or too many for the area; nobody opens them.
+        QStringList notHandedOver;
+        // Why nothing was delivered; nothing of the folders stays behind.
+        QString problem;
+    };
     // The later start: hands the folders to the running instance and waits
-    // until it has taken them. False when no instance listens (still
-    // starting, or running without the single-instance setting); the folders
-    // are then dropped, as a user of that setting expects.
-    bool Forward(const QStringList &paths);
+    // until it has taken them. Starts take turns; within its turn a start
+    // adds its folders after any slots not yet taken and withdraws them when
+    // no answer comes in time, so every folder is taken once or handed back.
+    ForwardResult Forward(const QStringList &paths);
+    // How long Forward waits for the running instance's answer; the wait
+    // for a turn follows from it.
+    void SetAnswerWait(int milliseconds) { m_answerWaitMs = milliseconds; }
 
     // The end of the first instance's start-up. Without the setting the lock
     // is let go so that later starts run on their own; with it the area is
     // opened and the socket starts listening. onAddView runs on the UI thread
-    // for each announcement of a peer of the same user.
+    // for each announcement of a peer of the same user. When that fails the
+    // lock is let go too, and stderr says why. False without the lock.
     bool Publish(bool singleInstance, std::function<void()> onAddView);
-    // Copies the valid slots under the mapping lock (the receiver's step)
-    // and lets the waiting sender go.
+    bool HoldsLock() const { return m_instanceLock.IsLocked(); }
+    // Takes the valid slots under the mapping lock (the receiver's step):
+    // copies them, resets the count and answers the waiting senders. Empty
+    // when the area could not be taken; the senders then get no answer.
     QStringList ReadHandOver();
     // Stops listening, removes the area and lets go of the instance lock.
     void Release();
@@ -73,8 +90,13 @@ public:
 private:
     struct Connection;
     void OnNewConnection();
-    void OnReadable(Connection *connection);
-    void CloseConnection(Connection *connection);
+    // Connections are named by a serial number, never by address: a nested
+    // event loop in onAddView may close one and accept another at the same
+    // address.
+    void OnReadable(quint64 id);
+    void CloseConnection(quint64 id);
+    std::vector<std::unique_ptr<Connection>>::iterator Find(quint64 id);
+    bool Fail(const char *what, int error = 0);
 
     QString m_baseName;
     QString m_folder;
@@ -83,5 +105,7 @@ private:
     int m_listenFd = -1;
     QSocketNotifier *m_listenNotifier = nullptr;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    quint64 m_lastConnection = 0;
     std::function<void()> m_onAddView;
+    int m_answerWaitMs = 5000;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -16,7 +17,7 @@
 // worker never outlives its control. Results go back to the control by
 // QCoreApplication::postEvent from the handler, naming items by id. Due
 // times are read from ClockType, which tests may replace by a fake clock
-// (then Poke after moving it).
+// (then Poke after moving it, and wait for HasPassedSince).
 template<typename Request, typename ClockType = std::chrono::steady_clock>
 class CWorkerThread
 {
@@ -73,11 +74,23 @@ public:
             thread.join();
     }
 
-    // Makes a sleeping worker look at its due times again.
-    void Poke()
+    // Makes a sleeping worker look at its due times again. Returns a mark
+    // for HasPassedSince.
+    std::uint64_t Poke()
     {
         std::lock_guard lock(m_mutex);
+        m_poked = true;
         m_wake.notify_all();
+        return m_passes;
+    }
+
+    // True once the worker, after the Poke that gave mark, has looked at its
+    // queue, handled what was due and gone back to sleep, or has ended: a
+    // test can then check that nothing (more) came of it.
+    bool HasPassedSince(std::uint64_t mark) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passes > mark || !m_alive;
     }
 
     // For a handler that runs long: true once the owner asked it to stop.
@@ -145,6 +158,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (!m_stopping) {
+            m_poked = false;
             std::optional<typename Clock::time_point> next;
             std::optional<Request> request = TakeDue(Clock::now(), next);
             if (request) {
@@ -154,12 +168,13 @@ private:
                 lock.lock();
                 continue;
             }
+            ++m_passes; // nothing due: the look is over
             if (next) {
                 m_wake.wait_until(lock, *next);
                 continue;
             }
-            if (!m_wake.wait_for(
-                    lock, m_idleTimeout, [this] { return m_stopping || !m_queue.empty(); }))
+            if (!m_wake.wait_for(lock, m_idleTimeout,
+                    [this] { return m_stopping || m_poked || !m_queue.empty(); }))
                 break; // idle: end; the next Push starts a new thread
         }
         m_alive = false;
@@ -173,4 +188,6 @@ private:
     std::thread m_thread;
     bool m_alive = false;
     bool m_stopping = false;
+    bool m_poked = false;
+    std::uint64_t m_passes = 0; // looks that found nothing (more) due
 };

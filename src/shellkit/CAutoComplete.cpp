@@ -1,6 +1,6 @@
 #include "CAutoComplete.h"
 
-#include "CEnumString.h"
+#include "shellkit/core/CEnumString.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

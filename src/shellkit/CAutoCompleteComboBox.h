@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CPreTranslate.h"
-#include "shellkit/CEnumString.h"
+#include "shellkit/core/CEnumString.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shellkit/CEnumString.h"
 #include "shellkit/CZEdit.h"
+#include "shellkit/core/CEnumString.h"
 
 class CAutoComplete;
 class CFolderCompletion;

@@ -1,6 +1,6 @@
 #include "CDropSource.h"
 
-#include "CDataObject.h"
+#include "shellkit/core/CDataObject.h"
 
 #include <QCoreApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CFileOperation.h"
+#include "shellkit/core/CFileOperation.h"
 
 #include <QDialog>
 

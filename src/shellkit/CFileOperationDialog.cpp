@@ -90,8 +90,16 @@ QString CFileOperationDialog::BytesText() const
     return m_bytes->text();
 }
 
+void CFileOperationDialog::SetCancellable(bool on)
+{
+    m_cancellable = on;
+    m_cancel->setVisible(on);
+}
+
 void CFileOperationDialog::reject()
 {
+    if (!m_cancellable)
+        return;
     // The window stays until the worker has stopped; the engine closes it.
     m_cancel->setEnabled(false);
     m_current->setText(Tr("キャンセルしています..."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CFileOperation.h"
+#include "shellkit/core/CFileOperation.h"
 
 #include <QDialog>
 
@@ -23,6 +23,9 @@ public:
     QString BytesText() const;
 
     static QString SizeText(qint64 bytes);
+    // Work that must not be cut off: no cancel button, Esc and closing do
+    // nothing.
+    void SetCancellable(bool on);
     // The cancel button and Esc: asks the engine to stop.
     void reject() override;
 
@@ -35,4 +38,5 @@ private:
     QLabel *m_bytes;
     QProgressBar *m_bar;
     QPushButton *m_cancel;
+    bool m_cancellable = true;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 class QWidget;
 class CPluginView;

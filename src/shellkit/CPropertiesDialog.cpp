@@ -1,11 +1,11 @@
 #include "CPropertiesDialog.h"
 
-#include "CShellDetails.h"
-#include "CShellItem.h"
-#include "CShellName.h"
-#include "CShellNamespace.h"
-#include "ShellDefs.h"
 #include "platform/Tr.h"
+#include "shellkit/core/CShellDetails.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,27 +1,29 @@
 #include "shellkit/CShellTreeCtrl.h"
 
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CKeyTranslator.h"
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
-#include "shellkit/CDataObject.h"
 #include "shellkit/CDropSource.h"
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellMenuProvider.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
+#include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellMenu.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeDropTarget.h"
-#include "shellkit/CSystemImageList.h"
 #include "shellkit/CZEdit.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellMenuProvider.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/CSystemImageList.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,8 @@ public:
     EnumRequest request;
     QList<CShellTreeModel::Entry> listing;
     bool ok = false;
+    // The folder's own attributes when asked for; 0 when unknown.
+    quint32 folderAttributes = 0;
 };
 
 // A worker's answer about one node (or, for the settle worker, a change
@@ -204,6 +208,8 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
           },
           kSettleDelay)
 {
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     setHeaderHidden(true);
     setModel(m_model);
     setItemDelegate(new CShellTreeDelegate(this));
@@ -224,6 +230,11 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         &CShellTreeCtrl::ReadClipboardState);
     ReadClipboardState();
+    // The user switched hidden files on or off: list every open folder again.
+    connect(CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this] {
+        if (!m_showHidden)
+            RefreshTree();
+    });
 }
 
 QEvent::Type CShellTreeCtrl::ChangeNotifyMessage()
@@ -264,6 +275,9 @@ void CShellTreeCtrl::Enumerate(QObject *target, EnumRequest &request)
     const quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS
         | (request.showHidden ? quint32(SHCONTF_INCLUDEHIDDEN) : 0u);
     listed->ok = folder && folder->EnumObjects(flags, &items);
+    CShellItem self;
+    if (request.snapshotFolder && CShellNamespace::Snapshot(folderItem, &self))
+        listed->folderAttributes = self.Attributes() | SFGAO_FOLDER;
     for (const CShellItem &item : items) {
         if (!(item.Attributes() & SFGAO_FOLDER))
             continue;
@@ -327,7 +341,8 @@ void CShellTreeCtrl::InitializeTree(const QString &rootPath)
     m_driveRoots.clear();
     for (const CShellNamespace::Drive &drive : CShellNamespace::Drives())
         m_driveRoots.insert(drive.mountPath);
-    const quint64 id = m_model->Reset({root, LastOf(root), 0});
+    // A folder until its snapshot comes: never drawn as a document meanwhile.
+    const quint64 id = m_model->Reset({root, LastOf(root), SFGAO_FOLDER});
     m_notify->Deregister();
     m_notify->Register(ItemOfKey(root));
     RequestChildren(id, true, true, {});
@@ -345,6 +360,7 @@ void CShellTreeCtrl::RequestChildren(
     request.expandAfter = expandAfter;
     request.selectAfter = selectAfter;
     request.target = target;
+    request.snapshotFolder = id == m_model->RootId();
     m_enumWorker.Push(std::move(request));
 }
 
@@ -450,6 +466,8 @@ void CShellTreeCtrl::OnListed(const CListedEvent &listed)
         return;
     // Removing the current item makes a sibling current: not the user's choice.
     CQuietSelection quiet(this);
+    if (listed.folderAttributes != 0)
+        m_model->SetAttributes(request.id, listed.folderAttributes);
     m_model->MergeChildren(
         request.id, listed.ok ? listed.listing : QList<CShellTreeModel::Entry>());
     bool onTheWay = false;
@@ -461,7 +479,7 @@ void CShellTreeCtrl::OnListed(const CListedEvent &listed)
         while (UpOf(step) != folder && step != UpOf(step))
             step = UpOf(step);
         if (UpOf(step) == folder && QFileInfo(step).isDir())
-            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), 0}) != 0;
+            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), SFGAO_FOLDER}) != 0;
     }
     // Expand buttons start optimistic; the validation worker corrects them.
     for (quint64 child : m_model->ChildrenOf(request.id)) {
@@ -575,9 +593,16 @@ void CShellTreeCtrl::NoteChange()
         CShellTreeClock::now() + kSettleDelay);
 }
 
-void CShellTreeCtrl::PokeWorkersForTest()
+CShellTreeCtrl::PokeMark CShellTreeCtrl::PokeWorkersForTest()
 {
-    m_settleWorker.Poke();
+    return {
+        m_settleWorker.Poke(), m_enumWorker.Poke(), m_validateWorker.Poke(), m_iconWorker.Poke()};
+}
+
+bool CShellTreeCtrl::WorkersPassedForTest(const PokeMark &mark) const
+{
+    return m_settleWorker.HasPassedSince(mark[0]) && m_enumWorker.HasPassedSince(mark[1])
+        && m_validateWorker.HasPassedSince(mark[2]) && m_iconWorker.HasPassedSince(mark[3]);
 }
 
 bool CShellTreeCtrl::SelectFolder(const QString &path)
@@ -908,7 +933,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
     CShellNamespace::Snapshot(folder, &shellItem);
     provider.QueryItemMenu(folder.Parent(), {shellItem});
     QMenu menu(this);
-    provider.FillMenu(&menu);
+    CShellMenu::Fill(&menu, provider);
     AddItemMenuItems(&menu, item);
     QAction *chosen = CPopupMenu::Exec(menu, globalPos);
     open = false;
@@ -926,7 +951,7 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
         return;
     }
     QString error;
-    switch (provider.InvokeCommand(id, this, &error)) {
+    switch (CShellMenu::Invoke(provider, id, this, &error)) {
     case CShellMenuProvider::CallerHandles: {
         // The clipboard and file commands act on the item the menu was for.
         CQuietSelection quiet(this);

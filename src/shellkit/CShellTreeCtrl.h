@@ -2,11 +2,11 @@
 
 #include "platform/CPreTranslate.h"
 #include "platform/CWorkerThread.h"
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
 #include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
 
 #include <QEvent>
 #include <QHash>
@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTreeView>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -116,8 +118,11 @@ public:
     void NoteChange();
     // Changes noted so far.
     quint64 ChangeCount() const { return m_changeSerial; }
-    // After moving CShellTreeClock's fake time.
-    void PokeWorkersForTest();
+    // After moving CShellTreeClock's fake time. WorkersPassedForTest(mark)
+    // turns true once each worker has looked and finished what was due.
+    using PokeMark = std::array<std::uint64_t, 4>;
+    PokeMark PokeWorkersForTest();
+    bool WorkersPassedForTest(const PokeMark &mark) const;
 
     // The command of a fixed key string ("Ctrl+C" -> "Copy"); empty for
     // other keys. Key strings are exact: nothing is lower-cased.
@@ -202,6 +207,8 @@ private:
         bool expandAfter = false;
         bool selectAfter = false;
         QString target;
+        // The root: no listing of its parent gives its own attributes.
+        bool snapshotFolder = false;
     };
     class CListedEvent;
     // Selections and removals the tree makes itself send no notification.

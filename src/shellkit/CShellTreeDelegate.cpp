@@ -1,9 +1,9 @@
 #include "CShellTreeDelegate.h"
 
 #include "platform/CMessageBox.h"
-#include "shellkit/CDataObject.h"
 #include "shellkit/CShellTreeCtrl.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QLineEdit>
 
@@ -73,8 +73,15 @@ QWidget *CShellTreeDelegate::createEditor(
 
 void CShellTreeDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setText(m_tree->EditingName(index.internalId()));
+    // Qt calls this again whenever the edited row changes (an icon or a
+    // validation arrives); only the first call may fill the box, or what the
+    // user typed is lost.
+    static const char kFilled[] = "krRenameFilled";
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || line->property(kFilled).toBool())
+        return;
+    line->setProperty(kFilled, true);
+    line->setText(m_tree->EditingName(index.internalId()));
 }
 
 void CShellTreeDelegate::setModelData(

@@ -1,7 +1,7 @@
 #include "CShellTreeDropTarget.h"
 
-#include "CDataObject.h"
-#include "CDropEffect.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CDropEffect.h"
 
 #include <QCursor>
 #include <QMenu>

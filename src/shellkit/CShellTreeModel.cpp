@@ -1,7 +1,7 @@
 #include "shellkit/CShellTreeModel.h"
 
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QSet>
 #include <algorithm>
@@ -168,6 +168,17 @@ bool CShellTreeModel::TakeIconRequest(quint64 id)
         return false;
     it->second.iconRequested = true;
     return true;
+}
+
+void CShellTreeModel::SetAttributes(quint64 id, quint32 attributes)
+{
+    const auto it = m_nodes.find(id);
+    if (it == m_nodes.end() || it->second.attributes == attributes)
+        return;
+    it->second.attributes = attributes;
+    it->second.iconRequested = false;
+    const QModelIndex index = IndexOf(id);
+    Q_EMIT dataChanged(index, index);
 }
 
 quint32 CShellTreeModel::AttributesOf(quint64 id) const

@@ -48,6 +48,9 @@ public:
     // True the first time for a node: its icon is to be asked for.
     bool TakeIconRequest(quint64 id);
     quint32 AttributesOf(quint64 id) const;
+    // A node's attributes from a fresh look at the item; a change repaints
+    // the row and asks for its icon again, which may depend on them.
+    void SetAttributes(quint64 id, quint32 attributes);
     quint64 ParentOf(quint64 id) const;
 
     quint64 RootId() const { return m_rootId; }

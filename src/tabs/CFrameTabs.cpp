@@ -1,6 +1,5 @@
 #include "CFrameTabs.h"
 
-#include "app/CFrameSettings.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
 #include "platform/CKeyState.h"
@@ -8,11 +7,12 @@
 #include "platform/CRedrawSuspended.h"
 #include "platform/CWaitCursor.h"
 #include "shellkit/CPluginView.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 #include "tabs/CNameDialog.h"
 #include "tabs/CTabCloser.h"
 #include "tabs/CTabCtrlEx.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewFactory.h"
 #include "tabs/CViewTabCtrl.h"
 #include "tabs/CViewTabFrame.h"
@@ -47,7 +47,7 @@ constexpr int kGroupItemCount = int(std::size(kGroupItems));
 
 } // namespace
 
-CFrameTabs::CFrameTabs(CViewFactory *factory, const CFrameSettings *settings, QObject *parent)
+CFrameTabs::CFrameTabs(CViewFactory *factory, const CTabSettings *settings, QObject *parent)
     : QObject(parent), m_factory(factory), m_settings(settings)
 {
     m_area = new CGroupTabArea;

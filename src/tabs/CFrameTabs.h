@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
-class CFrameSettings;
+class CTabSettings;
 #include "platform/CGroupTabArea.h"
 class CGroupTabRow;
 class CPluginView;
@@ -25,7 +25,7 @@ class CFrameTabs : public QObject
 {
     Q_OBJECT
 public:
-    CFrameTabs(CViewFactory *factory, const CFrameSettings *settings, QObject *parent = nullptr);
+    CFrameTabs(CViewFactory *factory, const CTabSettings *settings, QObject *parent = nullptr);
     ~CFrameTabs() override;
 
     CGroupTabArea *Area() const { return m_area; }
@@ -120,7 +120,7 @@ private:
     void HideDropFeedback();
 
     CViewFactory *m_factory = nullptr;
-    const CFrameSettings *m_settings = nullptr;
+    const CTabSettings *m_settings = nullptr;
     QPointer<CGroupTabArea> m_area;
     QPointer<QRubberBand> m_dropFeedback;
     FavoriteSink m_favoriteSink;

@@ -1,5 +1,6 @@
 #include "CViewCloseButton.h"
 
+#include "platform/CColorTabBar.h"
 #include "shellkit/CIconResources.h"
 #include "tabs/CTabCtrlEx.h"
 
@@ -7,7 +8,7 @@
 #include <QPainter>
 #include <cmath>
 
-CViewCloseButton::CViewCloseButton(CTabCtrlEx *owner) : CIconButton(owner), m_owner(owner)
+CViewCloseButton::CViewCloseButton(CTabCtrlEx *owner) : CIconButton(owner->TabBar()), m_owner(owner)
 {
     CIconResources::Initialize();
     setWindowTitle(QStringLiteral("Close Button"));
@@ -90,6 +91,8 @@ void CViewCloseButton::mouseMoveEvent(QMouseEvent *event)
         }
     }
     CIconButton::mouseMoveEvent(event);
+    // Never on to the tab bar below: it would move the button to another tab.
+    event->accept();
 }
 
 void CViewCloseButton::mouseReleaseEvent(QMouseEvent *event)

@@ -15,11 +15,15 @@ class CViewCloseButton : public CIconButton
 public:
     enum Direction { None = -1, Up = 0, Down = 1, Left = 2, Right = 3 };
 
+    // A child of the owner's tab bar: the pointer moving onto the button
+    // stays inside the bar, so leaving the bar always means leaving both.
     explicit CViewCloseButton(CTabCtrlEx *owner);
 
     void SetTab(int index) { m_tab = index; }
     int Tab() const { return m_tab; }
     Direction PendingDirection() const { return m_direction; }
+    // Between a left press and its release.
+    bool IsPressed() const { return m_pressed; }
 
     // The flick from one point to another; None within 20 pixels.
     static Direction FlickDirection(const QPoint &from, const QPoint &to);

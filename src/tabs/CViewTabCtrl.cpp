@@ -1,12 +1,13 @@
 #include "CViewTabCtrl.h"
 
-#include "app/CFrameSettings.h"
 #include "platform/CColorTabBar.h"
 #include "shellkit/CPluginView.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 
+#include <QEvent>
 #include <QMenu>
 
 namespace {
@@ -24,9 +25,14 @@ CViewTabCtrl::CViewTabCtrl(QWidget *parent) : CTabCtrlEx(parent)
     m_closeButton = new CViewCloseButton(this);
     // The hover button covers the end of the tab, not its label.
     TabBar()->SetTrailingSpace(kButtonSize + 4);
+    // A new label or width moves the tab's end: the button follows it.
+    connect(TabBar(), &CColorTabBar::LayoutChanged, this, [this] {
+        if (m_closeButton->isVisible())
+            PlaceCloseButton(m_closeButton->Tab());
+    });
 }
 
-void CViewTabCtrl::ApplySettings(const CFrameSettings &settings)
+void CViewTabCtrl::ApplySettings(const CTabSettings &settings)
 {
     if (settings.m_tabUseDefaultColor)
         SetStateColors(QColor(), QColor(), QColor(), QColor());
@@ -107,21 +113,46 @@ QString CViewTabCtrl::TabToolTip(int index) const
 
 void CViewTabCtrl::OnBarMouseMove(const QPoint &pos)
 {
-    const int index = TabBar()->tabAt(pos);
-    if (index < 0) {
-        m_closeButton->SetTab(-1);
-        m_closeButton->hide();
+    if (m_closeButton->IsPressed())
+        return;
+    PlaceCloseButton(TabBar()->tabAt(pos));
+}
+
+void CViewTabCtrl::PlaceCloseButton(int index)
+{
+    CColorTabBar *bar = TabBar();
+    if (index < 0 || index >= bar->count()) {
+        HideCloseButton();
         return;
     }
     // At the tab's end, inside it, centred on its height.
-    const QRect tab = TabBar()->tabRect(index);
-    const QPoint at = TabBar()->mapTo(
-        this, QPoint(tab.right() - kButtonSize - 3, tab.top() + (tab.height() - kButtonSize) / 2));
+    const QRect tab = bar->tabRect(index);
+    const QRect at(
+        QPoint(tab.right() - kButtonSize - 3, tab.top() + (tab.height() - kButtonSize) / 2),
+        QSize(kButtonSize, kButtonSize));
+    if (!bar->rect().contains(at)) {
+        HideCloseButton();
+        return;
+    }
     m_closeButton->SetTab(index);
-    m_closeButton->move(at);
+    m_closeButton->move(at.topLeft());
     m_closeButton->show();
     m_closeButton->raise();
     m_closeButton->update();
+}
+
+void CViewTabCtrl::HideCloseButton()
+{
+    m_closeButton->SetTab(-1);
+    m_closeButton->hide();
+}
+
+bool CViewTabCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    // A flick in progress keeps its button until the release.
+    if (watched == TabBar() && event->type() == QEvent::Leave && !m_closeButton->IsPressed())
+        HideCloseButton();
+    return CTabCtrlEx::eventFilter(watched, event);
 }
 
 void CViewTabCtrl::OnTabsChanged()
@@ -133,6 +164,5 @@ void CViewTabCtrl::OnTabsChanged()
     }
     m_views = present;
     // The remembered index may name another tab now.
-    m_closeButton->SetTab(-1);
-    m_closeButton->hide();
+    HideCloseButton();
 }

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-class CFrameSettings;
+class CTabSettings;
 class CPluginView;
 class CViewCloseButton;
 
@@ -18,7 +18,7 @@ public:
     explicit CViewTabCtrl(QWidget *parent = nullptr);
 
     // Colours, fixed width and row position from the frame's settings.
-    void ApplySettings(const CFrameSettings &settings);
+    void ApplySettings(const CTabSettings &settings);
 
     // Only views go into this strip: GetView relies on it.
     int InsertView(CPluginView *view, const QString &label, bool activate);
@@ -42,8 +42,14 @@ protected:
     QString TabToolTip(int index) const override;
     void OnBarMouseMove(const QPoint &pos) override;
     void OnTabsChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows the button at the end of the tab, or hides it when the tab is
+    // gone or its end is not in view.
+    void PlaceCloseButton(int index);
+    void HideCloseButton();
+
     CViewCloseButton *m_closeButton = nullptr;
     QSet<const QObject *> m_views; // identity only
 };

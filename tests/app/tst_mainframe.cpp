@@ -5,7 +5,7 @@
 #include "platform/CApplicationLook.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSingleInstance.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
 #include "support/CTestProgramFolder.h"
 #include "tabs/CFrameTabs.h"
@@ -37,6 +37,8 @@ private Q_SLOTS:
     void groupListStaysInItsRange();
     void folderTabListStaysInItsRange();
     void specialFoldersTakeContiguousIds();
+    void toolsMenuTexts_data();
+    void toolsMenuTexts();
     void tabMenusOnlyWithGroupTabs();
     void groupListFollowsTheGroupTabs();
     void chosenLookIsInForceAtNextStart();
@@ -196,6 +198,24 @@ void TestMainFrame::specialFoldersTakeContiguousIds()
     QCOMPARE(m_opened[0].item, CItemIdList({QStringLiteral("n16")}));
 }
 
+void TestMainFrame::toolsMenuTexts_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("folder options") << 40400 << QString::fromUtf8("フォルダ オプション(&O)");
+    QTest::newRow("map network drive")
+        << 40405 << QString::fromUtf8("ネットワークドライブの割り当て(&N)");
+    QTest::newRow("disconnect network drive")
+        << 40406 << QString::fromUtf8("ネットワークドライブの切断(&D)");
+}
+
+void TestMainFrame::toolsMenuTexts()
+{
+    QFETCH(int, id);
+    CMainFrame &frame = NewFrame();
+    QTEST(frame.MainMenu()->Action(id)->text(), "text");
+}
+
 void TestMainFrame::tabMenusOnlyWithGroupTabs()
 {
     CMainFrame &frame = NewFrame();
@@ -210,7 +230,8 @@ void TestMainFrame::tabMenusOnlyWithGroupTabs()
         QVERIFY(menu->Menu(name)->menuAction()->isVisible());
     QVERIFY(menu->Action(139)->isVisible());
     // Present but disabled until their owners exist; the frame's own work.
-    QVERIFY(!menu->Action(40400)->isEnabled());
+    QVERIFY(!menu->Action(40401)->isEnabled());
+    QVERIFY(menu->Action(40400)->isEnabled());
     QVERIFY(menu->Action(57600)->isEnabled());
     QVERIFY(menu->Action(41034)->isEnabled());
     QVERIFY(menu->Action(40404)->isEnabled());
@@ -315,8 +336,8 @@ void TestMainFrame::handOverOpensFoldersWithFlags()
     bool forwarded = false;
     std::thread later([&] {
         CSingleInstance second(QStringLiteral("Kestrune"), runtime.path());
-        forwarded
-            = second.Start() == CSingleInstance::StartResult::Running && second.Forward(paths);
+        forwarded = second.Start() == CSingleInstance::StartResult::Running
+            && second.Forward(paths).delivered;
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 15000);

@@ -122,7 +122,8 @@ void TestSettings::saveWithoutFileWritesDefaults()
                    "TabTextColor=000,000,000\n\n"
                    "[Location]\nDockingWindow=1\nGroupTab=1\nTab=1\n\n"
                    "[FolderWindow]\nDriveBar=3\nShowButton=1\n\n"
-                   "[FavoriteWindow]\nLauncheBar=0\n"));
+                   "[FavoriteWindow]\nLauncheBar=0\n\n"
+                   "[Shell]\nShowAllObjects=0\nShowInfoTip=1\n"));
 }
 
 void TestSettings::loadKeepsIntegersAndOtherSections()

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -51,8 +50,9 @@ void TestPlugins::realPluginBindsAmongBrokenFiles()
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     run.Process().setProcessEnvironment(env);
     run.Start();
+    // The probe is written while the plug-ins load, after the program took
+    // over termination signals: the signal ends it as a close does.
     QVERIFY(run.WaitForFile(probe));
-    QThread::msleep(500);
     QCOMPARE(run.Terminate(SIGTERM), 0);
 
     QFile result(probe);

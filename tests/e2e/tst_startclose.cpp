@@ -3,7 +3,6 @@
 #include "support/CProgramRun.h"
 
 #include <QFile>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -31,26 +30,26 @@ void TestStartClose::terminationSavesLikeAUserClose()
     run.Process().setProcessEnvironment([] {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "kr.tabs.info=true");
         return env;
     }());
+    run.Process().setProcessChannelMode(QProcess::MergedChannels);
+    // Without a shipped default every saved value is the frame's own.
+    QVERIFY(QFile::remove(run.ProgramFolder() + "Kestrune.ini"));
     QVERIFY(!QFile::exists(run.SettingsFolder()));
     run.Start({QDir::homePath()});
 
-    // The first start creates the settings folder with the shipped defaults.
-    const QString ini = run.SettingsFolder() + "Kestrune.ini";
-    QVERIFY(run.WaitForFile(ini));
-    QFile shipped(run.ProgramFolder() + "Kestrune.ini");
-    QVERIFY(shipped.open(QIODevice::ReadOnly));
-    // Let the frame finish its creation before the signal arrives.
-    QThread::msleep(500);
+    // The tabs are logged once the frame is created and opens the folder.
+    QVERIFY2(run.WaitForOutput(QStringLiteral("tabs groups=")), qPrintable(run.Output()));
     QCOMPARE(run.Terminate(signal), 0);
 
-    // The close saved every frame key next to what was shipped.
+    // The close saved every frame key.
+    const QString ini = run.SettingsFolder() + "Kestrune.ini";
     CIniFile saved(ini);
     const QStringList sections = saved.SectionNames();
     QCOMPARE(sections,
-        (QStringList{
-            "Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow"}));
+        (QStringList{"Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow",
+            "Shell"}));
     QCOMPARE(saved.KeyNames("Tab").size(), 7);
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));

@@ -13,8 +13,9 @@
 #include "krview/list/CShellListModel.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "support/CFakeNamespace.h"
 #include "support/CMessageRecorder.h"
 
 #include <QDir>
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void twoTreeNotificationsOneNavigation();
     void treeSelectionNavigatesOnceWithoutEcho();
     void listEnteringFolderFollowsOnce();
+    void listAboveTreeRootRebuildsTree();
     void commandRouting_data();
     void commandRouting();
     void everyCatalogueCommandIsMapped();
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void settingsMenu();
     void closeViewOnDestruction();
     void treeLeftPressThroughHost();
+    void unreadableStartFolderSays();
 
 private:
     std::unique_ptr<CTestView> MakeView(const QString &folder, bool show = true);
@@ -362,6 +365,22 @@ void TestShellView::listEnteringFolderFollowsOnce()
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(view->History().size(), 2);
     QCOMPARE(g_host.viewData, QList<CItemIdList>{Item("B")});
+}
+
+void TestShellView::listAboveTreeRootRebuildsTree()
+{
+    auto view = MakeView("B");
+    QVERIFY(view);
+    CShellTreeModel *model = view->Tree()->TreeModel();
+    QCOMPARE(model->KeyOf(model->RootId()), Path("B"));
+    const int before = m_navigations;
+    QVERIFY(view->List()->ExecuteCommand("UpOneLevel"));
+    QCOMPARE(view->GetFolder(), Item({}));
+    // The tree follows the list instead of showing the folder it left.
+    QCOMPARE(model->KeyOf(model->RootId()), QDir::cleanPath(m_dir.path()));
+    QTRY_COMPARE(view->Tree()->SelectedPath(), QDir::cleanPath(m_dir.path()));
+    QCOMPARE(m_navigations, before + 1);
+    QCOMPARE(g_host.viewData, QList<CItemIdList>{Item({})});
 }
 
 void TestShellView::commandRouting_data()
@@ -750,6 +769,10 @@ void TestShellView::searchItems()
     QCOMPARE(view->SearchItems({"*.none"}, 2), 1);
     QTRY_COMPARE(list->Model()->RowCount(), 0);
     QCOMPARE(view->SearchItems({"*"}, 0), 1);
+    // Other modes change nothing and answer the same.
+    QCOMPARE(view->SearchItems({"*"}, 3), 1);
+    QCOMPARE(view->SearchItems({"*"}, -1), 1);
+    QCOMPARE(list->Model()->RowCount(), 0);
 }
 
 void TestShellView::settingsMenu()
@@ -840,6 +863,24 @@ void TestShellView::treeLeftPressThroughHost()
     QCOMPARE(g_host.opened.size(), 3);
     QCOMPARE(g_host.opened[2].item, Item("C"));
     QCOMPARE(qMakePair(g_host.opened[2].activate, g_host.opened[2].newGroup), qMakePair(0, 0));
+}
+
+// A start folder that cannot be read says why, as entering one does.
+void TestShellView::unreadableStartFolderSays()
+{
+    CFakeNamespace fake;
+    const CItemIdList locked = fake.AddFolder(fake.Root(), "locked");
+    fake.SetEnumerationFails(locked, true);
+    CMessageRecorder messages;
+    CTestView view;
+    view.Create(nullptr);
+    view.SetFolder(locked);
+    view.InitializeView();
+    QCOMPARE(messages.Texts().size(), 1);
+    const QStringList lines = messages.Texts().front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QString::fromUtf8("フォルダーを開けません。"));
+    QCOMPARE(lines.value(2), QStringLiteral("fake enumeration failed"));
+    QVERIFY(!view.List()->HasFolder());
 }
 
 QTEST_MAIN(TestShellView)

@@ -1,7 +1,7 @@
 #include "krview/CKRColorSettings.h"
 #include "krview/CViewSettingManager.h"
 #include "platform/CIniFile.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
 #include <QFile>

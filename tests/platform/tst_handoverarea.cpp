@@ -18,6 +18,8 @@ private Q_SLOTS:
     void readerDistrustsTheArea_data();
     void readerDistrustsTheArea();
     void mappedFileIsFullSizeAndPrivate();
+    void shortenedFileIsRejected_data();
+    void shortenedFileIsRejected();
     void mappedFileRefusesALink();
 };
 
@@ -63,30 +65,36 @@ void TestHandOverArea::layoutByteForByte()
 
 void TestHandOverArea::writerKeepsToTheSlots_data()
 {
+    QTest::addColumn<int>("first");
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QStringList>("handed");
     const QString longest = u'/' + QString(258, u'x');
     const QString tooLong = u'/' + QString(259, u'y');
-    QTest::newRow("none") << QStringList() << QStringList();
-    QTest::newRow("three") << numbered(3) << numbered(3);
-    QTest::newRow("100") << numbered(100) << numbered(100);
-    QTest::newRow("101") << numbered(101) << numbered(100);
-    QTest::newRow("259 units fit") << QStringList{longest} << QStringList{longest};
+    QTest::newRow("none") << 0 << QStringList() << QStringList();
+    QTest::newRow("three") << 0 << numbered(3) << numbered(3);
+    QTest::newRow("100") << 0 << numbered(100) << numbered(100);
+    QTest::newRow("101") << 0 << numbered(101) << numbered(100);
+    QTest::newRow("259 units fit") << 0 << QStringList{longest} << QStringList{longest};
     // A cut path could name another folder: left out, the rest moves up.
     QTest::newRow("260 units skipped")
-        << QStringList{tooLong, QStringLiteral("/b")} << QStringList{QStringLiteral("/b")};
+        << 0 << QStringList{tooLong, QStringLiteral("/b")} << QStringList{QStringLiteral("/b")};
+    // Slots not yet taken stay; new paths follow them while room lasts.
+    QTest::newRow("after 98 not taken")
+        << 98 << QStringList{"/n", "/m", "/o"} << (numbered(98) + QStringList{"/n", "/m"});
 }
 
 void TestHandOverArea::writerKeepsToTheSlots()
 {
+    QFETCH(int, first);
     QFETCH(QStringList, paths);
     QFETCH(QStringList, handed);
     QByteArray area = emptyArea();
+    CHandOverArea::Encode(bytes(area), numbered(first));
     QStringList skipped;
-    const int written = CHandOverArea::Encode(bytes(area), paths, &skipped);
+    const int written = CHandOverArea::Encode(bytes(area), paths, &skipped, first);
     QCOMPARE(written, handed.size());
     QCOMPARE(CHandOverArea::Count(bytes(area)), written);
-    QCOMPARE(skipped.size(), paths.size() - handed.size());
+    QCOMPARE(skipped.size(), paths.size() + first - handed.size());
     QCOMPARE(CHandOverArea::Decode(bytes(area), area.size()), handed);
 }
 
@@ -130,7 +138,7 @@ void TestHandOverArea::mappedFileIsFullSizeAndPrivate()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KestruneMapping"));
     {
-        // A short file (left by anything) must be grown before it is mapped.
+        // A short file (left by anything) is grown to the full area.
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(100, 'q'));
@@ -140,21 +148,47 @@ void TestHandOverArea::mappedFileIsFullSizeAndPrivate()
     QVERIFY(area.Open(path, &created));
     QVERIFY(created);
     QCOMPARE(QFileInfo(path).size(), qint64(CHandOverArea::kSize));
-    QCOMPARE(CHandOverArea::Count(area.Data()), 0);
-    CHandOverArea::Encode(area.Data(), {QStringLiteral("/x")});
+    QByteArray data;
+    QVERIFY(area.Read(&data));
+    QCOMPARE(CHandOverArea::Count(bytes(data)), 0);
+    CHandOverArea::Encode(bytes(data), {QStringLiteral("/x")});
+    QVERIFY(area.Write(data));
     area.Close();
 
     CHandOverArea again;
     QVERIFY(again.Open(path, &created));
     QVERIFY(!created);
-    QCOMPARE(CHandOverArea::Decode(again.Data(), CHandOverArea::kSize),
-        QStringList{QStringLiteral("/x")});
+    QVERIFY(again.Read(&data));
+    QCOMPARE(CHandOverArea::Decode(bytes(data), data.size()), QStringList{QStringLiteral("/x")});
 
     QFile::remove(path);
+    QVERIFY(!again.IsAt(path));
     QVERIFY(again.Open(path, &created));
+    QVERIFY(again.IsAt(path));
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
+}
+
+void TestHandOverArea::shortenedFileIsRejected_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("100 bytes") << 100;
+    QTest::newRow("one byte short") << CHandOverArea::kSize - 1;
+}
+
+void TestHandOverArea::shortenedFileIsRejected()
+{
+    // Cut short by someone else while open: reading must fail, not crash.
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KestruneMapping"));
+    CHandOverArea area;
+    QVERIFY(area.Open(path));
+    QVERIFY(::truncate(QFile::encodeName(path).constData(), size) == 0);
+    QByteArray data;
+    QVERIFY(!area.Read(&data));
 }
 
 void TestHandOverArea::mappedFileRefusesALink()

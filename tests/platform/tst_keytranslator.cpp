@@ -1,4 +1,4 @@
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CKeyTranslator.h"
 
 #include <QKeyEvent>

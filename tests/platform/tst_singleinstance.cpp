@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +26,16 @@ private Q_SLOTS:
     void quickSuccessiveStartsAreBothDelivered();
     void startWaitsForAStartingInstance_data();
     void startWaitsForAStartingInstance();
+    void busyReceiverTakesEachFolderOnce_data();
+    void busyReceiverTakesEachFolderOnce();
+    void holderThatDoesNotAnswer_data();
+    void holderThatDoesNotAnswer();
+    void failedPublishLetsTheLockGo_data();
+    void failedPublishLetsTheLockGo();
+    void shortenedAreaIsRejected_data();
+    void shortenedAreaIsRejected();
+    void removedAreaIsRecreated_data();
+    void removedAreaIsRecreated();
     void staleSocketIsReplaced();
     void releaseRemovesSocketAndArea();
     void onlyPrivateFoldersAreUsed_data();
@@ -46,7 +57,8 @@ bool forwardWhileLooping(const QString &folder, const QStringList &paths)
     std::atomic<bool> done = false;
     std::thread sender([&] {
         CSingleInstance later(QStringLiteral("Kestrune"), folder);
-        result = later.Start() == CSingleInstance::StartResult::Running && later.Forward(paths);
+        result = later.Start() == CSingleInstance::StartResult::Running
+            && later.Forward(paths).delivered;
         done = true;
     });
     QDeadlineTimer deadline(15000);
@@ -56,17 +68,56 @@ bool forwardWhileLooping(const QString &folder, const QStringList &paths)
     return result;
 }
 
-// A socket file whose listener is gone, as a killed instance leaves it.
-void leaveStaleSocket(const QString &path)
+struct sockaddr_un addressOf(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, name.constData(), name.size());
+    return address;
+}
+
+// A listener that never accepts: connections still complete, and no answer
+// ever comes.
+int listenAt(const QString &path)
+{
+    const struct sockaddr_un address = addressOf(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
     ::listen(fd, 1);
-    ::close(fd);
+    return fd;
+}
+
+// A socket file whose listener is gone, as a killed instance leaves it.
+void leaveStaleSocket(const QString &path)
+{
+    ::close(listenAt(path));
+}
+
+// A peer that announces a hand-over without writing the area; the answer it
+// gets before the connection closes.
+QByteArray announceWhileLooping(const QString &socketPath)
+{
+    QByteArray reply;
+    std::atomic<bool> done = false;
+    std::thread peer([&] {
+        const struct sockaddr_un address = addressOf(socketPath);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+            && ::send(fd, "UWM_KESTRUNE_ADDVIEW\n", 21, MSG_NOSIGNAL) == 21) {
+            char buffer[64];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+                reply.append(buffer, n);
+        }
+        ::close(fd);
+        done = true;
+    });
+    QDeadlineTimer deadline(15000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    peer.join();
+    return reply;
 }
 
 } // namespace
@@ -95,7 +146,7 @@ void TestSingleInstance::forwardWithoutListenerWritesNothing()
     QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
     CSingleInstance later(QStringLiteral("Kestrune"), Folder());
     QCOMPARE(later.Start(), CSingleInstance::StartResult::Running);
-    QVERIFY(!later.Forward({QStringLiteral("/tmp")}));
+    QVERIFY(!later.Forward({QStringLiteral("/tmp")}).delivered);
     QVERIFY(!QFile::exists(later.AreaPath()));
 }
 
@@ -139,7 +190,8 @@ void TestSingleInstance::quickSuccessiveStartsAreBothDelivered()
     std::atomic<int> delivered = 0;
     const auto forward = [&](const QString &path) {
         CSingleInstance later(QStringLiteral("Kestrune"), Folder());
-        if (later.Start() == CSingleInstance::StartResult::Running && later.Forward({path}))
+        if (later.Start() == CSingleInstance::StartResult::Running
+            && later.Forward({path}).delivered)
             ++delivered;
         ++finished;
     };
@@ -184,6 +236,181 @@ void TestSingleInstance::startWaitsForAStartingInstance()
     QVERIFY(timer.elapsed() < 9000);
 }
 
+void TestSingleInstance::busyReceiverTakesEachFolderOnce_data()
+{
+    QTest::addColumn<int>("busyMs");
+    QTest::addColumn<QStringList>("received");
+    // Senders wait 1500 ms for an answer.
+    QTest::newRow("busy shortly") << 300 << QStringList{"/a", "/b"};
+    // The first sender takes its folder back and opens it itself; the
+    // second, whose turn came meanwhile, is answered once the receiver runs.
+    QTest::newRow("busy for longer than a sender waits") << 2200 << QStringList{"/b"};
+}
+
+void TestSingleInstance::busyReceiverTakesEachFolderOnce()
+{
+    QFETCH(int, busyMs);
+    QFETCH(QStringList, received);
+    CSingleInstance first(QStringLiteral("Kestrune"), Folder());
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    QStringList taken;
+    QVERIFY(first.Publish(true, [&] { taken += first.ReadHandOver(); }));
+
+    std::mutex mutex;
+    QStringList givenBack;
+    std::atomic<int> finished = 0;
+    const auto forward = [&](const QString &path) {
+        CSingleInstance later(QStringLiteral("Kestrune"), Folder());
+        later.SetAnswerWait(1500);
+        if (later.Start() != CSingleInstance::StartResult::Running
+            || !later.Forward({path}).delivered) {
+            std::lock_guard lock(mutex);
+            givenBack.append(path);
+        }
+        ++finished;
+    };
+    std::thread a(forward, QStringLiteral("/a"));
+    // "/a" starts first, so it is the one whose turn comes first.
+    QThread::msleep(100);
+    std::thread b(forward, QStringLiteral("/b"));
+    // The receiver's thread is busy: nothing is accepted or read meanwhile.
+    QThread::msleep(busyMs);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.load(), 2, 20000);
+    a.join();
+    b.join();
+    std::sort(taken.begin(), taken.end());
+    QCOMPARE(taken, received);
+    QStringList all = taken + givenBack;
+    std::sort(all.begin(), all.end());
+    QCOMPARE(all, (QStringList{"/a", "/b"}));
+}
+
+void TestSingleInstance::holderThatDoesNotAnswer_data()
+{
+    QTest::addColumn<QString>("socket");
+    QTest::newRow("accepts and never answers") << "listening";
+    QTest::newRow("a regular file in the socket's place") << "file";
+    QTest::newRow("a stale socket") << "stale";
+}
+
+void TestSingleInstance::holderThatDoesNotAnswer()
+{
+    QFETCH(QString, socket);
+    CFileLock holder;
+    QCOMPARE(
+        holder.Lock(Folder() + QStringLiteral("Kestrune.lock"), false), CFileLock::Result::Locked);
+    const QString socketPath = Folder() + QStringLiteral("Kestrune.socket");
+    int listener = -1;
+    if (socket == "listening") {
+        listener = listenAt(socketPath);
+    } else if (socket == "stale") {
+        leaveStaleSocket(socketPath);
+    } else {
+        QFile file(socketPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    CSingleInstance later(QStringLiteral("Kestrune"), Folder());
+    later.SetAnswerWait(500);
+    QCOMPARE(later.Start(), CSingleInstance::StartResult::Running);
+    QElapsedTimer timer;
+    timer.start();
+    const CSingleInstance::ForwardResult result = later.Forward({QStringLiteral("/x")});
+    QVERIFY(timer.elapsed() < 5000);
+    ::close(listener);
+    QVERIFY(!result.delivered);
+    QVERIFY(!result.problem.isEmpty());
+    // Nothing is left for the holder to open should it ever read the area.
+    QFile area(later.AreaPath());
+    if (area.open(QIODevice::ReadOnly))
+        QCOMPARE(area.readAll().mid(CHandOverArea::kCountOffset), QByteArray(4, '\0'));
+}
+
+void TestSingleInstance::failedPublishLetsTheLockGo_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("an area of another user") << "KestruneMapping";
+    QTest::newRow("a mapping lock of another user") << "KestruneMappingMutex";
+    QTest::newRow("a socket path over 107 bytes") << "long";
+    QTest::newRow("a folder in the socket's place") << "Kestrune.socket";
+}
+
+void TestSingleInstance::failedPublishLetsTheLockGo()
+{
+    QFETCH(QString, obstacle);
+    QString folder = Folder();
+    if (obstacle == "long") {
+        folder += QString(110, u'd') + u'/';
+        QVERIFY(QDir().mkdir(folder));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    } else if (obstacle.endsWith(".socket")) {
+        QVERIFY(QDir().mkpath(folder + obstacle + "/inside"));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("only root can leave a file of another user here");
+        QFile file(folder + obstacle);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(::fchown(file.handle(), 65534, 65534) == 0);
+    }
+    CSingleInstance first(QStringLiteral("Kestrune"), folder);
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    QVERIFY(!first.Publish(true, [] {}));
+    QVERIFY(!first.IsPublished());
+    // Later starts do not wait for a hand-over that can never come.
+    CSingleInstance next(QStringLiteral("Kestrune"), folder);
+    QCOMPARE(next.Start(), CSingleInstance::StartResult::First);
+}
+
+void TestSingleInstance::shortenedAreaIsRejected_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("emptied") << 0;
+    QTest::newRow("100 bytes") << 100;
+}
+
+void TestSingleInstance::shortenedAreaIsRejected()
+{
+    QFETCH(int, size);
+    CSingleInstance first(QStringLiteral("Kestrune"), Folder());
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    QList<QStringList> received;
+    QVERIFY(first.Publish(true, [&] { received.append(first.ReadHandOver()); }));
+    QVERIFY(::truncate(QFile::encodeName(first.AreaPath()).constData(), size) == 0);
+    // An announcement while the area is short takes nothing and says so.
+    QCOMPARE(announceWhileLooping(first.SocketPath()), QByteArray());
+    QCOMPARE(received, QList<QStringList>{{}});
+    // The next start finds a usable area again.
+    QVERIFY(forwardWhileLooping(Folder(), {QStringLiteral("/x")}));
+    QCOMPARE(received.last(), QStringList{QStringLiteral("/x")});
+}
+
+void TestSingleInstance::removedAreaIsRecreated_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced by another file") << true;
+}
+
+void TestSingleInstance::removedAreaIsRecreated()
+{
+    // As a cleaner of the runtime folder would do while the instance runs.
+    QFETCH(bool, replaced);
+    CSingleInstance first(QStringLiteral("Kestrune"), Folder());
+    QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
+    QList<QStringList> received;
+    QVERIFY(first.Publish(true, [&] { received.append(first.ReadHandOver()); }));
+    QVERIFY(forwardWhileLooping(Folder(), {QStringLiteral("/a")}));
+    QVERIFY(QFile::remove(first.AreaPath()));
+    if (replaced) {
+        QFile file(first.AreaPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(CHandOverArea::kSize, '\0'));
+    }
+    QVERIFY(forwardWhileLooping(Folder(), {QStringLiteral("/b")}));
+    QVERIFY(forwardWhileLooping(Folder(), {QStringLiteral("/c")}));
+    QCOMPARE(received, (QList<QStringList>{{"/a"}, {"/b"}, {"/c"}}));
+}
+
 void TestSingleInstance::staleSocketIsReplaced()
 {
     leaveStaleSocket(Folder() + QStringLiteral("Kestrune.socket"));
@@ -194,15 +421,15 @@ void TestSingleInstance::staleSocketIsReplaced()
         QCOMPARE(holder.Start(), CSingleInstance::StartResult::First);
         CSingleInstance later(QStringLiteral("Kestrune"), Folder());
         QCOMPARE(later.Start(), CSingleInstance::StartResult::Running);
-        QVERIFY(!later.Forward({QStringLiteral("/x")}));
+        QVERIFY(!later.Forward({QStringLiteral("/x")}).delivered);
     }
 
     CSingleInstance first(QStringLiteral("Kestrune"), Folder());
     QCOMPARE(first.Start(), CSingleInstance::StartResult::First);
-    int calls = 0;
-    QVERIFY(first.Publish(true, [&] { ++calls; }));
+    QList<QStringList> received;
+    QVERIFY(first.Publish(true, [&] { received.append(first.ReadHandOver()); }));
     QVERIFY(forwardWhileLooping(Folder(), {QStringLiteral("/x")}));
-    QCOMPARE(calls, 1);
+    QCOMPARE(received, QList<QStringList>{{"/x"}});
 }
 
 void TestSingleInstance::releaseRemovesSocketAndArea()

@@ -1,3 +1,4 @@
+#include "platform/CTestableClock.h"
 #include "platform/CWorkerThread.h"
 
 #include <QtTest>
@@ -11,10 +12,12 @@ class TestWorkerThread : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void noLostWakeUps_data();
     void noLostWakeUps();
     void frontOrderIsNewestFirst();
     void idleThreadEndsAndRestarts();
     void sleepsUntilDueTime();
+    void passAfterPokeCoversDueWork();
     void stopDropsQueueAndJoins();
     void clearDropsPending();
 };
@@ -33,12 +36,23 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
 }
 } // namespace
 
+void TestWorkerThread::noLostWakeUps_data()
+{
+    QTest::addColumn<int>("idleMs");
+    // Ends and restarts between requests.
+    QTest::newRow("restarting") << 1;
+    // Sleeps between requests and must be woken: its idle time is far beyond
+    // the deadline, so a lost wake-up leaves requests unhandled.
+    QTest::newRow("sleeping") << 3600 * 1000;
+}
+
 void TestWorkerThread::noLostWakeUps()
 {
-    // Producers on several threads, with a very short idle time so the worker
-    // keeps ending and restarting between requests.
+    QFETCH(int, idleMs);
+    // Producers on several threads that pause now and then, so the worker
+    // runs out of requests in between.
     std::atomic<int> handled{0};
-    CWorkerThread<int> worker([&](int &) { ++handled; }, 1ms);
+    CWorkerThread<int> worker([&](int &) { ++handled; }, std::chrono::milliseconds(idleMs));
     std::vector<std::thread> producers;
     for (int t = 0; t < 4; ++t) {
         producers.emplace_back([&] {
@@ -51,7 +65,8 @@ void TestWorkerThread::noLostWakeUps()
     }
     for (std::thread &p : producers)
         p.join();
-    QVERIFY(waitFor([&] { return handled == 8000; }));
+    QVERIFY2(waitFor([&] { return handled == 8000; }, 20000),
+        qPrintable(QString::number(handled.load())));
 }
 
 void TestWorkerThread::frontOrderIsNewestFirst()
@@ -113,6 +128,33 @@ void TestWorkerThread::sleepsUntilDueTime()
     QCOMPARE(order, (std::vector<int>{1, 2}));
 }
 
+void TestWorkerThread::passAfterPokeCoversDueWork()
+{
+    using Clock = CTestableClock<struct PassClockTag>;
+    Clock::SetFakeForTest(1000s);
+    std::atomic<int> handled{0};
+    // Slow, so a pass that did not wait for the handler would be seen early.
+    CWorkerThread<int, Clock> worker(
+        [&](int &) {
+            std::this_thread::sleep_for(50ms);
+            ++handled;
+        },
+        3600s);
+    worker.Push(1, CWorkerThread<int, Clock>::Order::Back, Clock::now() + 1s);
+    std::uint64_t mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QCOMPARE(handled.load(), 0);
+    Clock::SetFakeForTest(1001s);
+    mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QCOMPARE(handled.load(), 1);
+    // With nothing queued the worker still answers a poke.
+    mark = worker.Poke();
+    QVERIFY(waitFor([&] { return worker.HasPassedSince(mark); }));
+    QVERIFY(worker.IsRunning());
+    Clock::ClearFakeForTest();
+}
+
 void TestWorkerThread::stopDropsQueueAndJoins()
 {
     std::atomic<int> handled{0};
@@ -137,11 +179,13 @@ void TestWorkerThread::clearDropsPending()
 {
     std::mutex gate;
     std::atomic<int> handled{0};
+    std::atomic<int> last{0};
     gate.lock();
-    CWorkerThread<int> worker([&](int &) {
+    CWorkerThread<int> worker([&](int &v) {
         gate.lock();
         gate.unlock();
         ++handled;
+        last = v;
     });
     worker.Push(1);
     QVERIFY(waitFor([&] { return worker.Pending() == 0; }));
@@ -149,9 +193,10 @@ void TestWorkerThread::clearDropsPending()
     worker.Push(3);
     worker.Clear();
     gate.unlock();
-    QVERIFY(waitFor([&] { return handled == 1; }));
-    QThread::msleep(50);
-    QCOMPARE(handled.load(), 1);
+    // A request queued later runs after any that were left behind.
+    worker.Push(4);
+    QVERIFY(waitFor([&] { return last == 4; }));
+    QCOMPARE(handled.load(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWorkerThread)

@@ -1,7 +1,7 @@
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,10 +116,15 @@ private Q_SLOTS:
             QVERIFY(!owner.Has(SHCNE_CREATE, folder.Child("a")));
         }
         owner.events.clear();
+        // Another owner on the folder shows when the watch event has come.
+        Recorder witness;
+        CSHChangeNotifyRegister other(&witness, kChange);
+        QVERIFY(other.Register(folder));
         QFile f(dir.filePath("b"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QTest::qWait(200);
+        QTRY_VERIFY(witness.Has(SHCNE_CREATE, folder.Child("b")));
+        QCoreApplication::sendPostedEvents();
         QVERIFY(owner.events.isEmpty());
     }
 
@@ -153,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(!reg.AddFolder(*CShellNamespace::PathToItem(dir.filePath("two"))));
         QVERIFY(!reg.IsRegistered());
         QTRY_COMPARE(reports, 1);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(); // a second report would be queued by now
         QCOMPARE(reports, 1);
         CSHChangeNotifyRegister::SetWatchLimitForTest(-1);
         QVERIFY(reg.Register(*CShellNamespace::PathToItem(dir.filePath("one"))));

@@ -1,10 +1,10 @@
-#include "shellkit/CDataObject.h"
-#include "shellkit/CIdListArray.h"
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellItemHelper.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CIdListArray.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellItemHelper.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,9 +1,10 @@
-#include "shellkit/CDataObject.h"
-#include "shellkit/CDropEffect.h"
 #include "shellkit/CDropSource.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/CShellDialogs.h"
 #include "shellkit/CShellTreeDropTarget.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CDropEffect.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
 
 #include <QApplication>
@@ -69,8 +70,8 @@ CItemIdList ItemOf(const QString &path)
 
 void WaitForEngine()
 {
-    QTRY_COMPARE(CFileOperationEngine::RunningCount(), 0);
-    QTest::qWait(20); // let the completion reach the UI side
+    QTRY_COMPARE(CFileOperationEngine::Instance().Unfinished(), 0);
+    QCoreApplication::sendPostedEvents(); // the completion messages
 }
 
 } // namespace
@@ -101,6 +102,7 @@ private Q_SLOTS:
         Touch(D("here.txt"));
         Touch(S("away.txt"));
         CShellTreeDropTarget::ResetCounters();
+        CShellDialogs::Install();
     }
     void cleanup()
     {

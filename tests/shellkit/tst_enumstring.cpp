@@ -1,4 +1,4 @@
-#include "shellkit/CEnumString.h"
+#include "shellkit/core/CEnumString.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

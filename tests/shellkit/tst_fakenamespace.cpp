@@ -1,5 +1,5 @@
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellFolder.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellFolder.h"
 #include "support/CFakeNamespace.h"
 
 #include <QtTest>

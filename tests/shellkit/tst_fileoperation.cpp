@@ -1,11 +1,12 @@
-#include "shellkit/CDataObject.h"
 #include "shellkit/CFileConflictDialog.h"
 #include "shellkit/CFileOperationDialog.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CFileOperationJournal.h"
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/CShellDialogs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CFileOperationJournal.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 #include "support/CMessageRecorder.h"
 
 #include "platform/CRegisteredMessage.h"
@@ -168,7 +169,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QFile::exists(m_root)); }
+    void initTestCase()
+    {
+        QVERIFY(QFile::exists(m_root));
+        CShellDialogs::Install();
+    }
 
     void init()
     {
@@ -480,9 +485,9 @@ private Q_SLOTS:
         r.owner = &receiver;
         const int id = CFileOperationEngine::Instance().Start(std::move(r));
         QVERIFY(id > 0);
-        QVERIFY(!CFileOperationEngine::Instance().Dialog(id));
-        QTRY_VERIFY_WITH_TIMEOUT(CFileOperationEngine::Instance().Dialog(id), 10000);
-        CFileOperationDialog *dialog = CFileOperationEngine::Instance().Dialog(id);
+        QVERIFY(!CShellDialogs::Install().Dialog(id));
+        QTRY_VERIFY_WITH_TIMEOUT(CShellDialogs::Install().Dialog(id), 10000);
+        CFileOperationDialog *dialog = CShellDialogs::Install().Dialog(id);
         QTRY_VERIFY(dialog->CurrentText().contains(QLatin1String("big")));
         QCOMPARE(dialog->windowTitle(), QString::fromUtf8("コピーしています"));
         QVERIFY(dialog->CountText().contains(QString::fromUtf8("個の項目")));
@@ -494,7 +499,7 @@ private Q_SLOTS:
         QCOMPARE(CFileOperationEngine::RunningCount(), 0);
         QCOMPARE(ReadTree(W("dst")), QStringList{});
         QCOMPARE(QFileInfo(W("big")).size(), 4 * 1024 * 1024);
-        QVERIFY(!CFileOperationEngine::Instance().Dialog(id));
+        QVERIFY(!CShellDialogs::Install().Dialog(id));
     }
 
     void trashInFixture()
@@ -560,11 +565,24 @@ private Q_SLOTS:
         const int queued
             = CShellClipboard::DeleteItems(nullptr, {ItemOf(W("victim"))}, false, true);
         QCOMPARE(queued, answer == QMessageBox::Yes ? 1 : 0);
-        QTRY_COMPARE(CFileOperationEngine::RunningCount(), 0);
-        QTest::qWait(50);
+        QTRY_COMPARE(CFileOperationEngine::Instance().Unfinished(), 0);
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(messages.Texts().first().contains(QString::fromUtf8("完全に削除しますか")));
         QCOMPARE(ReadTree(W()), left);
+    }
+
+    void deleteAtOnceWithNobodyToAsk()
+    {
+        // Without a user interface the core takes the careful answer.
+        MakeTree(W(), {"d victim", "f victim/v=V"});
+        CMessageRecorder messages;
+        messages.Answer(QMessageBox::Yes);
+        IShellUi::Set(nullptr);
+        const int done = CShellClipboard::DeleteItems(nullptr, {ItemOf(W("victim"))}, false, false);
+        CShellDialogs::Install();
+        QCOMPARE(done, 0);
+        QVERIFY(messages.Texts().isEmpty());
+        QCOMPARE(ReadTree(W()), (QStringList{"d victim", "f victim/v=V"}));
     }
 
     void deleteLinkToFolderItself()

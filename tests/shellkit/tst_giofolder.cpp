@@ -1,6 +1,6 @@
-#include "shellkit/CShellCancel.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellCancel.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,8 +1,9 @@
 #include "shellkit/CPropertiesDialog.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellMenuProvider.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/CShellMenu.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellMenuProvider.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -126,20 +127,20 @@ private Q_SLOTS:
         CUndoJournal::Instance().Clear();
         CItemIdList created;
         QString error;
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, nullptr, &error, &created),
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &error, &created),
             CShellMenuProvider::Done);
         QCOMPARE(created, m_folder.Child(QStringLiteral("新しいフォルダー")));
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, nullptr, &error, &created),
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &error, &created),
             CShellMenuProvider::Done);
         QCOMPARE(created, m_folder.Child(QStringLiteral("新しいフォルダー (2)")));
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFile, nullptr, &error, &created),
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFile, &error, &created),
             CShellMenuProvider::Done);
         QVERIFY(QFileInfo(QString::fromUtf8(CShellNamespace::LocalPath(created))).isFile());
         QVERIFY(CUndoJournal::Instance().CanUndo());
 
         // Filling a real menu keeps ids in the action data.
         QMenu qmenu;
-        menu.FillMenu(&qmenu);
+        CShellMenu::Fill(&qmenu, menu);
         QList<int> actionIds;
         for (QAction *a : qmenu.actions()) {
             if (a->data().isValid())
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(ids.last(), 100); // templates stop at the end of the range
         CItemIdList created;
         QString error;
-        QCOMPARE(menu.InvokeCommand(22, nullptr, &error, &created), CShellMenuProvider::Done);
+        QCOMPARE(menu.InvokeCommand(22, &error, &created), CShellMenuProvider::Done);
         QFile made(QString::fromUtf8(CShellNamespace::LocalPath(created)));
         QVERIFY(made.open(QIODevice::ReadOnly));
         QCOMPARE(made.readAll(), QByteArray("template"));

@@ -1,10 +1,10 @@
-#include "shellkit/CFileSystemFolder.h"
-#include "shellkit/CNameSortKey.h"
-#include "shellkit/CShellCancel.h"
-#include "shellkit/CShellDetails.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CFileSystemFolder.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CShellCancel.h"
+#include "shellkit/core/CShellDetails.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

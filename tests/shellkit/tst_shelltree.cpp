@@ -1,8 +1,9 @@
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CTreeNotifyRecorder.h"
+#include "support/CWorkerPasses.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,7 +217,7 @@ void TestShellTree::RebuildWhileListingsInFlight()
     tree.InitializeTree(second.path());
     const quint64 root = tree.TreeModel()->RootId();
     QTRY_COMPARE(ChildNames(*tree.TreeModel(), root), QStringList({"only"}));
-    QTest::qWait(300);
+    QVERIFY(CWorkerPasses::Settle(tree));
     QCOMPARE(ChildNames(*tree.TreeModel(), root), QStringList({"only"}));
     QCOMPARE(tree.TreeModel()->rowCount(), 1);
 }
@@ -270,15 +271,14 @@ void TestShellTree::ChangesSettleIntoOneRefresh()
     }
     // Just short of three seconds after the last one: nothing yet.
     CShellTreeClock::SetFakeForTest(milliseconds(4900));
-    tree.PokeWorkersForTest();
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(tree));
     QCOMPARE(CountMerges(merged, root), 0);
     QCOMPARE(ChildNames(model, root), QStringList());
 
     CShellTreeClock::SetFakeForTest(milliseconds(5100));
     tree.PokeWorkersForTest();
     QTRY_COMPARE(ChildNames(model, root), QStringList({"n0", "n1", "n2"}));
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(tree));
     QCOMPARE(CountMerges(merged, root), 1);
     CShellTreeClock::ClearFakeForTest();
 }
@@ -293,10 +293,14 @@ void TestShellTree::AutoRefreshOffIgnoresChanges()
     QVERIFY(tree.ExecuteCommand("AutoRefresh"));
     QVERIFY(!tree.IsAutoRefresh());
 
+    // A tree on the same folder with auto refresh on shows when the watch
+    // event has come; here it must be dropped.
+    CShellTreeCtrl witness;
+    witness.InitializeTree(dir.path());
+    QVERIFY(WaitMerged(witness, witness.TreeModel()->RootId()));
     MakeFolders(dir.path(), {"quiet"});
-    // A watch event arrives within this time when auto refresh is on (the
-    // settle test shows it); here it must be dropped.
-    QTest::qWait(300);
+    QTRY_VERIFY(witness.ChangeCount() > 0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(tree.ChangeCount(), quint64(0));
     QVERIFY(tree.ExecuteCommand("Refresh"));
     QTRY_COMPARE(ChildNames(model, model.RootId()), QStringList({"quiet"}));

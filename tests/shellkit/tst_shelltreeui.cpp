@@ -1,12 +1,12 @@
 #include "platform/CPopupMenu.h"
-#include "shellkit/CDataObject.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellMenuProvider.h"
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellMenuProvider.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 #include "support/CMessageRecorder.h"
 #include "support/CTreeNotifyRecorder.h"
 
@@ -144,6 +144,8 @@ private Q_SLOTS:
     void Rename();
     void Look_data();
     void Look();
+    void RootLooksLikeItsFolder_data();
+    void RootLooksLikeItsFolder();
     void ClipboardMarks();
     void DragStartsOnLabels_data();
     void DragStartsOnLabels();
@@ -385,6 +387,11 @@ void TestShellTreeUi::Rename()
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     editor->setText(newName);
+    // Workers change the edited row at any time (its icon, its validation);
+    // the box keeps what was typed.
+    const QModelIndex edited = model.IndexOf(a);
+    Q_EMIT model.dataChanged(edited, edited);
+    QCOMPARE(editor->text(), newName);
     CMessageRecorder messages;
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits on its next turn.
@@ -450,6 +457,40 @@ void TestShellTreeUi::Look()
     QCOMPARE(look.text, text);
     QCOMPARE(look.bold, bold);
     QCOMPARE(look.dimIcon, dimIcon);
+}
+
+void TestShellTreeUi::RootLooksLikeItsFolder_data()
+{
+    QTest::addColumn<QString>("rootName");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QColor>("text");
+    const CShellTreeDelegate::Colors c;
+    QTest::newRow("plain") << "root" << false << c.normal;
+    QTest::newRow("read-only") << "root" << true << c.readOnly;
+    QTest::newRow("hidden") << ".root" << false << c.hidden;
+}
+
+void TestShellTreeUi::RootLooksLikeItsFolder()
+{
+    QFETCH(QString, rootName);
+    QFETCH(bool, readOnly);
+    QFETCH(QColor, text);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(rootName);
+    MakeFolders(root, {"a"});
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner));
+    CShellTreeCtrl tree;
+    QVERIFY(ShowTree(tree, root));
+    CShellTreeModel &model = *tree.TreeModel();
+    const quint64 rootId = model.RootId();
+    const quint64 a = model.IdOfKey(root + "/a");
+    QVERIFY(model.AttributesOf(rootId) & SFGAO_FOLDER);
+    QCOMPARE(tree.LookOfItem(rootId, false).text, text);
+    // The same folder icon as a plain child folder, not a document's.
+    QTRY_VERIFY(model.IconIndex(rootId) >= 0 && model.IconIndex(a) >= 0);
+    QCOMPARE(model.IconIndex(rootId), model.IconIndex(a));
+    QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestShellTreeUi::ClipboardMarks()

@@ -1,7 +1,7 @@
-#include "shellkit/CShellItem.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CSystemImageList.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CSystemImageList.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QGuiApplication>
 #include <QImage>

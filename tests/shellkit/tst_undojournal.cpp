@@ -1,7 +1,7 @@
 #include "platform/GLibPtr.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

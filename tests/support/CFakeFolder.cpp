@@ -1,6 +1,6 @@
 #include "CFakeFolder.h"
 
-#include "shellkit/CShellName.h"
+#include "shellkit/core/CShellName.h"
 
 CFakeFolder::CFakeFolder(CItemIdList id, std::shared_ptr<CFakeNamespace::State> state)
     : CShellFolder(std::move(id)), m_state(std::move(state))
@@ -41,6 +41,13 @@ QString CFakeFolder::GetDisplayNameOf(const CShellItem &item, quint32 flags) con
 quint32 CFakeFolder::GetAttributesOf(const CShellItem &item, quint32 request) const
 {
     if (request & SFGAO_VALIDATE) {
+        std::function<void(const CItemIdList &)> gate;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            gate = m_state->validationGate;
+        }
+        if (gate)
+            gate(ChildId(item));
         QMutexLocker lock(&m_state->mutex);
         const auto node = m_state->Find(ChildId(item), 1);
         return node ? node->item.Attributes() & request & ~SFGAO_VALIDATE : 0;

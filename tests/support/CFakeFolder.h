@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CFakeNamespace.h"
-#include "shellkit/CShellFolder.h"
+#include "shellkit/core/CShellFolder.h"
 
 // A bound folder of CFakeNamespace.
 class CFakeFolder : public CShellFolder

@@ -1,7 +1,7 @@
 #include "CFakeNamespace.h"
 
 #include "CFakeFolder.h"
-#include "shellkit/CShellChangeEvent.h"
+#include "shellkit/core/CShellChangeEvent.h"
 
 #include <QCoreApplication>
 
@@ -128,6 +128,12 @@ void CFakeNamespace::SetEnumerationFails(const CItemIdList &folder, bool fails)
     m_state->failing.removeAll(folder.Segments());
     if (fails)
         m_state->failing.append(folder.Segments());
+}
+
+void CFakeNamespace::SetValidationGate(std::function<void(const CItemIdList &item)> gate)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->validationGate = std::move(gate);
 }
 
 int CFakeNamespace::EnumerationCount(const CItemIdList &folder) const

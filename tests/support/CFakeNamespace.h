@@ -1,14 +1,15 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -33,6 +34,8 @@ public:
         QMap<QStringList, int> enumerations;
         QList<QStringList> failing;
         QList<SHCOLUMNINFO> columns;
+        // Runs (on the asking thread) before every existence check.
+        std::function<void(const CItemIdList &item)> validationGate;
         std::shared_ptr<Node> Find(const CItemIdList &item, qsizetype skip) const;
     };
 
@@ -52,6 +55,9 @@ public:
     void Touch(const CItemIdList &item);
 
     void SetEnumerationFails(const CItemIdList &folder, bool fails);
+    // Called with the item before each existence check; it may block, as a
+    // server that does not answer would.
+    void SetValidationGate(std::function<void(const CItemIdList &item)> gate);
     int EnumerationCount(const CItemIdList &folder) const;
     // Columns for every fake folder (default: the file-system columns).
     void SetColumns(const QList<SHCOLUMNINFO> &columns);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shellkit/CShellFolder.h"
+#include "shellkit/core/CShellFolder.h"
 
 #include <QList>
 #include <QString>

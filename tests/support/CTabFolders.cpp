@@ -1,6 +1,6 @@
 #include "CTabFolders.h"
 
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
 #include <QFile>

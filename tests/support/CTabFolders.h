@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "CTreeNotifyRecorder.h"
 
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellNamespace.h"
 #include "shellkit/CShellTreeCtrl.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QFile>
 

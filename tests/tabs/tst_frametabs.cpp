@@ -7,7 +7,7 @@
 #include "platform/CKeyState.h"
 #include "platform/CPopupMenu.h"
 #include "pluginhost/CViewPlugin.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CTabFolders.h"
 #include "tabs/CFrameTabs.h"

@@ -1,9 +1,9 @@
 // The folder tab strip: labels, colours, wheel, mouse, close button, drag-over
 // switching and the "FolderTab:" commands.
-#include "app/CFrameSettings.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
 #include "tabs/CNameDialog.h"
+#include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 #include "tabs/CViewTabCtrl.h"
 
@@ -453,8 +453,7 @@ private Q_SLOTS:
         sendMouse(strip.TabBar(), QEvent::MouseMove, TabCentre(1), Qt::NoButton, Qt::NoButton);
         QVERIFY(button->isVisible());
         QCOMPARE(button->Tab(), 1);
-        QVERIFY(strip.TabBar()->tabRect(1).contains(
-            strip.TabBar()->mapFrom(&strip, button->geometry().center())));
+        QVERIFY(strip.TabBar()->tabRect(1).contains(button->geometry()));
         const QPoint press(8, 8);
         sendMouse(button, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
         sendMouse(button, QEvent::MouseMove, press + delta, Qt::NoButton, Qt::LeftButton);
@@ -462,6 +461,58 @@ private Q_SLOTS:
         QTEST(labels(strip), "labels");
         QVERIFY(!button->isVisible());
         QCOMPARE(button->PendingDirection(), CViewCloseButton::None);
+    }
+
+    void closeButtonFollowsTheTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("width");
+        QTest::newRow("hovered label longer") << 1 << "a much longer folder name" << 0;
+        QTest::newRow("hovered label shorter") << 1 << "b" << 0;
+        QTest::newRow("left neighbour longer") << 0 << "a much longer folder name" << 0;
+        QTest::newRow("fixed width") << -1 << "" << 60;
+    }
+    void closeButtonFollowsTheTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, label);
+        QFETCH(int, width);
+        CViewTabCtrl &strip = Strip();
+        strip.SetTabLabel(1, QStringLiteral("a medium name"));
+        CColorTabBar *bar = strip.TabBar();
+        CViewCloseButton *button = strip.CloseButton();
+        sendMouse(bar, QEvent::MouseMove, TabCentre(1), Qt::NoButton, Qt::NoButton);
+        QVERIFY(button->isVisible());
+        const int gap = bar->tabRect(1).right() - button->geometry().right();
+        if (tab >= 0)
+            strip.SetTabLabel(tab, label);
+        if (width > 0)
+            strip.SetFixedTabWidth(width);
+        // Still on tab 1, at the same place from its (new) end.
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->Tab(), 1);
+        QVERIFY(bar->tabRect(1).contains(button->geometry()));
+        QCOMPARE(bar->tabRect(1).right() - button->geometry().right(), gap);
+    }
+
+    void closeButtonGoesWhenThePointerLeaves()
+    {
+        CViewTabCtrl &strip = Strip();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        CColorTabBar *bar = strip.TabBar();
+        CViewCloseButton *button = strip.CloseButton();
+        QTest::mouseMove(bar, TabCentre(1));
+        QTRY_VERIFY(button->isVisible());
+        // Onto the button itself: it stays for the click.
+        QTest::mouseMove(button, QPoint(8, 8));
+        QTRY_VERIFY(button->underMouse());
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->Tab(), 1);
+        // Down into the view, away from the bar.
+        QTest::mouseMove(&strip, QPoint(strip.width() / 2, strip.height() - 10));
+        QTRY_VERIFY(!button->isVisible());
+        QCOMPARE(button->Tab(), -1);
     }
 
     void closeButtonRightPressCancels()
@@ -482,7 +533,7 @@ private Q_SLOTS:
     void colours()
     {
         CViewTabCtrl &strip = Strip(QStringLiteral("abc"));
-        CFrameSettings settings;
+        CTabSettings settings;
         settings.m_tabUseDefaultColor = 0;
         strip.ApplySettings(settings);
         strip.SetActiveTab(0);

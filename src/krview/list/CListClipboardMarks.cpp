@@ -1,42 +1,119 @@
 #include "CListClipboardMarks.h"
 
-#include "shellkit/CDataObject.h"
-#include "shellkit/CShellNamespace.h"
+#include "platform/CRegisteredMessage.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-CListClipboardMarks::CListClipboardMarks(QObject *parent) : QObject(parent)
+namespace {
+
+CListClipboardMarks::Resolver &ResolverSlot()
 {
+    static CListClipboardMarks::Resolver resolver;
+    return resolver;
+}
+
+QEvent::Type ResolvedEvent()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListClipboardMarks::Resolved"));
+    return type;
+}
+
+struct CResolvedEvent : QEvent
+{
+    CResolvedEvent() : QEvent(ResolvedEvent()) { }
+    int serial = 0;
+    CListClipboardMarks::Map marks;
+};
+
+bool IsFileUri(const QString &uri)
+{
+    return uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+CListClipboardMarks::CListClipboardMarks(QObject *parent)
+    : QObject(parent), m_channel(CListJob::OpenChannel(this))
+{
+    (void)ResolvedEvent(); // registered on the UI thread, before any job
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         &CListClipboardMarks::Rebuild);
     Rebuild();
 }
 
-CListClipboardMarks::Map CListClipboardMarks::Read(const QMimeData *data)
+CListClipboardMarks::~CListClipboardMarks()
 {
-    Map marks;
+    CListJob::Close(*m_channel);
+}
+
+void CListClipboardMarks::SetResolverForTest(Resolver resolver)
+{
+    ResolverSlot() = std::move(resolver);
+}
+
+QString CListClipboardMarks::Resolve(const QString &uri)
+{
+    if (!IsFileUri(uri) && ResolverSlot())
+        return ResolverSlot()(uri);
+    bool ok = false;
+    const CItemIdList item = CDataObject::ItemFromUri(uri, &ok);
+    // An entry that cannot be read ends nothing: the others still count.
+    return ok ? CShellNamespace::ParsingName(item) : QString();
+}
+
+quint32 CListClipboardMarks::Split(const QMimeData *data, Map *marks, QStringList *remote)
+{
     const quint32 effect = CDataObject::ReadPreferredDropEffect(data);
     if (!effect)
-        return marks;
+        return 0;
     for (const QString &uri : CDataObject::ReadUris(data)) {
-        bool ok = false;
-        const CItemIdList item = CDataObject::ItemFromUri(uri, &ok);
-        // An entry that cannot be read ends nothing: the others still count.
-        if (!ok)
+        if (!IsFileUri(uri)) {
+            remote->append(uri);
             continue;
-        const QString name = CShellNamespace::ParsingName(item);
+        }
+        const QString name = Resolve(uri);
         if (!name.isEmpty())
-            marks.insert(name, int(effect));
+            marks->insert(name, int(effect));
     }
-    return marks;
+    return effect;
 }
 
 void CListClipboardMarks::Rebuild()
 {
-    Map marks = Read(QGuiApplication::clipboard()->mimeData());
+    const int serial = ++m_serial;
+    Map marks;
+    QStringList remote;
+    const quint32 effect = Split(QGuiApplication::clipboard()->mimeData(), &marks, &remote);
+    if (!remote.isEmpty()) {
+        CListJob::Start(m_channel, [serial, effect, remote]() -> std::unique_ptr<QEvent> {
+            auto answer = std::make_unique<CResolvedEvent>();
+            answer->serial = serial;
+            for (const QString &uri : remote) {
+                const QString name = Resolve(uri);
+                if (!name.isEmpty())
+                    answer->marks.insert(name, int(effect));
+            }
+            return answer;
+        });
+    }
     if (marks.isEmpty() && m_marks.isEmpty())
         return;
     m_marks = std::move(marks);
     Q_EMIT Changed();
+}
+
+bool CListClipboardMarks::event(QEvent *event)
+{
+    if (event->type() != ResolvedEvent())
+        return QObject::event(event);
+    auto *answer = static_cast<CResolvedEvent *>(event);
+    if (answer->serial != m_serial || answer->marks.isEmpty())
+        return true;
+    m_marks.insert(answer->marks);
+    Q_EMIT Changed();
+    return true;
 }

@@ -105,6 +105,10 @@ int CListDetailsView::sizeHintForColumn(int column) const
         last = rows - 1;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    // Any row turns bold when it is cut or copied; a column fitted to the
+    // plain text would then clip it.
+    option.font.setBold(true);
+    option.fontMetrics = QFontMetrics(option.font);
     int hint = -1;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m->index(row, column, rootIndex());

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellCancel.h"
-#include "shellkit/CShellItem.h"
+#include "CListJob.h"
+
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellCancel.h"
+#include "shellkit/core/CShellItem.h"
 
 #include <QEvent>
 #include <QList>
 #include <QString>
 #include <memory>
-#include <mutex>
-
-class QObject;
 
 // Enumerates a folder whose calls may block (remote schemes, network file
 // systems) on a thread of its own and posts the items to the list when done.
@@ -21,11 +20,7 @@ class QObject;
 class CListEnumJob
 {
 public:
-    struct Channel
-    {
-        std::mutex mutex;
-        QObject *receiver = nullptr;
-    };
+    using Channel = CListJob::Channel;
 
     static QEvent::Type EventType();
     static void Start(std::shared_ptr<Channel> channel, const CItemIdList &folder, quint32 flags,

@@ -14,4 +14,7 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    // Qt draws an ascending sort as a downward arrow; a file list points it
+    // up for ascending and down for descending.
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
 };

@@ -1,16 +1,19 @@
 #include "CListInfoTip.h"
 
+#include "CFolderSizeWalk.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
 #include "platform/Tr.h"
-#include "shellkit/CShellDetails.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
+#include "shellkit/core/CShellDetails.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -36,6 +39,10 @@ CListInfoTip::CListInfoTip(CShellListCtrl *list) : QObject(list), m_list(list)
     m_timer.setSingleShot(true);
     m_timer.setInterval(HoverDelay);
     connect(&m_timer, &QTimer::timeout, this, &CListInfoTip::OnTimer);
+    connect(CShellSettings::Instance(), &CShellSettings::ShowInfoTipChanged, this, [this](bool on) {
+        if (!on)
+            OnLeave();
+    });
 }
 
 CListInfoTip::~CListInfoTip()
@@ -57,7 +64,8 @@ QString CListInfoTip::TipText(const CShellItem &item)
     if (!type.isEmpty())
         lines.append(Tr("種類: ") + type);
     if (!item.IsFolder())
-        lines.append(Tr("サイズ: ") + CShellDetails::FormatSize(item.Size()));
+        lines.append(Tr("サイズ: ")
+            + CFolderSizeWalk::Format(CFolderSizeWalk::Scale(item.Size())).trimmed());
     const QString modified = CShellDetails::FormatDate(item.Modified());
     if (!modified.isEmpty())
         lines.append(Tr("更新日時: ") + modified);
@@ -66,6 +74,25 @@ QString CListInfoTip::TipText(const CShellItem &item)
 
 bool CListInfoTip::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::WindowBlocked)
+            OnLeave();
+        return false;
+    }
+    if (const auto *label = qobject_cast<QLabel *>(watched)) {
+        // Qt reuses its tip window for other widgets' tips.
+        if (m_tip.isEmpty() || label->text() != m_tip)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            PassThrough(static_cast<QMouseEvent *>(event));
+            return true;
+        default:
+            return false;
+        }
+    }
     auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
     if (!view)
         return false;
@@ -149,6 +176,35 @@ void CListInfoTip::ShowTip()
 {
     if (m_tip.isEmpty() || !m_view)
         return;
+    if (QWidget *window = m_list->window(); window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        window->installEventFilter(this);
+    }
     QWidget *viewport = m_view->viewport();
     QToolTip::showText(viewport->mapToGlobal(m_pos), m_tip, viewport, QRect(), kShowTime);
+    // Qt's tip is a window of its own that would take the press.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const auto *label = qobject_cast<QLabel *>(window);
+        if (label && window->windowType() == Qt::ToolTip && label->text() == m_tip)
+            window->installEventFilter(this);
+    }
+}
+
+void CListInfoTip::PassThrough(QMouseEvent *event)
+{
+    QToolTip::hideText();
+    if (!m_view)
+        return;
+    QWidget *viewport = m_view->viewport();
+    const QPointF global = event->globalPosition();
+    const QPointF local = viewport->mapFromGlobal(global);
+    if (!viewport->rect().contains(local.toPoint()))
+        return;
+    if (event->type() == QEvent::MouseButtonPress)
+        m_view->setFocus(Qt::MouseFocusReason);
+    QMouseEvent copy(event->type(), local, global, event->button(), event->buttons(),
+        event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(viewport, &copy);
 }

@@ -1,7 +1,7 @@
 #include "CListItemColors.h"
 
 #include "krview/CKRColorSettings.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QPainter>
 

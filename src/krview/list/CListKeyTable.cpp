@@ -1,6 +1,6 @@
 #include "CListKeyTable.h"
 
-#include "commands/CKeyMap.h"
+#include "platform/CKeyMap.h"
 #include "platform/CKeyTranslator.h"
 
 #include <QKeyEvent>

@@ -6,20 +6,18 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <thread>
 
 CListRename::CListRename(CShellListCtrl *list)
-    : QObject(list), m_list(list), m_channel(std::make_shared<CListEnumJob::Channel>())
+    : QObject(list), m_list(list), m_channel(CListJob::OpenChannel(this))
 {
-    m_channel->receiver = this;
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
         QAbstractItemView *view = m_list->ActiveView();
@@ -43,8 +41,7 @@ CListRename::CListRename(CShellListCtrl *list)
 CListRename::~CListRename()
 {
     delete m_edit;
-    std::lock_guard<std::mutex> lock(m_channel->mutex);
-    m_channel->receiver = nullptr;
+    CListJob::Close(*m_channel);
 }
 
 bool CListRename::Begin(int row)
@@ -155,7 +152,7 @@ void CListRename::RenameOnWorker(int row, const QString &name)
     const int id = info->id;
     (void)RenamedEvent(); // registered on the UI thread, before the thread exists
     m_renaming = true;
-    std::thread([channel = m_channel, folder, item, id, name] {
+    CListJob::Start(m_channel, [folder, item, id, name]() -> std::unique_ptr<QEvent> {
         auto answer = std::make_unique<CRenamedEvent>();
         answer->folder = folder;
         answer->id = id;
@@ -164,10 +161,8 @@ void CListRename::RenameOnWorker(int row, const QString &name)
             answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
         else
             answer->error = Tr("フォルダーを開けません。");
-        std::lock_guard<std::mutex> lock(channel->mutex);
-        if (channel->receiver)
-            QCoreApplication::postEvent(channel->receiver, answer.release());
-    }).detach();
+        return answer;
+    });
 }
 
 bool CListRename::event(QEvent *event)

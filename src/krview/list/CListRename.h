@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "CListEnumJob.h"
+#include "CListJob.h"
 
 class CShellListCtrl;
 
@@ -63,6 +63,6 @@ private:
 
     // The worker's way back, closed when the list goes: the thread is
     // detached, so closing never waits for a server.
-    std::shared_ptr<CListEnumJob::Channel> m_channel;
+    std::shared_ptr<CListJob::Channel> m_channel;
     bool m_renaming = false;
 };

@@ -5,8 +5,8 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
-#include "shellkit/CShellItem.h"
 #include "shellkit/IShellBrowser.h"
+#include "shellkit/core/CShellItem.h"
 
 CListStatusText::CListStatusText(CShellListCtrl *list) : QObject(list), m_list(list)
 {

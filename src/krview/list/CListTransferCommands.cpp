@@ -3,10 +3,10 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
-#include "shellkit/CShellClipboard.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -5,11 +5,18 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/CFileOperationDialog.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -20,38 +27,142 @@ QEvent::Type UndoDoneEvent()
     return type;
 }
 
+struct CUndoDoneEvent : QEvent
+{
+    CUndoDoneEvent() : QEvent(UndoDoneEvent()) { }
+    bool ok = false;
+    QString error;
+};
+
+CListUndo::Work &WorkSlot()
+{
+    static CListUndo::Work work;
+    return work;
+}
+
+// The undos of the process still running, with what each one reverts, and
+// the wait of the exit when there is one.
+struct Running
+{
+    std::mutex mutex;
+    QStringList labels;
+    QEventLoop *waiter = nullptr;
+};
+
+Running &RunningUndos()
+{
+    static Running running;
+    return running;
+}
+
 } // namespace
 
-CListUndo::CListUndo(CShellListCtrl *list) : QObject(list), m_list(list)
+CListUndo::CListUndo(CShellListCtrl *list)
+    : QObject(list), m_list(list), m_channel(CListJob::OpenChannel(this))
 { }
 
 CListUndo::~CListUndo()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    CListJob::Close(*m_channel);
+}
+
+void CListUndo::SetWorkForTest(Work work)
+{
+    WorkSlot() = std::move(work);
+}
+
+int CListUndo::RunningCount()
+{
+    Running &r = RunningUndos();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return int(r.labels.size());
 }
 
 bool CListUndo::Start()
 {
-    if (m_thread.joinable() || !CUndoJournal::Instance().CanUndo())
+    if (m_running || !CUndoJournal::Instance().CanUndo())
         return false;
-    m_thread = std::thread([this] {
-        m_ok = CUndoJournal::Instance().UndoLast(&m_error);
-        QCoreApplication::postEvent(this, new QEvent(UndoDoneEvent()));
-    });
+    (void)UndoDoneEvent(); // registered on the UI thread, before the thread exists
+    const QString label = CUndoJournal::Instance().UndoText();
+    Work work = WorkSlot() ? WorkSlot() : [](QString *error) {
+        return CUndoJournal::Instance().UndoLast(error);
+    };
+    {
+        Running &r = RunningUndos();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.labels.append(label);
+    }
+    m_running = true;
+    // Not a CListJob: the undo counts itself out only after its answer is
+    // posted, so a finished wait leaves no thread of the plug-in behind.
+    std::thread([channel = m_channel, work = std::move(work), label] {
+        auto answer = std::make_unique<CUndoDoneEvent>();
+        answer->ok = work(&answer->error);
+        {
+            std::lock_guard<std::mutex> lock(channel->mutex);
+            if (channel->receiver)
+                QCoreApplication::postEvent(channel->receiver, answer.release());
+        }
+        Running &r = RunningUndos();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.labels.removeOne(label);
+        if (r.waiter)
+            QMetaObject::invokeMethod(r.waiter, &QEventLoop::quit, Qt::QueuedConnection);
+    }).detach();
     return true;
+}
+
+void CListUndo::WaitForAll()
+{
+    Running &r = RunningUndos();
+    QEventLoop loop;
+    int total = 0;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        total = int(r.labels.size());
+        if (total == 0)
+            return;
+        r.waiter = &loop;
+    }
+    QPointer<CFileOperationDialog> dialog;
+    auto showProgress = [&] {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!dialog) {
+            dialog = new CFileOperationDialog(FILEOPERATIONRECORD::Move);
+            dialog->setWindowTitle(Tr("元に戻しています"));
+            dialog->SetCancellable(false);
+            dialog->show();
+        }
+        FILEOPERATIONPROGRESS progress;
+        progress.itemsTotal = total;
+        progress.itemsDone = total - r.labels.size();
+        progress.current = r.labels.value(0);
+        dialog->SetProgress(progress);
+    };
+    QTimer::singleShot(DialogDelay, &loop, showProgress);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(r.mutex);
+            if (r.labels.isEmpty()) {
+                r.waiter = nullptr;
+                break;
+            }
+        }
+        if (dialog)
+            showProgress();
+        loop.exec();
+    }
+    delete dialog.data();
 }
 
 bool CListUndo::event(QEvent *event)
 {
     if (event->type() != UndoDoneEvent())
         return QObject::event(event);
-    m_thread.join();
-    const bool ok = m_ok;
-    const QString error = m_error;
-    m_error.clear();
+    m_running = false;
+    const auto *answer = static_cast<CUndoDoneEvent *>(event);
     m_list->RefreshItems(false, false, false, true);
-    if (!ok)
-        CMessageBox::Show(m_list, Tr("元に戻せませんでした。\n") + error);
+    if (!answer->ok)
+        CMessageBox::Show(m_list, Tr("元に戻せませんでした。\n") + answer->error);
     return true;
 }

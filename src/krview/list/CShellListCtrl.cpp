@@ -20,20 +20,21 @@
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
 #include "platform/Tr.h"
-#include "shellkit/CFileSystemFolder.h"
-#include "shellkit/CGioFolder.h"
-#include "shellkit/CNameSortKey.h"
 #include "shellkit/CPropertiesDialog.h"
-#include "shellkit/CSHChangeNotifyRegister.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellName.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/CShellDialogs.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
+#include "shellkit/core/CFileSystemFolder.h"
+#include "shellkit/core/CGioFolder.h"
+#include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CSHChangeNotifyRegister.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -152,9 +153,10 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, ChangeNotifyEvent()))
-    , m_channel(std::make_shared<CListEnumJob::Channel>())
+    , m_channel(CListJob::OpenChannel(this))
 {
-    m_channel->receiver = this;
+    // The shell core's questions and messages reach the user as dialogs.
+    CShellDialogs::Install();
     (void)FileOperationNotify();
     (void)ListChangeNotify();
     (void)CListEnumJob::EventType();
@@ -237,6 +239,21 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     m_infoTip = new CListInfoTip(this);
     m_infoTip->Attach(m_details);
     m_infoTip->Attach(m_listView);
+    // Hidden items come or go at once when the user switches them. A refresh
+    // only drops items that are gone, so hidden ones are taken out here.
+    connect(
+        CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this](bool on) {
+            if (on) {
+                RefreshItems(false, false, false, false);
+                return;
+            }
+            QList<int> hidden;
+            for (int row = 0; row < m_model->RowCount(); ++row) {
+                if (m_model->At(row)->item.IsHidden())
+                    hidden.append(m_model->At(row)->id);
+            }
+            DeleteItemsById(hidden);
+        });
 }
 
 CShellListCtrl::~CShellListCtrl()
@@ -245,10 +262,7 @@ CShellListCtrl::~CShellListCtrl()
     // No worker may outlive the list, nor post to it while it goes.
     m_workers->Stop();
     CancelWorkerEnumeration();
-    {
-        std::lock_guard<std::mutex> lock(m_channel->mutex);
-        m_channel->receiver = nullptr;
-    }
+    CListJob::Close(*m_channel);
     BindFolder(nullptr);
     SetShellBrowser(nullptr);
 }
@@ -865,13 +879,30 @@ void CShellListCtrl::OnHeaderClicked(int logical)
 
 // ---- opening ----------------------------------------------------------------
 
-bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
+namespace {
+
+// One line per item in a message that names several.
+QString FailureLine(const CItemIdList &item, const QString &reason)
+{
+    return CShellNamespace::DisplayName(item, SHGDN_INFOLDER) + QStringLiteral(": ")
+        + reason.simplified();
+}
+
+} // namespace
+
+bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *failures)
 {
     const LISTITEMINFO *info = m_model->At(position);
     if (!info || !m_folderObject)
         return false;
     const CShellItem item = info->item;
     const CItemIdList absolute = m_folderObject->ChildId(item);
+    const auto fail = [&](const QString &reason, const QString &alone) {
+        if (failures)
+            failures->append(FailureLine(absolute, reason));
+        else
+            CMessageBox::Show(this, alone);
+    };
     if ((m_folderObject->GetAttributesOf(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
         if (!mayEnterFolders)
             return false;
@@ -881,8 +912,9 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
     if (CShellExecute::IsShortcut(absolute)) {
         const std::optional<CItemIdList> target = CShellExecute::ResolveLink(absolute);
         if (!target) {
-            CMessageBox::Show(this,
-                Tr("リンク先が見つかりません。\n")
+            const QString reason = Tr("リンク先が見つかりません。");
+            fail(reason,
+                reason + QLatin1Char('\n')
                     + CShellNamespace::DisplayName(absolute, SHGDN_FORADDRESSBAR));
             return true;
         }
@@ -896,7 +928,7 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders)
     }
     QString error;
     if (!CShellExecute::Execute(absolute, &error))
-        CMessageBox::Show(this, error);
+        fail(error, error);
     return true;
 }
 
@@ -912,16 +944,21 @@ bool CShellListCtrl::EnterFolder(const CItemIdList &target)
         return true;
     }
     const QString error = m_lastError;
-    CMessageBox::Show(this,
-        Tr("フォルダーを開けません。\n")
-            + CShellName::ForDisplay(CShellNamespace::ParsingName(target))
-            + (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+    ReportOpenFailure(target);
     // Stay where the user was rather than show an empty list under the
     // old folder's name.
     if (hadFolder && NavigateTo(previous))
         SortByColumn(previousColumn, previousAscending);
     m_lastError = error;
     return false;
+}
+
+void CShellListCtrl::ReportOpenFailure(const CItemIdList &folder)
+{
+    CMessageBox::Show(this,
+        Tr("フォルダーを開けません。\n")
+            + CShellName::ForDisplay(CShellNamespace::ParsingName(folder))
+            + (m_lastError.isEmpty() ? QString() : QLatin1Char('\n') + m_lastError));
 }
 
 void CShellListCtrl::NotifyOwner()
@@ -1499,8 +1536,10 @@ void CShellListCtrl::OpenSelection()
 {
     const int focused = ActiveView()->currentIndex().row();
     const QList<int> selected = SelectedRows();
+    // Many files without an application make one message, not a box each.
+    QStringList failures;
     for (int row : selected) {
-        if (row == focused || OpenItem(row, false))
+        if (row == focused || OpenItem(row, false, &failures))
             continue;
         // A folder (or a link to one) goes to the system's folder handler.
         const LISTITEMINFO *info = m_model->At(row);
@@ -1513,10 +1552,14 @@ void CShellListCtrl::OpenSelection()
         }
         QString error;
         if (!CShellExecute::OpenFolder(target, &error))
-            CMessageBox::Show(this, error);
+            failures.append(FailureLine(target, error));
     }
     if (focused >= 0 && selected.contains(focused))
-        OpenItem(focused, true);
+        OpenItem(focused, true, &failures);
+    if (!failures.isEmpty()) {
+        CMessageBox::Show(
+            this, Tr("次の項目を開けませんでした。\n") + failures.join(QLatin1Char('\n')));
+    }
 }
 
 int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error) const
@@ -1602,6 +1645,8 @@ void CShellListCtrl::ShowProperties()
 {
     if (!m_folderObject)
         return;
+    // The dialogs open over the list; a tip left up would cover them.
+    m_infoTip->Hide();
     // One dialog per item; a few at most, however many are selected.
     constexpr int kMaxDialogs = 8;
     const QList<int> rows = SelectedRows();

@@ -7,7 +7,7 @@
 #include "LISTITEMTEXTINFO.h"
 
 #include "platform/CPreTranslate.h"
-#include "shellkit/CItemIdList.h"
+#include "shellkit/core/CItemIdList.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -73,7 +73,9 @@ public:
     void SortByColumn(int column, bool ascending);
     void SetIconMode(int mode);
     void ApplyColumnVisibility();
-    bool OpenItem(int position, bool mayEnterFolders);
+    // failures: when given, an item that cannot be opened is added to it
+    // ("name: reason") instead of being told in a message box of its own.
+    bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr);
     QString ItemKey(const CShellItem *item) const;
     bool PassesFilter(const CShellItem &item) const;
 
@@ -105,6 +107,8 @@ public:
     // An enumeration on a worker has not answered yet.
     bool IsEnumerating() const { return m_enumerating; }
     QString LastError() const { return m_lastError; }
+    // "フォルダーを開けません。", the folder and the last error, in a box.
+    void ReportOpenFailure(const CItemIdList &folder);
 
     CShellListModel *Model() const { return m_model; }
     CListDetailsView *DetailsView() const { return m_details; }
@@ -147,7 +151,8 @@ public:
 
     // Enter: the selected items other than the focused one in position
     // order, folders through the system like files, then the focused one,
-    // entering it when it is a folder.
+    // entering it when it is a folder. Items that cannot be opened are told
+    // in one message at the end.
     void OpenSelection();
     // Renames a row's item through the folder (never replacing anything);
     // the same name does nothing. false with a Japanese error on failure,
@@ -171,6 +176,8 @@ public:
     void SetAutoRefresh(bool on);
     bool AutoRefresh() const;
     CShellListWorkers *Workers() const { return m_workers.get(); }
+    // Detached jobs answer the list through it (CListJob).
+    const std::shared_ptr<CListJob::Channel> &JobChannel() const { return m_channel; }
 
     // The host's status bar; the list holds a reference to it, given back
     // when another one (or none) is set and when the list goes.
@@ -295,7 +302,8 @@ private:
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
     CListUndo *m_undo = nullptr;
-    std::shared_ptr<CListEnumJob::Channel> m_channel;
+    // The way back of the list's detached jobs, closed when the list goes.
+    std::shared_ptr<CListJob::Channel> m_channel;
     // Of the enumeration running on a worker, if any.
     std::shared_ptr<CShellCancel> m_enumCancel;
 

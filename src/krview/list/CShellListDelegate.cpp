@@ -5,7 +5,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 #include "krview/CKRColorSettings.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "CShellListModel.h"
 
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellName.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellName.h"
 
 #include <algorithm>
 

@@ -3,14 +3,15 @@
 #include "CListItemColors.h"
 
 #include "CFolderSizeWalk.h"
+#include "CListJob.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -83,6 +84,8 @@ int IdOf(quintptr w)
     return int(quint32(quint64(w) & kIdMask));
 }
 
+std::function<void()> g_iconDispatchHook;
+
 int HighOf(quintptr w)
 {
     return int(quint32(quint64(w) >> kModeShift));
@@ -145,6 +148,8 @@ void CShellListWorkers::Clear()
     m_workGeneration.store(m_generation);
     m_existenceChecked.invalidate();
     m_existenceTimer.stop();
+    m_existencePending = false;
+    m_existenceAgain = false;
 }
 
 void CShellListWorkers::Post(EventType type, quintptr wParam, qintptr lParam)
@@ -291,11 +296,22 @@ void CShellListWorkers::Update(UpdateRequest &request)
 
 void CShellListWorkers::DispatchIcon(IconRequest &request)
 {
-    // Newer requests get a higher priority, so the pool stays close to
-    // newest first as well.
-    m_iconPool.start(
-        [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
-        ++m_iconPriority);
+    try {
+        if (g_iconDispatchHook)
+            g_iconDispatchHook();
+        // Newer requests get a higher priority, so the pool stays close to
+        // newest first as well.
+        m_iconPool.start(
+            [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
+            ++m_iconPriority);
+    } catch (...) {
+        ReportError("CShellListCtrl::IconThread");
+    }
+}
+
+void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
+{
+    g_iconDispatchHook = std::move(hook);
 }
 
 void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode)
@@ -404,6 +420,11 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
 bool CShellListWorkers::HandleEvent(QEvent *e)
 {
     const int type = EventKindOf(e->type());
+    if (type == ExistenceEvent) {
+        const auto *m = static_cast<const CMessageEvent *>(e);
+        OnFolderExists(int(m->WParam()), m->LParam() != 0);
+        return true;
+    }
     if (type == ErrorEvent) {
         CMessageBox::Show(m_list, static_cast<CListErrorEvent *>(e)->Text(), QMessageBox::Ok,
             QMessageBox::Critical);
@@ -618,23 +639,45 @@ void CShellListWorkers::OnFolderSize(int id, int unit, qint64 valueTimes1000)
     m_list->SetItemTextById(id, modelColumn, CFolderSizeWalk::Format({unit, valueTimes1000}));
 }
 
-bool CShellListWorkers::CheckFolderExists()
+void CShellListWorkers::CheckFolderExists()
 {
     m_existenceTimer.stop();
     m_existenceChecked.start();
-    if (FolderStillExists())
-        return true;
-    // Deleted or renamed: show nothing rather than a folder that is gone.
-    m_list->BindFolder(nullptr);
-    return false;
-}
-
-bool CShellListWorkers::FolderStillExists()
-{
-    const CItemIdList &folder = m_list->Folder();
+    if (m_existencePending) {
+        m_existenceAgain = true;
+        return;
+    }
+    const CItemIdList folder = m_list->Folder();
     // The root has no parent to ask: it always exists.
     if (folder.IsRoot())
-        return true;
+        return;
+    m_existencePending = true;
+    const int generation = m_generation;
+    CListJob::Start(m_list->JobChannel(), [folder, generation]() -> std::unique_ptr<QEvent> {
+        return std::make_unique<CMessageEvent>(EventTypeOf(ExistenceEvent), quintptr(generation),
+            qintptr(FolderStillExists(folder) ? 1 : 0));
+    });
+}
+
+void CShellListWorkers::OnFolderExists(int generation, bool exists)
+{
+    // An answer about a folder the list has left says nothing.
+    if (generation != m_generation || !m_list->HasFolder())
+        return;
+    m_existencePending = false;
+    if (!exists) {
+        // Deleted or renamed: show nothing rather than a folder that is gone.
+        m_list->BindFolder(nullptr);
+        return;
+    }
+    if (m_existenceAgain) {
+        m_existenceAgain = false;
+        CheckFolderExists();
+    }
+}
+
+bool CShellListWorkers::FolderStillExists(const CItemIdList &folder)
+{
     const std::unique_ptr<CShellFolder> parent = CShellFolder::Bind(folder.Parent());
     return parent && parent->GetAttributesOf(CShellItem(folder.Last()), kValidate) != 0;
 }
@@ -645,8 +688,8 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
         return;
     // A change of the folder itself (or above it) is checked at once; a
     // burst of changes among its children at most once a second, the last
-    // one of the burst late rather than never, because the check may read the
-    // mount table and must not stall the window.
+    // one of the burst late rather than never: each check is a thread of its
+    // own and may read the mount table or wait on a server.
     const CItemIdList &shown = m_list->Folder();
     const auto concernsFolder
         = [&shown](const CItemIdList &item) { return item == shown || item.IsParentOf(shown); };
@@ -656,8 +699,8 @@ void CShellListWorkers::OnShellChange(const CShellChangeEvent &event)
     if (!now) {
         if (!m_existenceTimer.isActive())
             m_existenceTimer.start(int(qMax<qint64>(1, 1000 - m_existenceChecked.elapsed())));
-    } else if (!CheckFolderExists()) {
-        return;
+    } else {
+        CheckFolderExists();
     }
     if (!m_autoRefresh)
         return;

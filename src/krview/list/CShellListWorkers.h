@@ -6,9 +6,9 @@
 #include "LISTITEMTEXTINFO.h"
 
 #include "platform/CWorkerThread.h"
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -17,9 +17,11 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -50,6 +52,8 @@ public:
         ThumbnailEvent,
         FolderSizeEvent,
         ErrorEvent,
+        // A check of the shown folder's existence: generation, 1 when it exists.
+        ExistenceEvent,
         EventTypeCount
     };
     // Overlay word of a record: ghosted, overlay index 2 (link) under the
@@ -96,12 +100,21 @@ public:
     bool HandleEvent(QEvent *e);
 
     CThumbnailImageList &Thumbnails() { return m_thumbnails; }
-    // Test seam: workers sleeping until a due time look at the clock again.
-    void PokeForTest()
+    // Test seam: workers sleeping until a due time look at the clock again;
+    // HavePassedForTest(mark) turns true once each has looked and finished
+    // what was due (its results are then posted).
+    using PokeMark = std::array<std::uint64_t, 4>;
+    PokeMark PokeForTest()
     {
-        m_update.Poke();
-        m_settle.Poke();
+        return {m_update.Poke(), m_settle.Poke(), m_text.Poke(), m_icon.Poke()};
     }
+    bool HavePassedForTest(const PokeMark &mark) const
+    {
+        return m_update.HasPassedSince(mark[0]) && m_settle.HasPassedSince(mark[1])
+            && m_text.HasPassedSince(mark[2]) && m_icon.HasPassedSince(mark[3]);
+    }
+    // Test seam: runs on the icon worker before each request is handed on.
+    static void SetIconDispatchHookForTest(std::function<void()> hook);
     QVariant ThumbnailImage(const LISTITEMINFO &info) const;
     static QPixmap IconPixmap(int image, CSystemImageList::Size size, int overlay);
     static int OverlayBits(const CShellItem &item);
@@ -155,9 +168,11 @@ private:
     void OnThumbnails();
     void OnFolderSize(int id, int unit, qint64 valueTimes1000);
     bool IsRowVisible(int row) const;
-    bool FolderStillExists();
-    // Empties the list when its folder is gone; false then.
-    bool CheckFolderExists();
+    static bool FolderStillExists(const CItemIdList &folder);
+    // Asks on a job whether the shown folder still exists (its calls can
+    // wait on a server); the answer empties the list when it is gone.
+    void CheckFolderExists();
+    void OnFolderExists(int generation, bool exists);
     int ShownModelColumn(int folderColumn) const;
 
     CShellListCtrl *m_list;
@@ -167,6 +182,9 @@ private:
     std::atomic<int> m_workGeneration{0};
     QElapsedTimer m_existenceChecked;
     QTimer m_existenceTimer;
+    // One check at a time; a change meanwhile asks again after its answer.
+    bool m_existencePending = false;
+    bool m_existenceAgain = false;
     std::atomic<int> m_changeGeneration{0};
 
     CWorkerThread<UpdateRequest, CListClock> m_update;

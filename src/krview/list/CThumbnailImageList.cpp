@@ -1,6 +1,6 @@
 #include "CThumbnailImageList.h"
 
-#include "shellkit/CSystemImageList.h"
+#include "shellkit/core/CSystemImageList.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

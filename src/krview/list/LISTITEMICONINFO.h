@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shellkit/CItemIdList.h"
-#include "shellkit/CShellItem.h"
+#include "shellkit/core/CItemIdList.h"
+#include "shellkit/core/CShellItem.h"
 
 // A request for one item's image: copies only, the row is named by its id.
 struct LISTITEMICONINFO

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shellkit/CShellItem.h"
+#include "shellkit/core/CShellItem.h"
 
 // One list row's record. Rows are named by id everywhere outside the UI
 // thread; the record itself never leaves it.

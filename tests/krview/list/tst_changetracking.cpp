@@ -1,13 +1,14 @@
 // The file list following its folder: one settled re-read per burst, which
 // changes count, the shown folder going away, auto refresh off, the root.
 #include "support/CFakeNamespace.h"
+#include "support/CWorkerPasses.h"
 
 #include "krview/list/CListClock.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,8 +62,7 @@ void Settle(CShellListCtrl &list, std::chrono::milliseconds &now)
 {
     now += 1000ms;
     CListClock::SetFakeForTest(now);
-    list.Workers()->PokeForTest();
-    QTest::qWait(150);
+    QVERIFY(CWorkerPasses::Settle(list));
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void tst_ChangeTracking::burstGivesOneRefresh()
     QTRY_COMPARE_WITH_TIMEOUT(list.m_refreshes.size(), 1, 5000);
     const qint64 after = list.m_refreshes.front() - last;
     QVERIFY2(after >= 900 && after < 2500, qPrintable(QString::number(after)));
-    QTest::qWait(1500);
+    QVERIFY(CWorkerPasses::SettleAll(list));
     QCOMPARE(list.m_refreshes.size(), 1);
     // All ten at the end, new, the old rows where they were.
     QCOMPARE(list.Model()->RowCount(), 12);
@@ -157,7 +157,7 @@ void tst_ChangeTracking::relevance()
         else
             Send(list, code, id(item1), id(item2));
     }
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(list.m_refreshes.size(), 0); // not before the second is over
     Settle(list, now);
     QTRY_COMPARE(list.m_refreshes.size(), refreshes);
@@ -191,8 +191,12 @@ void tst_ChangeTracking::shownFolderGoes()
     QCOMPARE(list.Model()->RowCount(), 0);
     // Nothing is followed any more, not even a folder of the old name.
     QVERIFY(root.mkdir("shown"));
+    // A list on the new folder shows when the change has been seen.
+    CCountingList witness;
+    QVERIFY(witness.NavigateTo(Local(dir.filePath("shown"))));
     Touch(dir.filePath("shown/back"));
-    QTest::qWait(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(witness.m_refreshes.size(), 1, 5000);
+    QVERIFY(CWorkerPasses::SettleAll(list));
     QCOMPARE(list.Model()->RowCount(), 0);
     QVERIFY(list.m_refreshes.isEmpty());
 }

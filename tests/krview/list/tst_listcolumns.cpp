@@ -6,6 +6,8 @@
 #include "krview/list/CShellListModel.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 
 namespace {
@@ -47,6 +49,23 @@ QStringList Names(const CShellListCtrl &list)
     return names;
 }
 
+// Notes which sort arrows the header asks its style to draw.
+class CArrowRecorder : public QProxyStyle
+{
+public:
+    mutable QList<int> arrows;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorHeaderArrow) {
+            if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option))
+                arrows.append(header->sortIndicator);
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 class tst_ListColumns : public QObject
@@ -62,6 +81,8 @@ private Q_SLOTS:
     void applyVisibility();
     void sortSequence_data();
     void sortSequence();
+    void sortArrow_data();
+    void sortArrow();
     void layoutCommands_data();
     void layoutCommands();
 };
@@ -260,6 +281,39 @@ void tst_ListColumns::sortSequence()
     // Ids still find their rows after sorting.
     for (int row = 0; row < list.Model()->RowCount(); ++row)
         QCOMPARE(list.Model()->RowOfId(list.Model()->At(row)->id), row);
+}
+
+void tst_ListColumns::sortArrow_data()
+{
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<int>("arrow");
+    QTest::newRow("ascending points up") << true << int(QStyleOptionHeader::SortUp);
+    QTest::newRow("descending points down") << false << int(QStyleOptionHeader::SortDown);
+}
+
+void tst_ListColumns::sortArrow()
+{
+    QFETCH(bool, ascending);
+    QFETCH(int, arrow);
+    CListFakeFolder::Scope scope(Content());
+    CShellListCtrl list;
+    QVERIFY(list.NavigateTo(CListFakeFolder::Id()));
+    list.SortByColumn(1, ascending);
+    list.resize(800, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // The details header, then the one above the other layouts.
+    for (int layout : {CShellListCtrl::LayoutDetails, CShellListCtrl::LayoutList}) {
+        list.SetLayout(layout);
+        QHeaderView *header = layout == CShellListCtrl::LayoutDetails
+            ? list.DetailsView()->horizontalHeader()
+            : list.Header();
+        CArrowRecorder style;
+        header->setStyle(&style);
+        header->viewport()->repaint();
+        header->setStyle(nullptr);
+        QCOMPARE(style.arrows, QList<int>{arrow});
+    }
 }
 
 void tst_ListColumns::layoutCommands_data()

@@ -10,24 +10,28 @@
 #include "krview/list/CListStatusText.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CDataObject.h"
-#include "shellkit/CFileOperationEngine.h"
-#include "shellkit/CShellItem.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CShellSettings.h"
 #include "shellkit/IShellBrowser.h"
-#include "shellkit/ShellDefs.h"
+#include "shellkit/core/CDataObject.h"
+#include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellItem.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/ShellDefs.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -117,6 +121,15 @@ private:
     {
         QVERIFY(list.NavigateTo(Item(path)));
         list.SortByColumn(0, true);
+    }
+
+    // Opens the folder in a shown list.
+    void OpenShown(CShellListCtrl &list, const QString &path)
+    {
+        list.resize(900, 300);
+        Open(list, path);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
     }
 
     // The engine's jobs have ended and the list has re-read its folder.
@@ -237,7 +250,8 @@ private Q_SLOTS:
             // The info tip on one line.
             QVERIFY(panes[0].startsWith(QStringLiteral("種類: ")));
 
-            QVERIFY2(panes[0].contains(QStringLiteral(" サイズ: ") + QStringLiteral("1 KB")
+            // Its size reads as the total beside it does.
+            QVERIFY2(panes[0].contains(QStringLiteral(" サイズ: ") + panes[1].trimmed()
                          + QStringLiteral(" 更新日時: ")),
                 qPrintable(panes[0]));
             QVERIFY(!panes[0].contains(QLatin1Char('\n')));
@@ -271,8 +285,13 @@ private Q_SLOTS:
 
             SelectOnly(list, {QStringLiteral("a.txt")});
             QTRY_COMPARE(browser.calls, 6);
-            QVERIFY(browser.panes[0].contains(QStringLiteral("サイズ: 2 KB")));
+            QVERIFY(browser.panes[0].contains(QStringLiteral("サイズ: 2.00 KB")));
             QCOMPARE(browser.panes[2], QStringLiteral("1 / 2"));
+
+            // The selected file goes: the texts say so without a selection change.
+            QVERIFY(QFile::remove(dir.filePath(QStringLiteral("a.txt"))));
+            QTRY_COMPARE_WITH_TIMEOUT(browser.panes[2], QStringLiteral("0 / 1"), 10000);
+            QCOMPARE(browser.panes[0], QString());
 
             CStubShellBrowser other;
             list.SetShellBrowser(&other);
@@ -482,10 +501,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WriteFile(dir.filePath(QStringLiteral("note.txt")), 3000);
         CShellListCtrl list;
-        list.resize(700, 300);
-        Open(list, dir.path());
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        OpenShown(list, dir.path());
         CListDetailsView *view = list.DetailsView();
         const QPoint onItem = view->visualRect(list.Model()->index(0, 0)).center();
         Hover(view->viewport(), onItem);
@@ -493,13 +509,77 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list.InfoTip()->CurrentTip().isEmpty(), 6000);
         const QStringList lines = list.InfoTip()->CurrentTip().split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("note.txt"));
-        QVERIFY(lines.contains(QStringLiteral("サイズ: 3 KB")));
+        QVERIFY(lines.contains(QStringLiteral("サイズ: 2.93 KB")));
         QVERIFY(lines.value(1).startsWith(QStringLiteral("種類: ")));
 
         const QPoint below(onItem.x(), view->viewport()->height() - 2);
         QVERIFY(!view->indexAt(below).isValid());
         Hover(view->viewport(), below);
         QCOMPARE(list.InfoTip()->CurrentTip(), QString());
+    }
+
+    // Columns fitted while nothing is marked still hold a row made bold by
+    // cutting it afterwards.
+    void FittedColumnsHoldBoldRows()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("a.txt")), 10);
+        CShellListCtrl list;
+        OpenShown(list, dir.path());
+        CListDetailsView *view = list.DetailsView();
+        QHeaderView *header = view->horizontalHeader();
+        int dateColumn = -1;
+        for (int column = 0; column < list.Model()->columnCount(); ++column) {
+            if (list.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                == QStringLiteral("更新日時"))
+                dateColumn = column;
+        }
+        QVERIFY(dateColumn >= 0);
+        QTRY_VERIFY(!list.Model()->index(0, dateColumn).data().toString().isEmpty());
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColAutoSize")));
+
+        SelectOnly(list, {QStringLiteral("a.txt")});
+        QVERIFY(list.ExecuteCommand(QStringLiteral("Cut")));
+        QTRY_VERIFY(list.ClipboardMarkOf(*list.Model()->At(0)) != 0);
+        for (int column : list.HeaderColumns())
+            QVERIFY2(view->sizeHintForColumn(column) <= header->sectionSize(column),
+                qPrintable(
+                    list.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
+    }
+
+    // A dialog opened over the list takes the tip away.
+    void TipGoesForDialogs_data()
+    {
+        QTest::addColumn<bool>("properties");
+        QTest::newRow("modal dialog") << false;
+        QTest::newRow("properties") << true;
+    }
+
+    void TipGoesForDialogs()
+    {
+        QFETCH(bool, properties);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("note.txt")), 10);
+        CShellListCtrl list;
+        OpenShown(list, dir.path());
+        SelectOnly(list, {QStringLiteral("note.txt")});
+        CListDetailsView *view = list.DetailsView();
+        Hover(view->viewport(), view->visualRect(list.Model()->index(0, 0)).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!list.InfoTip()->CurrentTip().isEmpty(), 6000);
+        QTRY_VERIFY(QToolTip::isVisible());
+
+        QDialog modal(&list);
+        modal.setWindowModality(Qt::ApplicationModal);
+        if (properties)
+            QVERIFY(list.ExecuteCommand(QStringLiteral("Property")));
+        else
+            modal.show();
+        QTRY_COMPARE(list.InfoTip()->CurrentTip(), QString());
+        QTRY_VERIFY(!QToolTip::isVisible());
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("CPropertiesDialog"))
+                top->close();
+        }
     }
 };
 

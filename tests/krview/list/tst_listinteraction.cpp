@@ -4,12 +4,15 @@
 #include "support/CMessageRecorder.h"
 
 #include "krview/list/CListDetailsView.h"
+#include "krview/list/CListInfoTip.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellExecute.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellExecute.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CShellSettings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -17,10 +20,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -72,6 +77,16 @@ void DoubleClick(QWidget *viewport, const QPoint &pos)
     QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, pos);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, pos);
+}
+
+// Qt's tip window while one is shown.
+QWidget *ShownTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowType() == Qt::ToolTip && w->isVisible())
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -184,6 +199,27 @@ private Q_SLOTS:
         QCOMPARE(list.Folder(), Item(m_dir.filePath("f2")));
     }
 
+    // Files that cannot be opened are named together in one message.
+    void enterTellsFailuresOnce()
+    {
+        CShellExecute::SetLaunchHook([](const CShellExecute::Request &, QString *error) {
+            *error = QStringLiteral("起動できませんでした。\nno application");
+            return false;
+        });
+        CMessageRecorder messages;
+        CShellListCtrl list;
+        QVERIFY(Show(list));
+        Select(list, {3, 4}, 4);
+        QTest::keyClick(list.DetailsView(), Qt::Key_Enter);
+        CShellExecute::SetLaunchHook({});
+
+        QCOMPARE(messages.Texts().size(), 1);
+        const QStringList lines = messages.Texts().front().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("a.txt: 起動できませんでした。 no application"));
+        QCOMPARE(lines[2], QStringLiteral("b.txt: 起動できませんでした。 no application"));
+    }
+
     void doubleClick_data()
     {
         QTest::addColumn<int>("layout");
@@ -268,6 +304,44 @@ private Q_SLOTS:
         QTest::mousePress(list.ActiveView()->viewport(), Qt::RightButton, {}, pos);
         QTest::mouseRelease(list.ActiveView()->viewport(), Qt::RightButton, {}, pos);
         QCOMPARE(CListRows::Selected(list), selectedAfter);
+    }
+
+    // The info tip lies just below the pointer: a press on it hides it and
+    // selects the row beneath, as if the tip were not there.
+    void pressOnInfoTip()
+    {
+        CShellSettings::SetShowInfoTip(true);
+        CShellListCtrl list;
+        QVERIFY(Show(list));
+        QAbstractItemView *view = list.ActiveView();
+        QWidget *viewport = view->viewport();
+        const QPoint first = list.LabelRect(0).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, first);
+        QCOMPARE(CListRows::Selected(list), QList<int>{0});
+        QMouseEvent move(QEvent::MouseMove, first, viewport->mapToGlobal(first), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QTRY_VERIFY_WITH_TIMEOUT(!list.InfoTip()->CurrentTip().isEmpty(), 6000);
+        QPointer<QWidget> tip;
+        QTRY_VERIFY((tip = ShownTip()) != nullptr);
+
+        QPoint onTip;
+        int beneath = -1;
+        for (int y = 0; y < tip->height() && beneath < 0; ++y) {
+            const QPoint local = viewport->mapFromGlobal(tip->mapToGlobal(QPoint(4, y)));
+            const int row = view->indexAt(local).row();
+            if (row > 0 && list.LabelRect(row).contains(local)) {
+                onTip = QPoint(4, y);
+                beneath = row;
+            }
+        }
+        QVERIFY(beneath > 0);
+        const QPoint local = viewport->mapFromGlobal(tip->mapToGlobal(onTip));
+        QTest::mousePress(tip, Qt::LeftButton, {}, onTip);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, local);
+        QCOMPARE(CListRows::Selected(list), QList<int>{beneath});
+        QCOMPARE(view->currentIndex().row(), beneath);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void secondClick_data()

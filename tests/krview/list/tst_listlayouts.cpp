@@ -3,7 +3,7 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QDir>

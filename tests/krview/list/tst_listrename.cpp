@@ -2,12 +2,13 @@
 // a rename.
 #include "support/CListRows.h"
 #include "support/CMessageRecorder.h"
+#include "support/CWorkerPasses.h"
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
-#include "shellkit/CUndoJournal.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/CUndoJournal.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -48,12 +49,14 @@ struct Gate
     static inline std::condition_variable opened;
     static inline bool open = false;
     static inline std::atomic<bool> returned{false};
+    static inline std::atomic<bool> gone{false}; // the renaming thread is done with its folder
 };
 
 class CGatedFolder : public CShellFolder
 {
 public:
     using CShellFolder::CShellFolder;
+    ~CGatedFolder() override { Gate::gone = true; }
 
     bool EnumObjects(quint32, QList<CShellItem> *items, QString *) override
     {
@@ -164,9 +167,13 @@ private Q_SLOTS:
     {
         CShellListCtrl list;
         QVERIFY(list.NavigateTo(Item(m_dir->path())));
+        // A second list on the folder shows when the change has come.
+        CShellListCtrl witness;
+        QVERIFY(witness.NavigateTo(Item(m_dir->path())));
         QVERIFY(list.RenameItem(
             CListRows::Row(list, QStringLiteral("a.txt")), QStringLiteral("c.txt")));
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(CListRows::Names(witness), (QStringList{"b.txt", "c.txt"}), 5000);
+        QVERIFY(CWorkerPasses::SettleAll(list));
         QCOMPARE(CListRows::Names(list), (QStringList{"b.txt", "c.txt"}));
         QCOMPARE(list.Model()->MapSize(), 2);
     }
@@ -270,7 +277,9 @@ private Q_SLOTS:
         }
         Gate::opened.notify_all();
         QTRY_VERIFY(Gate::returned);
-        QTest::qWait(50);
+        // Anything the thread posts, it posts before dropping its folder.
+        QTRY_VERIFY(Gate::gone);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(recorder.Texts().isEmpty());
         CShellFolder::SetProvider(segment, {});
     }

@@ -2,6 +2,7 @@
 // delayed revalidation, stale and misplaced text results, icons and
 // overlays, worker errors, folder sizes and stopping during a walk.
 #include "support/CMessageRecorder.h"
+#include "support/CWorkerPasses.h"
 
 #include "krview/list/CFolderSizeWalk.h"
 #include "krview/list/CListClock.h"
@@ -9,9 +10,9 @@
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
 #include "platform/CWorkerThread.h"
-#include "shellkit/CShellChangeEvent.h"
-#include "shellkit/CShellFolder.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -184,6 +185,7 @@ private Q_SLOTS:
     void staleTextsAfterNavigation();
     void hiddenColumnTakesNoText();
     void iconsAndOverlays();
+    void workerErrorShowsBox_data();
     void workerErrorShowsBox();
     void sizeFormats_data();
     void sizeFormats();
@@ -212,6 +214,7 @@ void tst_ListWorkers::cleanup()
     CShellFolder::SetProvider(kSegment, {});
     CListClock::ClearFakeForTest();
     CFolderSizeWalk::SetEntryHookForTest({});
+    CShellListWorkers::SetIconDispatchHookForTest({});
 }
 
 void tst_ListWorkers::workerStress()
@@ -283,22 +286,21 @@ void tst_ListWorkers::delayedRevalidation()
 
     auto advance = [&](milliseconds by) {
         CListClock::SetFakeForTest(start + by);
-        list.Workers()->PokeForTest();
-        QTest::qWait(150);
+        return CWorkerPasses::Settle(list);
     };
-    advance(999ms);
+    QVERIFY(advance(999ms));
     QCOMPARE(Script::Validations("a3"), 0);
     // The burst has settled: one re-read, which checks every item (texts kept).
-    advance(2999ms);
+    QVERIFY(advance(2999ms));
     QTRY_COMPARE(Script::Validations("a3"), 1);
     QCOMPARE(Script::Validations("a1"), 1);
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QStringLiteral("old"));
     // Three seconds after the change: checked once more and texts reset, and
     // not again and again.
-    advance(3000ms);
+    QVERIFY(advance(3000ms));
     QTRY_COMPARE(list.Model()->Texts().Text(list.Model()->At(row)->id, 2), QString());
-    QTest::qWait(200);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(Script::Validations("a3"), 2);
     QCOMPARE(Script::Validations("a1"), 1);
     QCOMPARE(list.Model()->RowOfId(id), row);
@@ -315,8 +317,7 @@ void tst_ListWorkers::staleTextsAfterNavigation()
     QVERIFY(list.NavigateTo(Folder("B")));
     (void)list.grab();
     QVERIFY(WaitFor([&] { return TextsIn(list); }));
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
+    QVERIFY(CWorkerPasses::Settle(list));
     for (int row = 0; row < list.Model()->RowCount(); ++row) {
         QVERIFY(list.Model()->At(row)->id > lastIdOfA);
         for (int modelColumn = 0; modelColumn < list.ColumnModel().Count(); ++modelColumn) {
@@ -337,8 +338,7 @@ void tst_ListWorkers::hiddenColumnTakesNoText()
     list.ApplyColumnVisibility();
     QVERIFY(!list.HeaderColumns().contains(typeColumn));
     QVERIFY(WaitFor([&] { return TextsIn(list); }));
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
+    QVERIFY(CWorkerPasses::Settle(list));
     for (int row = 0; row < list.Model()->RowCount(); ++row) {
         const LISTITEMINFO *info = list.Model()->At(row);
         for (int modelColumn = 1; modelColumn < list.ColumnModel().Count(); ++modelColumn) {
@@ -382,15 +382,42 @@ void tst_ListWorkers::iconsAndOverlays()
     }
 }
 
+void tst_ListWorkers::workerErrorShowsBox_data()
+{
+    QTest::addColumn<QString>("worker");
+    QTest::newRow("text") << "CShellListCtrl::TextThread";
+    QTest::newRow("icon") << "CShellListCtrl::IconThread";
+}
+
 void tst_ListWorkers::workerErrorShowsBox()
 {
+    QFETCH(QString, worker);
+    const bool icon = worker.endsWith(QLatin1String("IconThread"));
     CMessageRecorder recorder;
-    Script::failOn = QStringLiteral("a2");
+    std::atomic<bool> failed = false;
+    if (icon) {
+        CShellListWorkers::SetIconDispatchHookForTest([&failed] {
+            if (!failed.exchange(true))
+                throw std::runtime_error("icon");
+        });
+    } else {
+        Script::failOn = QStringLiteral("a2");
+    }
     CShellListCtrl list;
     QVERIFY(ShowAt(list, Folder("A")));
-    QTRY_VERIFY(recorder.Texts().contains(QStringLiteral("CShellListCtrl::TextThread")));
+    QTRY_VERIFY(recorder.Texts().contains(worker));
     // The worker goes on with the other items.
-    QVERIFY(WaitFor([&] { return !Cell(list, RowOf(list, "a5"), 1).isEmpty(); }));
+    if (icon) {
+        const auto withIcons = [&] {
+            int n = 0;
+            for (int row = 0; row < list.Model()->RowCount(); ++row)
+                n += list.Model()->At(row)->image >= 0 ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY(withIcons() >= list.Model()->RowCount() - 1);
+    } else {
+        QVERIFY(WaitFor([&] { return !Cell(list, RowOf(list, "a5"), 1).isEmpty(); }));
+    }
 }
 
 void tst_ListWorkers::sizeFormats_data()
@@ -443,7 +470,7 @@ void tst_ListWorkers::folderSize()
     const int row = RowOf(list, "tree");
     const int typeColumn = list.ColumnModel().ModelColumnOf(2);
     QTRY_VERIFY(!Cell(list, row, typeColumn).isEmpty());
-    QTest::qWait(100);
+    QVERIFY(CWorkerPasses::Settle(list));
     QCOMPARE(Cell(list, row, sizeColumn), QStringLiteral("  1.50 MB"));
 }
 

@@ -4,7 +4,7 @@
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
 #include "krview/list/CThumbnailImageList.h"
-#include "shellkit/CShellNamespace.h"
+#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 #include <QCryptographicHash>

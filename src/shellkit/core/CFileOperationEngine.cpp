@@ -1,18 +1,16 @@
 #include "CFileOperationEngine.h"
 
-#include "CFileConflictDialog.h"
-#include "CFileOperationDialog.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
+#include "IShellUi.h"
 #include "ShellDefs.h"
-#include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/GLibPtr.h"
 #include "platform/Tr.h"
 
 #include <QCoreApplication>
-#include <QWidget>
+#include <QLoggingCategory>
 
 #include <gio/gio.h>
 
@@ -41,11 +39,7 @@ CFileOperationEngine::ConflictHook &ConflictHookSlot()
     return hook;
 }
 
-QWidget *OwnerWindow(QObject *owner)
-{
-    auto *w = qobject_cast<QWidget *>(owner);
-    return w ? w->window() : nullptr;
-}
+Q_LOGGING_CATEGORY(lcFileOperation, "kr.fileoperation")
 
 QByteArray LocalPathOf(const QString &uri)
 {
@@ -84,15 +78,6 @@ void RecordForUndo(const FILEOPERATIONRECORD &record)
     }
     if (!op.entries.isEmpty())
         CUndoJournal::Instance().Record(op);
-}
-
-QString JoinErrors(const QStringList &errors)
-{
-    constexpr int Shown = 10;
-    QStringList lines = errors.mid(0, Shown);
-    if (errors.size() > Shown)
-        lines << Tr("ほか %1 件").arg(errors.size() - Shown);
-    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -249,12 +234,6 @@ void CFileOperationEngine::Shutdown()
     QCoreApplication::sendPostedEvents(this);
 }
 
-CFileOperationDialog *CFileOperationEngine::Dialog(int id) const
-{
-    auto it = m_running.find(id);
-    return it == m_running.end() ? nullptr : it->dialog.data();
-}
-
 void CFileOperationEngine::customEvent(QEvent *event)
 {
     if (event->type() != CWorkerEvent::EventType())
@@ -276,20 +255,19 @@ void CFileOperationEngine::customEvent(QEvent *event)
 void CFileOperationEngine::ShowDialog(int id)
 {
     auto it = m_running.find(id);
-    if (it == m_running.end() || it->dialog)
+    IShellUi *ui = IShellUi::Get();
+    if (it == m_running.end() || it->shown || !ui)
         return;
-    auto *dialog = new CFileOperationDialog(it->request.kind, OwnerWindow(it->request.owner));
-    connect(dialog, &CFileOperationDialog::CancelRequested, this, [this, id] { Cancel(id); });
-    it->dialog = dialog;
-    dialog->SetProgress(it->operation->Progress());
-    dialog->show();
+    it->shown = true;
+    ui->ShowProgress(id, it->request.kind, it->request.owner, [this, id] { Cancel(id); });
+    ui->SetProgress(id, it->operation->Progress());
 }
 
 void CFileOperationEngine::OnProgress(int id)
 {
     auto it = m_running.find(id);
-    if (it != m_running.end() && it->dialog)
-        it->dialog->SetProgress(it->operation->Progress());
+    if (it != m_running.end() && it->shown && IShellUi::Get())
+        IShellUi::Get()->SetProgress(id, it->operation->Progress());
 }
 
 void CFileOperationEngine::OnQuestion(int id)
@@ -298,39 +276,20 @@ void CFileOperationEngine::OnQuestion(int id)
     if (it == m_running.end())
         return;
     std::shared_ptr<CFileOperation> op = it->operation;
-    QWidget *parent
-        = it->dialog ? static_cast<QWidget *>(it->dialog.data()) : OwnerWindow(it->request.owner);
+    QObject *owner = it->request.owner;
     if (op->IsCancelled())
         return;
+    IShellUi *ui = IShellUi::Get();
     if (op->PendingQuestion() == CFileOperation::ConflictQuestion) {
         const FILECONFLICT c = op->PendingConflict();
-        if (ConflictHookSlot()) {
+        if (ConflictHookSlot())
             op->AnswerConflict(ConflictHookSlot()(c));
-            return;
-        }
-        CFileConflictDialog dialog(c, parent);
-        op->AnswerConflict(dialog.Ask());
+        else
+            op->AnswerConflict(ui ? ui->AskConflict(id, owner, c) : FILECONFLICTANSWER{});
         return;
     }
-    const QString text = Tr("「%1」はごみ箱に移動できません。\n完全に削除しますか? "
-                            "この操作は元に戻せません。")
-                             .arg(op->PendingTrashName());
-    switch (CMessageBox::Show(parent, text,
-        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel,
-        QMessageBox::Question)) {
-    case QMessageBox::Yes:
-        op->AnswerTrash(CFileOperation::DeleteThis);
-        break;
-    case QMessageBox::YesToAll:
-        op->AnswerTrash(CFileOperation::DeleteAll);
-        break;
-    case QMessageBox::No:
-        op->AnswerTrash(CFileOperation::KeepThis);
-        break;
-    default:
-        op->AnswerTrash(CFileOperation::CancelAll);
-        break;
-    }
+    op->AnswerTrash(ui ? ui->AskDeleteUntrashable(id, owner, op->PendingTrashName())
+                       : CFileOperation::KeepThis);
 }
 
 void CFileOperationEngine::OnDone(int id)
@@ -341,28 +300,15 @@ void CFileOperationEngine::OnDone(int id)
     Running r = std::move(*it);
     m_running.erase(it);
     delete r.showTimer;
-    delete r.dialog.data();
+    IShellUi *ui = IShellUi::Get();
+    if (r.shown && ui)
+        ui->CloseProgress(id);
     const CFileOperation &op = *r.operation;
     if (!op.Errors().isEmpty()) {
-        QString head;
-        switch (r.request.kind) {
-        case Kind::Copy:
-            head = Tr("コピーできなかった項目があります。");
-            break;
-        case Kind::Move:
-            head = Tr("移動できなかった項目があります。");
-            break;
-        case Kind::Link:
-            head = Tr("リンクを作成できなかった項目があります。");
-            break;
-        case Kind::Trash:
-        case Kind::Delete:
-            head = Tr("削除できなかった項目があります。");
-            break;
-        }
-        CMessageBox::Show(OwnerWindow(r.request.owner),
-            head + QStringLiteral("\n\n") + JoinErrors(op.Errors()), QMessageBox::Ok,
-            QMessageBox::Warning);
+        if (ui)
+            ui->ReportFailures(r.request.owner, r.request.kind, op.Errors());
+        else
+            qCWarning(lcFileOperation) << op.Errors();
     }
     if (!op.Record().entries.isEmpty()) {
         if (CFileOperationJournal::Journal())

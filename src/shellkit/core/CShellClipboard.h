@@ -6,7 +6,6 @@
 #include <QList>
 
 class QObject;
-class QWidget;
 
 // Copy, cut, paste and delete of shell items. Everything here runs on the UI
 // thread; the transfers themselves run on the file-operation engine, which
@@ -28,11 +27,12 @@ public:
     // After cut items are pasted the clipboard is emptied, so the cut ends.
     static int PasteFromClipboard(QObject *owner, const CItemIdList *target);
 
-    // To the trash when undo is allowed, else at once after the user agreed.
+    // To the trash when undo is allowed, else at once after the user agreed
+    // (IShellUi; nobody to ask means no).
     // In the background the call returns 1 when queued; otherwise it waits
     // (the window keeps working) and returns whether every item went.
     static int DeleteItems(
-        QWidget *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground);
+        QObject *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground);
 
     // Does the clipboard hold items, and were they cut? For drawing cut items.
     static bool ClipboardHasItems(quint32 *effect = nullptr);

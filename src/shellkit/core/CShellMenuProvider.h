@@ -6,9 +6,6 @@
 #include <QList>
 #include <QString>
 
-class QMenu;
-class QWidget;
-
 // Context menus of the namespace: entries with verbs for items and for a
 // folder's background. Ids stay in 1..199 ("new" entries in 20..100), clear
 // of the list's (220 and up) and the tree's (200 and up) own ids.
@@ -56,18 +53,19 @@ public:
     void QueryBackgroundMenu(const CItemIdList &folder);
 
     const QList<Entry> &Entries() const { return m_entries; }
-    // Appends the entries as actions (data = id) to menu.
-    void FillMenu(QMenu *menu) const;
+    // What the menu is for: the focused item, or the folder of a background menu.
+    CItemIdList Target() const;
     // The verb of an id ("open", "openwith", "new", "cut", "copy", "paste",
     // "delete", "rename", "properties", "undo"); empty when unknown.
     QString VerbOf(int id) const;
     const Entry *EntryOf(int id) const;
 
-    // Runs what the layer runs itself (open, open with, new, properties,
-    // undo); for cut, copy, paste, delete and rename it answers CallerHandles:
-    // the tree and the list run their own clipboard and file operations.
-    // created gets the item a "new" entry made.
-    Result InvokeCommand(int id, QWidget *parent, QString *error, CItemIdList *created = nullptr);
+    // Runs what the layer runs itself (open, open with, new, undo); for cut,
+    // copy, paste, delete, rename and properties it answers CallerHandles:
+    // the tree and the list run their own clipboard and file operations, and
+    // the properties dialog is the user interface's. created gets the item a
+    // "new" entry made.
+    Result InvokeCommand(int id, QString *error, CItemIdList *created = nullptr);
 
     // A name in folder that is free, from base ("新しいフォルダー" -> "新しいフォルダー (2)").
     static QByteArray UniqueName(const QByteArray &folder, const QString &base);

@@ -3,8 +3,8 @@
 #include "CShellChangeEvent.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "IShellUi.h"
 #include "ShellDefs.h"
-#include "platform/CMessageBox.h"
 #include "platform/GLibPtr.h"
 
 #include <QCoreApplication>
@@ -45,11 +45,10 @@ void ReportExhausted()
             g_exhaustedHandler();
             return;
         }
-        CMessageBox::Show(nullptr,
-            QString::fromUtf8("フォルダーを監視できる数の上限に達しました。\n"
-                              "これ以降、フォルダーの変更は自動では表示に反映されません。"
-                              "「更新」で表示を更新してください。"),
-            QMessageBox::Ok, QMessageBox::Information);
+        if (IShellUi *ui = IShellUi::Get())
+            ui->ReportWatchesExhausted();
+        else
+            qWarning("folder watches exhausted: changes are no longer followed");
     });
 }
 

@@ -14,11 +14,9 @@
 #include <functional>
 #include <memory>
 
-class CFileOperationDialog;
-
 // Runs file operations on a thread pool of its own and is their UI-thread
-// side: the progress dialog (after one second), the questions, the final
-// error message, the undo record and the completion message
+// side: through IShellUi the progress window (after one second), the
+// questions and the final failures; the undo record and the completion message
 // UWM_ON_SHELL_FILE_OPERATION_NOTIFY (first parameter the operation code,
 // second 0) to the window that asked. Created and used on the UI thread.
 class CFileOperationEngine : public QObject
@@ -47,13 +45,14 @@ public:
     static int OperationCode(Kind kind);
     // Operations queued and not yet finished, process-wide.
     static int RunningCount() { return s_running.load(); }
+    // Operations whose completion the UI side has not handled yet: at zero
+    // every final message, undo record and completion message is out.
+    int Unfinished() const { return int(m_running.size()); }
 
     // Queues the request; returns its id (> 0), or 0 when there is nothing to do.
     int Start(Request request);
     void Cancel(int id);
     void CancelAll();
-    // The progress dialog of a running operation, none before its first second.
-    CFileOperationDialog *Dialog(int id) const;
 
     static void SetConflictHook(ConflictHook hook);
     // Ends every operation (cancelled) and waits for the workers.
@@ -67,7 +66,7 @@ private:
     {
         std::shared_ptr<CFileOperation> operation;
         Request request;
-        QPointer<CFileOperationDialog> dialog;
+        bool shown = false; // the progress window was asked for
         QTimer *showTimer = nullptr;
     };
 

@@ -1,6 +1,5 @@
 #include "CShellMenuProvider.h"
 
-#include "CPropertiesDialog.h"
 #include "CShellExecute.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
@@ -8,11 +7,9 @@
 #include "ShellDefs.h"
 #include "platform/Tr.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMimeData>
 
 #include <cerrno>
@@ -59,34 +56,6 @@ const CShellMenuProvider::Entry *Find(const QList<CShellMenuProvider::Entry> &li
     return nullptr;
 }
 
-void Fill(QMenu *menu, const QList<CShellMenuProvider::Entry> &entries)
-{
-    for (const auto &e : entries) {
-        if (e.IsSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        // Labels from data (application and template names) are not mnemonics.
-        QString label = e.label;
-        if (e.verb == QLatin1String("openwith") || e.id >= CShellMenuProvider::IdNewTemplateFirst)
-            label.replace(QLatin1Char('&'), QLatin1String("&&"));
-        if (!e.children.isEmpty()) {
-            QMenu *sub = menu->addMenu(label);
-            sub->setEnabled(e.enabled);
-            Fill(sub, e.children);
-            continue;
-        }
-        QAction *a = menu->addAction(label);
-        a->setData(e.id);
-        a->setEnabled(e.enabled);
-        if (e.isDefault) {
-            QFont f = a->font();
-            f.setBold(true);
-            a->setFont(f);
-            menu->setDefaultAction(a);
-        }
-    }
-}
 } // namespace
 
 QByteArray CShellMenuProvider::UniqueName(const QByteArray &folder, const QString &base)
@@ -205,9 +174,9 @@ void CShellMenuProvider::QueryItemMenu(const CItemIdList &folder, const QList<CS
               << Separator() << Item(IdProperties, "プロパティ", "properties", items.size() == 1);
 }
 
-void CShellMenuProvider::FillMenu(QMenu *menu) const
+CItemIdList CShellMenuProvider::Target() const
 {
-    Fill(menu, m_entries);
+    return m_background || m_items.isEmpty() ? m_folder : m_folder.Child(m_items.front().Name());
 }
 
 const CShellMenuProvider::Entry *CShellMenuProvider::EntryOf(int id) const
@@ -277,7 +246,7 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
 }
 
 CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
-    int id, QWidget *parent, QString *error, CItemIdList *created)
+    int id, QString *error, CItemIdList *created)
 {
     QString dummy;
     QString &why = error ? *error : dummy;
@@ -287,18 +256,12 @@ CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
     const QString &verb = e->verb;
     if (verb == QLatin1String("cut") || verb == QLatin1String("copy")
         || verb == QLatin1String("paste") || verb == QLatin1String("delete")
-        || verb == QLatin1String("rename"))
+        || verb == QLatin1String("rename") || verb == QLatin1String("properties"))
         return CallerHandles;
     if (verb == QLatin1String("new"))
         return CreateNew(*e, &why, created);
     if (verb == QLatin1String("undo"))
         return CUndoJournal::Instance().UndoLast(&why) ? Done : Failed;
-    if (verb == QLatin1String("properties")) {
-        const CItemIdList target
-            = m_background || m_items.isEmpty() ? m_folder : m_folder.Child(m_items.front().Name());
-        CPropertiesDialog::ShowFor(target, parent);
-        return Done;
-    }
     if (verb == QLatin1String("openwith")) {
         QList<CItemIdList> targets;
         for (const CShellItem &i : m_items)

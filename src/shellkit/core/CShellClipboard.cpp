@@ -4,9 +4,7 @@
 #include "CFileOperationEngine.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
-#include "ShellDefs.h"
-#include "platform/CMessageBox.h"
-#include "platform/Tr.h"
+#include "IShellUi.h"
 
 #include <QClipboard>
 #include <QEventLoop>
@@ -95,17 +93,13 @@ int CShellClipboard::PasteFromClipboard(QObject *owner, const CItemIdList *targe
 }
 
 int CShellClipboard::DeleteItems(
-    QWidget *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground)
+    QObject *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground)
 {
     if (items.isEmpty())
         return 0;
     if (!allowUndo) {
-        const QString what = items.size() == 1
-            ? Tr("「%1」").arg(CShellNamespace::DisplayName(items.first(), SHGDN_NORMAL))
-            : Tr("%1 個の項目").arg(items.size());
-        const QString text = Tr("%1を完全に削除しますか?\nこの操作は元に戻せません。").arg(what);
-        if (CMessageBox::Show(owner, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
-            != QMessageBox::Yes)
+        IShellUi *ui = IShellUi::Get();
+        if (!ui || !ui->ConfirmPermanentDelete(owner, items))
             return 0;
     }
     CFileOperationEngine::Request r;
