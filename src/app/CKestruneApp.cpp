@@ -127,7 +127,7 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         } else if (frame) {
-            frame->close();
+            frame->CloseFromSignal();
         }
     });
     if (!m_mainFrame->Create()) {
@@ -160,7 +160,7 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
     starting = false;
     int code = 0;
     if (terminated)
-        m_mainFrame->close();
+        m_mainFrame->CloseFromSignal();
     else
         code = exec();
     delete m_mainFrame;

@@ -23,7 +23,9 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -180,15 +182,29 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
         m_settingsSaved = true;
-        if (!SaveFrameSettings())
+        if (SaveFrameSettings()) {
+        } else if (m_closingFromSignal) {
+            qWarning().noquote() << "Kestrune: the settings could not be saved in"
+                                 << CSettingsLocation::SettingsFolder();
+        } else {
             CMessageBox::Show(this,
                 QStringLiteral("設定を保存できませんでした。\n")
                     + CSettingsLocation::SettingsFolder());
+        }
     }
     // Later starts run on their own from here on.
     if (m_singleInstance)
         m_singleInstance->Release();
     event->accept();
+}
+
+void CMainFrame::CloseFromSignal()
+{
+    m_closingFromSignal = true;
+    // The box of a failed save at a user's close waits in our closeEvent.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    close();
 }
 
 void CMainFrame::CreateBarsAndPanes()

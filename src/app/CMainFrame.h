@@ -117,6 +117,11 @@ public:
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
 
+    // Closes as the user's close does, for a termination signal: nobody may
+    // be there to answer, so a message box in the way is closed and a failed
+    // save is reported on stderr instead of in a box.
+    void CloseFromSignal();
+
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
     void OpenFolderRequested(const CMainFrame::OpenFolderCall &call);
@@ -133,6 +138,7 @@ private:
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
     bool m_settingsSaved = false;
+    bool m_closingFromSignal = false;
 
     void CreateBarsAndPanes();
     void CreateStatusPanes();

@@ -107,12 +107,16 @@ bool CViewSettingManager::LoadFile(const QString &path)
 {
     CIniFile ini;
     const bool ok = ini.Load(path);
+    m_unreadable = !ok;
     Load(ini);
     return ok;
 }
 
 bool CViewSettingManager::SaveFile(const QString &path) const
 {
+    // What could not be read is not replaced by what the store holds.
+    if (m_unreadable)
+        return false;
     // The file holds nothing but this store: build it afresh and replace the
     // old one at once, so a failed save leaves the previous settings intact.
     CIniFile ini;

@@ -41,6 +41,7 @@ public:
     using ExistsFunction = std::function<bool(const QString &key)>;
     void Save(CIniFile &ini, const ExistsFunction &exists) const;
 
+    // False when the file could not be read; it is then never replaced.
     bool LoadFile(const QString &path);
     // Replaces the file in one step; on failure the old file stays.
     bool SaveFile(const QString &path) const;
@@ -56,4 +57,5 @@ private:
     };
     std::vector<Entry> m_entries;
     QHash<QString, size_t> m_index;
+    bool m_unreadable = false;
 };

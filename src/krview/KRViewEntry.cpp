@@ -1,6 +1,7 @@
 // The plug-in's four exported entry points.
 #include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
+#include "krview/CKRSettingsFiles.h"
 #include "krview/CKRShellView.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/list/CListUndo.h"
@@ -23,10 +24,11 @@ KR_EXPORT int InitializeDLL()
         return 1;
     try {
         auto *manager = new CViewSettingManager;
-        manager->LoadFile(CSettingsLocation::SettingsPath(CViewSettingManager::FileName()));
-        CViewSettingManager::SetInstance(manager);
         auto *colors = new CKRColorSettings;
-        colors->LoadFile(CSettingsLocation::SettingsPath(CKRColorSettings::FileName()));
+        CKRSettingsFiles::Load(*manager,
+            CSettingsLocation::SettingsPath(CViewSettingManager::FileName()), *colors,
+            CSettingsLocation::SettingsPath(CKRColorSettings::FileName()));
+        CViewSettingManager::SetInstance(manager);
         CKRColorSettings::SetInstance(colors);
     } catch (...) {
         return 0;

@@ -1,13 +1,18 @@
 #include "CIniFile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +24,7 @@ CIniFile::WriteHook &writeHook()
     return hook;
 }
 
-bool isAsciiCaseEqual(const QString &a, const QString &b)
+bool isAsciiCaseEqual(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
@@ -36,12 +41,47 @@ bool isAsciiCaseEqual(const QString &a, const QString &b)
     return true;
 }
 
+// RFC 3629 on the bytes, without decoding a copy of a file that may be large.
 bool isValidUtf8(const QByteArray &bytes)
 {
-    // Stateless, so a sequence cut off at the end counts as an error.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes); // decoding is lazy until converted
-    return !decoder.hasError();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n = 0;
+        uchar lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= n)
+            return false;
+        if (p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= n; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += n + 1;
+    }
+    return true;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -69,7 +109,7 @@ bool isCp932Lead(uchar c)
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-QString cp932Decode(const QByteArray &bytes)
+QString cp932Decode(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -122,9 +162,95 @@ QByteArray cp932Encode(const QString &text, bool &ok)
     return bytes;
 }
 
+// Qt's decoder turns code units past U+10FFFF into lone surrogates, which no
+// encoder writes back; they read as the replacement character here.
+QString utf32Decode(QByteArrayView bytes, bool bigEndian)
+{
+    QString text;
+    text.reserve(bytes.size() / 4);
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) {
+        const char32_t c = bigEndian
+            ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
+            : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8
+                | p[i]);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            text += QChar(QChar::ReplacementCharacter);
+        else
+            text += QStringView(QChar::fromUcs4(c));
+    }
+    // A part of a unit at the end is dropped, as the UTF-16 decoder drops an
+    // odd byte: it is not kept when lines are added after it.
+    return text;
+}
+
+quint32 mixHash(quint32 h)
+{
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
 bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
+}
+
+// The file's byte order mark is taken off before lines are split; a U+FEFF
+// at the start of a line is text (the decoders would drop it).
+constexpr QStringDecoder::Flags kLineFlags = QStringDecoder::Flag::ConvertInitialBom;
+QString utf8Decode(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringDecoder::Utf8, kLineFlags).decode(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+constexpr qsizetype kMaxLine = (qsizetype(1) << 28) - 1;
+constexpr qsizetype kFlushSize = qsizetype(1) << 20;
+// Sections with more lines than this get key tables of their own.
+constexpr int kIndexedSection = 48;
+
+// Said once per file and process: a link to the null device is a deliberate
+// choice, not something to repeat at every read.
+void warnNotRegular(const QString &path)
+{
+    static std::mutex mutex;
+    static QSet<QString> warned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (warned.contains(path))
+            return;
+        warned.insert(path);
+    }
+    qWarning().noquote() << QStringLiteral(
+        "Kestrune: %1 is not a regular file; it is read as missing and never written")
+                                .arg(path);
+}
+
+QByteArray encodeAs(CIniFile::Encoding encoding, const QString &text)
+{
+    switch (encoding) {
+    case CIniFile::Encoding::Utf16Le:
+        return QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    case CIniFile::Encoding::Utf16Be:
+        return QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+    case CIniFile::Encoding::Utf32Le:
+        return QStringEncoder(QStringEncoder::Utf32LE).encode(text);
+    case CIniFile::Encoding::Utf32Be:
+        return QStringEncoder(QStringEncoder::Utf32BE).encode(text);
+    case CIniFile::Encoding::Cp932: {
+        bool ok = true;
+        return cp932Encode(text, ok);
+    }
+    case CIniFile::Encoding::Utf8:
+    case CIniFile::Encoding::Utf8Bom:
+        break;
+    }
+    return text.toUtf8();
 }
 
 } // namespace
@@ -134,29 +260,120 @@ void CIniFile::SetWriteHook(WriteHook hook)
     writeHook() = std::move(hook);
 }
 
-bool CIniFile::Load(const QString &path)
+CIniFile::CIniFile() = default;
+
+CIniFile::CIniFile(const QString &path)
 {
-    m_path = path;
-    m_lines.clear();
+    Load(path);
+}
+
+CIniFile::~CIniFile() = default;
+
+void CIniFile::Clear()
+{
+    m_bytes.clear();
+    m_pool.clear();
+    m_odd.clear();
+    m_chunks.clear();
+    m_count = 0;
+    m_head = m_tail = kNone;
+    m_sections.Clear();
+    m_foldedSections.Clear();
+    m_sectionKeys.clear();
+    m_lastSection = kNone;
     m_encoding = Encoding::Utf8;
     m_crlf = false;
     m_finalNewline = true;
     m_modified = false;
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    Parse(file.readAll());
-    return true;
 }
 
-void CIniFile::Parse(const QByteArray &bytes)
+bool CIniFile::IsUsablePath(const QString &path)
 {
-    m_lines.clear();
-    m_modified = false;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return S_ISREG(st.st_mode);
+}
+
+bool CIniFile::Load(const QString &path)
+{
+    Clear();
+    m_path = path;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    // Opening a FIFO would wait for a writer, a device would read for ever.
+    if (!S_ISREG(st.st_mode)) {
+        warnNotRegular(path);
+        return true;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        warnNotRegular(path);
+        return true;
+    }
+    if (quint64(st.st_size) >= kNone) {
+        ::close(fd);
+        return false;
+    }
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        // A file that grows while it is read (or reports no size) is read on.
+        if (total == bytes.size())
+            bytes.resize(total + 65536);
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (quint64(total) >= kNone) {
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    bytes.truncate(total);
+    bytes.squeeze();
+    return Parse(bytes);
+}
+
+int CIniFile::Unit() const
+{
+    switch (m_encoding) {
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return 2;
+    case Encoding::Utf32Le:
+    case Encoding::Utf32Be:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool CIniFile::Parse(const QByteArray &bytes)
+{
+    Clear();
+    if (quint64(bytes.size()) >= kNone)
+        return false;
     qsizetype bom = 0;
-    if (bytes.startsWith("\xFF\xFE")) {
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4))) {
+        m_encoding = Encoding::Utf32Le;
+        bom = 4;
+    } else if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4))) {
+        m_encoding = Encoding::Utf32Be;
+        bom = 4;
+    } else if (bytes.startsWith("\xFF\xFE")) {
         m_encoding = Encoding::Utf16Le;
         bom = 2;
     } else if (bytes.startsWith("\xFE\xFF")) {
@@ -168,69 +385,225 @@ void CIniFile::Parse(const QByteArray &bytes)
     } else {
         m_encoding = isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932;
     }
+    m_bytes = bytes;
 
     // Lines are split on the bytes and each keeps the bytes it was read
     // from: a line nobody changed is written back exactly, even where the
     // text had bytes that do not decode.
-    const bool wide = m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
-    const int unit = wide ? 2 : 1;
+    const int unit = Unit();
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
     auto isNewline = [&](qsizetype i) {
-        if (!wide)
-            return bytes[i] == '\n';
-        if (i + 1 >= bytes.size())
+        if (i + unit > size)
             return false;
-        return m_encoding == Encoding::Utf16Le ? bytes[i] == '\n' && bytes[i + 1] == 0
-                                               : bytes[i] == 0 && bytes[i + 1] == '\n';
+        switch (m_encoding) {
+        case Encoding::Utf16Le:
+            return data[i] == '\n' && data[i + 1] == 0;
+        case Encoding::Utf16Be:
+            return data[i] == 0 && data[i + 1] == '\n';
+        case Encoding::Utf32Le:
+            return data[i] == '\n' && data[i + 1] == 0 && data[i + 2] == 0 && data[i + 3] == 0;
+        case Encoding::Utf32Be:
+            return data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 0 && data[i + 3] == '\n';
+        default:
+            return data[i] == '\n';
+        }
     };
-    m_crlf = false;
-    m_finalNewline = true;
+    auto findEnd = [&](qsizetype start) {
+        if (unit == 1) {
+            const void *hit = std::memchr(data + start, '\n', size_t(size - start));
+            return hit ? static_cast<const char *>(hit) - data : size;
+        }
+        qsizetype end = start;
+        while (end < size && !isNewline(end))
+            end += unit;
+        return qMin(end, size);
+    };
     bool first = true;
     qsizetype start = bom;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && !isNewline(end))
-            end += unit;
-        const bool terminated = end < bytes.size();
-        const qsizetype next = terminated ? end + unit : bytes.size();
-        QString text = Decode(bytes.mid(start, qMin(end, bytes.size()) - start));
+    while (start < size) {
+        const qsizetype end = findEnd(start);
+        const bool terminated = end < size;
+        const qsizetype next = terminated ? end + unit : size;
+        if (next - start > kMaxLine) {
+            Clear();
+            return false;
+        }
+        const quint32 id = NewLine();
+        Line &line = L(id);
+        line.offset = quint32(start);
+        line.length = quint32(next - start);
+        if (m_tail != kNone)
+            L(m_tail).next = id;
+        else
+            m_head = id;
+        line.prev = m_tail;
+        m_tail = id;
+        QString text = Decode(QByteArrayView(data + start, end - start));
         const bool cr = text.endsWith(u'\r');
         if (cr)
             text.chop(1);
         if (first && terminated)
             m_crlf = cr;
         first = false;
-        Line line = ParseLine(text);
-        line.raw = bytes.mid(start, next - start);
-        line.terminated = terminated;
-        m_lines.push_back(std::move(line));
+        const Parsed parsed = ParseLine(text);
+        line.kind = parsed.kind;
+        if (parsed.kind != Other)
+            HashNames(parsed.name, line);
+        if (parsed.kind == Section) {
+            m_sections.Insert(*this, id, false);
+            m_foldedSections.Insert(*this, id, true);
+        }
         m_finalNewline = terminated;
         start = next;
     }
+    return true;
 }
 
-QString CIniFile::Decode(const QByteArray &bytes) const
+size_t CIniFile::ChunkOf(quint32 id, size_t &index)
+{
+    constexpr quint32 kGeometric = 1u << 17;
+    if (id < 64) {
+        index = id;
+        return 0;
+    }
+    if (id < kGeometric) {
+        const size_t chunk = size_t(std::bit_width(id >> 6));
+        index = id - (64u << (chunk - 1));
+        return chunk;
+    }
+    index = (id - kGeometric) & 0xFFFF;
+    return 12 + ((id - kGeometric) >> 16);
+}
+
+size_t CIniFile::ChunkSize(size_t chunk)
+{
+    if (chunk == 0)
+        return 64;
+    return chunk <= 11 ? size_t(64) << (chunk - 1) : 65536;
+}
+
+quint32 CIniFile::NewLine()
+{
+    const quint32 id = m_count++;
+    size_t index;
+    const size_t chunk = ChunkOf(id, index);
+    if (chunk >= m_chunks.size())
+        m_chunks.push_back(std::make_unique<Line[]>(ChunkSize(chunk)));
+    return id;
+}
+
+QString CIniFile::LineText(quint32 id) const
+{
+    const Line &line = L(id);
+    if (line.edited) {
+        if (line.offset == kNone)
+            return m_odd.at(id);
+        return utf8Decode(QByteArrayView(m_pool.constData() + line.offset, line.length));
+    }
+    qsizetype length = line.length;
+    if (IsTerminated(line))
+        length -= Unit();
+    QString text = Decode(QByteArrayView(m_bytes.constData() + line.offset, length));
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+void CIniFile::SetLineText(quint32 id, const QString &text)
+{
+    Line &line = L(id);
+    line.edited = 1;
+    // UTF-8 holds a line at half the size; a text with a lone surrogate would
+    // not come back from it and is kept as it is.
+    if (text.isValidUtf16()) {
+        const QByteArray utf8 = text.toUtf8();
+        if (quint64(m_pool.size()) + quint64(utf8.size()) < kNone && utf8.size() <= kMaxLine) {
+            line.offset = quint32(m_pool.size());
+            line.length = quint32(utf8.size());
+            m_pool += utf8;
+            m_odd.erase(id);
+            return;
+        }
+    }
+    line.offset = kNone;
+    line.length = 0;
+    m_odd[id] = text;
+}
+
+quint32 CIniFile::AddEditedLine(const QString &text, quint32 after)
+{
+    const quint32 id = NewLine();
+    SetLineText(id, text);
+    Line &line = L(id);
+    const Parsed parsed = ParseLine(text);
+    line.kind = parsed.kind;
+    if (parsed.kind != Other)
+        HashNames(parsed.name, line);
+    line.prev = after;
+    line.next = after == kNone ? m_head : L(after).next;
+    if (line.next != kNone)
+        L(line.next).prev = id;
+    else
+        m_tail = id;
+    if (after != kNone)
+        L(after).next = id;
+    else
+        m_head = id;
+    return id;
+}
+
+void CIniFile::Unlink(quint32 id)
+{
+    Line &line = L(id);
+    if (line.prev != kNone)
+        L(line.prev).next = line.next;
+    else
+        m_head = line.next;
+    if (line.next != kNone)
+        L(line.next).prev = line.prev;
+    else
+        m_tail = line.prev;
+    line.removed = 1;
+    m_odd.erase(id);
+}
+
+bool CIniFile::IsTerminated(const Line &line) const
+{
+    // Only the file's last line can lack its line end.
+    return m_finalNewline || qsizetype(line.offset) + line.length != m_bytes.size();
+}
+
+bool CIniFile::IsBlank(quint32 id) const
+{
+    return LineText(id).trimmed().isEmpty();
+}
+
+QString CIniFile::Decode(QByteArrayView bytes) const
 {
     switch (m_encoding) {
     case Encoding::Utf16Le:
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16LE, kLineFlags).decode(bytes);
     case Encoding::Utf16Be:
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+        return QStringDecoder(QStringDecoder::Utf16BE, kLineFlags).decode(bytes);
+    case Encoding::Utf32Le:
+    case Encoding::Utf32Be:
+        return utf32Decode(bytes, m_encoding == Encoding::Utf32Be);
     case Encoding::Cp932:
         return cp932Decode(bytes);
     case Encoding::Utf8:
     case Encoding::Utf8Bom:
         break;
     }
-    return QString::fromUtf8(bytes);
+    return utf8Decode(bytes);
 }
 
-CIniFile::Line CIniFile::ParseLine(const QString &text)
+CIniFile::Parsed CIniFile::ParseLine(QStringView text)
 {
-    Line line;
-    line.text = text;
-    const QString trimmed = text.trimmed();
+    Parsed line;
+    const QStringView trimmed = text.trimmed();
     if (trimmed.startsWith(u'[')) {
-        line.kind = Kind::Section;
+        line.kind = Section;
         qsizetype close = trimmed.indexOf(u']');
         if (close < 0)
             close = trimmed.size();
@@ -245,8 +618,8 @@ CIniFile::Line CIniFile::ParseLine(const QString &text)
     line.name = trimmed.left(eq).trimmed();
     if (line.name.isEmpty())
         return line;
-    line.kind = Kind::Key;
-    QString value = trimmed.mid(eq + 1).trimmed();
+    line.kind = Key;
+    QStringView value = trimmed.mid(eq + 1).trimmed();
     if (value.size() >= 2) {
         const QChar q = value.front();
         if ((q == u'"' || q == u'\'') && value.back() == q)
@@ -256,49 +629,110 @@ CIniFile::Line CIniFile::ParseLine(const QString &text)
     return line;
 }
 
+quint32 CIniFile::HashName(QStringView name, bool folded)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (folded && u >= 'A' && u <= 'Z')
+            u += 'a' - 'A';
+        h = (h ^ u) * 16777619u;
+    }
+    return mixHash(h);
+}
+
+void CIniFile::HashNames(QStringView name, Line &line)
+{
+    quint32 exact = 2166136261u;
+    quint32 folded = exact;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        exact = (exact ^ u) * 16777619u;
+        folded = (folded ^ (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u)) * 16777619u;
+    }
+    line.hash = mixHash(exact);
+    line.foldHash = mixHash(folded);
+}
+
+void CIniFile::IdTable::Insert(const CIniFile &ini, quint32 id, bool folded)
+{
+    if ((m_used + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{0, kNone});
+        m_used = 0;
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &entry : old) {
+            if (entry.id == kNone || ini.L(entry.id).removed)
+                continue;
+            size_t slot = entry.hash & mask;
+            while (m_slots[slot].id != kNone)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = entry;
+            ++m_used;
+        }
+    }
+    const size_t mask = m_slots.size() - 1;
+    const Line &line = ini.L(id);
+    const quint32 hash = folded ? line.foldHash : line.hash;
+    size_t slot = hash & mask;
+    while (m_slots[slot].id != kNone)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = Slot{hash, id};
+    ++m_used;
+}
+
+// The smallest id among the live matches: ids of section headers, and of the
+// keys of one section, grow in file order, as new ones only ever go after
+// the old ones.
+template<typename Match>
+quint32 CIniFile::IdTable::FindFirst(const CIniFile &ini, quint32 hash, Match match) const
+{
+    quint32 best = kNone;
+    if (m_slots.empty())
+        return best;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask; m_slots[slot].id != kNone; slot = (slot + 1) & mask) {
+        const Slot &entry = m_slots[slot];
+        if (entry.hash == hash && entry.id < best && !ini.L(entry.id).removed && match(entry.id))
+            best = entry.id;
+    }
+    return best;
+}
+
 QByteArray CIniFile::Serialize() const
 {
-    if (m_encoding != Encoding::Cp932)
-        return SerializeAs(m_encoding, true);
+    QByteArray all;
+    const auto collect = [&all](const QByteArray &chunk) {
+        all += chunk;
+        return true;
+    };
+    if (m_encoding != Encoding::Cp932) {
+        WriteOut(m_encoding, true, collect);
+        return all;
+    }
     // New text the legacy code page cannot hold goes to UTF-8 rather than to
     // question marks, and so does a file that after a change would read as
     // UTF-8 (the code page has no mark of its own to tell it apart).
     bool encodable = true;
-    for (const Line &line : m_lines) {
-        if (line.raw.isEmpty())
-            cp932Encode(line.text, encodable);
-        if (!encodable)
-            break;
+    for (quint32 id = m_head; id != kNone && encodable; id = L(id).next) {
+        if (L(id).edited)
+            cp932Encode(LineText(id), encodable);
     }
     if (encodable) {
-        QByteArray out = SerializeAs(Encoding::Cp932, true);
+        WriteOut(Encoding::Cp932, true, collect);
         const bool ascii
-            = std::all_of(out.cbegin(), out.cend(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii || !isValidUtf8(out))
-            return out;
+            = std::all_of(all.cbegin(), all.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii || !isValidUtf8(all))
+            return all;
+        all.clear();
     }
-    return SerializeAs(Encoding::Utf8Bom, false);
+    WriteOut(Encoding::Utf8Bom, false, collect);
+    return all;
 }
 
-QByteArray CIniFile::SerializeAs(Encoding encoding, bool keepRaw) const
+bool CIniFile::WriteOut(
+    Encoding encoding, bool keepRaw, const std::function<bool(const QByteArray &)> &sink) const
 {
-    auto encode = [encoding](const QString &text) -> QByteArray {
-        switch (encoding) {
-        case Encoding::Utf16Le:
-            return QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-        case Encoding::Utf16Be:
-            return QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-        case Encoding::Cp932: {
-            bool ok = true;
-            return cp932Encode(text, ok);
-        }
-        case Encoding::Utf8:
-        case Encoding::Utf8Bom:
-            break;
-        }
-        return text.toUtf8();
-    };
-
     QByteArray out;
     switch (encoding) {
     case Encoding::Utf16Le:
@@ -307,6 +741,12 @@ QByteArray CIniFile::SerializeAs(Encoding encoding, bool keepRaw) const
     case Encoding::Utf16Be:
         out = QByteArray("\xFE\xFF", 2);
         break;
+    case Encoding::Utf32Le:
+        out = QByteArray("\xFF\xFE\0\0", 4);
+        break;
+    case Encoding::Utf32Be:
+        out = QByteArray("\0\0\xFE\xFF", 4);
+        break;
     case Encoding::Utf8Bom:
         out = QByteArray("\xEF\xBB\xBF");
         break;
@@ -314,25 +754,33 @@ QByteArray CIniFile::SerializeAs(Encoding encoding, bool keepRaw) const
     case Encoding::Cp932:
         break;
     }
-    const QByteArray eol = encode(m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines[i];
-        const bool last = i + 1 == m_lines.size();
-        if (keepRaw && !line.raw.isEmpty()) {
-            // A stray odd byte at the end of a UTF-16 file would shift
-            // every line after it.
-            const bool stray = !last && (line.raw.size() & 1)
-                && (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be);
-            out += stray ? line.raw.chopped(1) : line.raw;
-            if (!line.terminated && !last)
+    const int unit = Unit();
+    const QByteArray eol
+        = encodeAs(encoding, m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    for (quint32 id = m_head; id != kNone; id = L(id).next) {
+        const Line &line = L(id);
+        const bool last = line.next == kNone;
+        if (keepRaw && !line.edited) {
+            // A part of a code unit at the end of the file would shift every
+            // line added after it.
+            qsizetype length = line.length;
+            if (!last)
+                length -= length % unit;
+            out.append(m_bytes.constData() + line.offset, length);
+            if (!last && !IsTerminated(line))
                 out += eol;
-            continue;
+        } else {
+            out += encodeAs(encoding, LineText(id));
+            if (!last || m_finalNewline)
+                out += eol;
         }
-        out += encode(line.text);
-        if (!last || m_finalNewline)
-            out += eol;
+        if (out.size() >= kFlushSize) {
+            if (!sink(out))
+                return false;
+            out.resize(0);
+        }
     }
-    return out;
+    return sink(out);
 }
 
 bool CIniFile::Save() const
@@ -351,13 +799,23 @@ bool CIniFile::SaveAs(const QString &path) const
         target = info.canonicalFilePath();
 
     const QByteArray targetName = QFile::encodeName(target);
+    struct stat old;
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        warnNotRegular(path);
+        return false;
+    }
     QByteArray tempName = targetName + ".XXXXXX";
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0)
         return false;
-    struct stat old;
-    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, Serialize());
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
+    const auto write = [fd](const QByteArray &chunk) { return writeAll(fd, chunk); };
+    bool ok = ::fchmod(fd, mode) == 0;
+    if (ok && m_encoding == Encoding::Cp932)
+        ok = writeAll(fd, Serialize());
+    else if (ok)
+        ok = WriteOut(m_encoding, true, write);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && writeHook())
@@ -369,72 +827,110 @@ bool CIniFile::SaveAs(const QString &path) const
     return ok;
 }
 
-int CIniFile::FindSection(const QString &section, bool exactOnly) const
+quint32 CIniFile::FindSection(const QString &section, bool folded) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Section && m_lines[i].name == section)
-            return int(i);
+    if (!folded && m_lastSection != kNone && m_lastSectionName == section)
+        return m_lastSection;
+    const IdTable &table = folded ? m_foldedSections : m_sections;
+    const quint32 found = table.FindFirst(*this, HashName(section, folded), [&](quint32 id) {
+        const Line &line = L(id);
+        if (line.kind != Section)
+            return false;
+        const QString text = LineText(id);
+        const QStringView name = ParseLine(text).name;
+        return folded ? isAsciiCaseEqual(name, section) : name == section;
+    });
+    if (!folded && found != kNone) {
+        m_lastSectionName = section;
+        m_lastSection = found;
     }
-    if (exactOnly)
-        return -1;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Section && isAsciiCaseEqual(m_lines[i].name, section))
-            return int(i);
-    }
-    return -1;
+    return found;
 }
 
-int CIniFile::SectionEnd(int sectionLine) const
+CIniFile::SectionKeys *CIniFile::KeysOf(quint32 header) const
 {
-    size_t i = size_t(sectionLine) + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
-        ++i;
-    return int(i);
+    const auto found = m_sectionKeys.find(header);
+    return found == m_sectionKeys.end() ? nullptr : &found->second;
 }
 
-int CIniFile::FindKey(int sectionLine, const QString &key, bool exactOnly) const
+quint32 CIniFile::SectionLast(quint32 header) const
 {
-    const int end = SectionEnd(sectionLine);
-    for (int i = sectionLine + 1; i < end; ++i) {
-        if (m_lines[size_t(i)].kind == Kind::Key && m_lines[size_t(i)].name == key)
-            return i;
-    }
-    if (exactOnly)
-        return -1;
-    for (int i = sectionLine + 1; i < end; ++i) {
-        if (m_lines[size_t(i)].kind == Kind::Key && isAsciiCaseEqual(m_lines[size_t(i)].name, key))
-            return i;
-    }
-    return -1;
+    if (const SectionKeys *keys = KeysOf(header))
+        return keys->last;
+    quint32 last = header;
+    for (quint32 id = L(header).next; id != kNone && L(id).kind != Section; id = L(id).next)
+        last = id;
+    return last;
 }
 
-int CIniFile::LookupKey(const QString &section, const QString &key) const
+quint32 CIniFile::FindKey(quint32 header, const QString &key, bool folded) const
+{
+    const quint32 hash = HashName(key, folded);
+    const auto matches = [&](quint32 id) {
+        const QString text = LineText(id);
+        const QStringView name = ParseLine(text).name;
+        return folded ? isAsciiCaseEqual(name, key) : name == key;
+    };
+    SectionKeys *keys = KeysOf(header);
+    if (!keys) {
+        int seen = 0;
+        quint32 id = L(header).next;
+        for (; id != kNone && L(id).kind != Section && seen <= kIndexedSection;
+             id = L(id).next, ++seen) {
+            const Line &line = L(id);
+            if (line.kind == Key && (folded ? line.foldHash : line.hash) == hash && matches(id))
+                return id;
+        }
+        if (id == kNone || L(id).kind == Section)
+            return kNone;
+        // A long section: its keys get tables, so that filling it stays
+        // linear.
+        keys = &m_sectionKeys[header];
+        keys->last = header;
+        for (id = L(header).next; id != kNone && L(id).kind != Section; id = L(id).next) {
+            if (L(id).kind == Key) {
+                keys->exact.Insert(*this, id, false);
+                keys->folded.Insert(*this, id, true);
+            }
+            keys->last = id;
+        }
+    }
+    return (folded ? keys->folded : keys->exact).FindFirst(*this, hash, [&](quint32 id) {
+        return L(id).kind == Key && matches(id);
+    });
+}
+
+quint32 CIniFile::LookupKey(const QString &section, const QString &key) const
 {
     // An exact section wins; only when it has no such key do we look at a
     // section that differs in case, as a file edited on Windows may have.
-    const int exactSection = FindSection(section, true);
-    if (exactSection >= 0) {
-        const int line = FindKey(exactSection, key, false);
-        if (line >= 0)
-            return line;
-        return -1;
+    const quint32 exactSection = FindSection(section, false);
+    if (exactSection != kNone) {
+        const quint32 line = FindKey(exactSection, key, false);
+        return line != kNone ? line : FindKey(exactSection, key, true);
     }
-    const int looseSection = FindSection(section, false);
-    return looseSection >= 0 ? FindKey(looseSection, key, false) : -1;
+    const quint32 looseSection = FindSection(section, true);
+    if (looseSection == kNone)
+        return kNone;
+    const quint32 line = FindKey(looseSection, key, false);
+    return line != kNone ? line : FindKey(looseSection, key, true);
 }
 
 bool CIniFile::HasKey(const QString &section, const QString &key) const
 {
-    return LookupKey(section, key) >= 0;
+    return LookupKey(section, key) != kNone;
 }
 
 QString CIniFile::Value(
     const QString &section, const QString &key, const QString &defaultValue, bool *found) const
 {
-    const int line = LookupKey(section, key);
+    const quint32 line = LookupKey(section, key);
     if (found)
-        *found = line >= 0;
-    return line >= 0 ? m_lines[size_t(line)].value : defaultValue;
+        *found = line != kNone;
+    if (line == kNone)
+        return defaultValue;
+    const QString text = LineText(line);
+    return ParseLine(text).value.toString();
 }
 
 bool CIniFile::IsValidSectionName(const QString &section)
@@ -457,67 +953,77 @@ bool CIniFile::SetValue(const QString &section, const QString &key, const QStrin
 {
     if (!IsValidSectionName(section) || !IsValidKeyName(key) || !IsValidValue(value))
         return false;
-    Line line;
-    line.kind = Kind::Key;
-    line.name = key;
-    line.value = value;
-    line.text = key + u'=' + value;
+    QString text = key + u'=' + value;
     // A value that would lose its quotes or spaces on reading is quoted.
     if (value.trimmed() != value
         || (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
             && value.back() == value.front()))
-        line.text = key + QStringLiteral("=\"") + value + u'"';
+        text = key + QStringLiteral("=\"") + value + u'"';
 
-    int sectionLine = FindSection(section, true);
-    if (sectionLine < 0) {
-        if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
-            m_lines.push_back(Line());
-        Line header;
-        header.kind = Kind::Section;
-        header.name = section;
-        header.text = u'[' + section + u']';
-        m_lines.push_back(header);
-        m_lines.push_back(line);
+    const quint32 header = FindSection(section, false);
+    if (header == kNone) {
+        if (m_tail != kNone && !IsBlank(m_tail))
+            AddEditedLine(QString(), m_tail);
+        const quint32 id = AddEditedLine(u'[' + section + u']', m_tail);
+        m_sections.Insert(*this, id, false);
+        m_foldedSections.Insert(*this, id, true);
+        AddEditedLine(text, id);
         m_modified = true;
         return true;
     }
-    const int keyLine = FindKey(sectionLine, key, true);
-    if (keyLine >= 0) {
-        if (m_lines[size_t(keyLine)].value != value || m_lines[size_t(keyLine)].text != line.text) {
-            m_lines[size_t(keyLine)] = line;
+    const quint32 keyLine = FindKey(header, key, false);
+    if (keyLine != kNone) {
+        if (LineText(keyLine) != text) {
+            SetLineText(keyLine, text);
             m_modified = true;
         }
         return true;
     }
     // New keys go after the section's last non-blank line, so the blank line
     // that separates it from the next section stays where it was.
-    int insertAt = SectionEnd(sectionLine);
-    while (insertAt - 1 > sectionLine && m_lines[size_t(insertAt - 1)].text.trimmed().isEmpty())
-        --insertAt;
-    m_lines.insert(m_lines.begin() + insertAt, line);
+    const quint32 last = SectionLast(header);
+    quint32 after = last;
+    while (after != header && IsBlank(after))
+        after = L(after).prev;
+    const quint32 id = AddEditedLine(text, after);
+    if (SectionKeys *keys = KeysOf(header)) {
+        keys->exact.Insert(*this, id, false);
+        keys->folded.Insert(*this, id, true);
+        if (keys->last == after)
+            keys->last = id;
+    }
     m_modified = true;
     return true;
 }
 
 bool CIniFile::RemoveKey(const QString &section, const QString &key)
 {
-    const int sectionLine = FindSection(section, true);
-    if (sectionLine < 0)
+    const quint32 header = FindSection(section, false);
+    if (header == kNone)
         return false;
-    const int keyLine = FindKey(sectionLine, key, true);
-    if (keyLine < 0)
+    const quint32 keyLine = FindKey(header, key, false);
+    if (keyLine == kNone)
         return false;
-    m_lines.erase(m_lines.begin() + keyLine);
+    if (SectionKeys *keys = KeysOf(header); keys && keys->last == keyLine)
+        keys->last = L(keyLine).prev;
+    Unlink(keyLine);
     m_modified = true;
     return true;
 }
 
 bool CIniFile::RemoveSection(const QString &section)
 {
-    const int sectionLine = FindSection(section, true);
-    if (sectionLine < 0)
+    const quint32 header = FindSection(section, false);
+    if (header == kNone)
         return false;
-    m_lines.erase(m_lines.begin() + sectionLine, m_lines.begin() + SectionEnd(sectionLine));
+    quint32 id = header;
+    do {
+        const quint32 next = L(id).next;
+        Unlink(id);
+        id = next;
+    } while (id != kNone && L(id).kind != Section);
+    m_sectionKeys.erase(header);
+    m_lastSection = kNone;
     m_modified = true;
     return true;
 }
@@ -525,9 +1031,11 @@ bool CIniFile::RemoveSection(const QString &section)
 QStringList CIniFile::SectionNames() const
 {
     QStringList names;
-    for (const Line &line : m_lines) {
-        if (line.kind == Kind::Section)
-            names.append(line.name);
+    for (quint32 id = m_head; id != kNone; id = L(id).next) {
+        if (L(id).kind == Section) {
+            const QString text = LineText(id);
+            names.append(ParseLine(text).name.toString());
+        }
     }
     return names;
 }
@@ -535,15 +1043,16 @@ QStringList CIniFile::SectionNames() const
 QStringList CIniFile::KeyNames(const QString &section) const
 {
     QStringList names;
-    int sectionLine = FindSection(section, true);
-    if (sectionLine < 0)
-        sectionLine = FindSection(section, false);
-    if (sectionLine < 0)
+    quint32 header = FindSection(section, false);
+    if (header == kNone)
+        header = FindSection(section, true);
+    if (header == kNone)
         return names;
-    const int end = SectionEnd(sectionLine);
-    for (int i = sectionLine + 1; i < end; ++i) {
-        if (m_lines[size_t(i)].kind == Kind::Key)
-            names.append(m_lines[size_t(i)].name);
+    for (quint32 id = L(header).next; id != kNone && L(id).kind != Section; id = L(id).next) {
+        if (L(id).kind == Key) {
+            const QString text = LineText(id);
+            names.append(ParseLine(text).name.toString());
+        }
     }
     return names;
 }

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +21,11 @@ struct Overrides
     QString programFolder;
     QString userName;
     bool userUnavailable = false;
+    std::function<bool(const QString &)> copyHook;
 };
+
+// Left in the settings folder while shipped defaults are missing from it.
+const char kCopyMarker[] = ".defaults-incomplete";
 
 Overrides &overrides()
 {
@@ -76,6 +82,11 @@ bool isPermissionError(int error)
 void CSettingsLocation::SetProgramFolderOverride(const QString &folder)
 {
     overrides().programFolder = withSlash(folder);
+}
+
+void CSettingsLocation::SetCopyHook(std::function<bool(const QString &)> hook)
+{
+    overrides().copyHook = std::move(hook);
 }
 
 void CSettingsLocation::SetUserNameOverride(const QString &name, bool unavailable)
@@ -148,9 +159,17 @@ CSettingsLocation::PrepareResult CSettingsLocation::PrepareSettingsFolder()
     }
     if (error != 0)
         return PrepareResult::Failed;
-    if (!created)
+    RemoveStaleTemporaryFiles(folder, ProcessStartTime());
+    const QString marker = folder + QLatin1String(kCopyMarker);
+    if (!created && !QFileInfo::exists(marker))
         return PrepareResult::Existed;
-    return CopyShippedDefaults(folder) ? PrepareResult::Created : PrepareResult::Failed;
+    // The marker goes first, so a copy cut short is also taken up again.
+    if (created)
+        QFile(marker).open(QIODevice::WriteOnly);
+    if (!CopyShippedDefaults(folder))
+        return PrepareResult::Failed;
+    QFile::remove(marker);
+    return created ? PrepareResult::Created : PrepareResult::Existed;
 }
 
 bool CSettingsLocation::CopyShippedDefaults(const QString &target)
@@ -163,8 +182,11 @@ bool CSettingsLocation::CopyShippedDefaults(const QString &target)
         if (!entry.isFile() || !CWildcard::Match(QStringLiteral("*.ini"), entry.fileName()))
             continue;
         const QString destination = target + entry.fileName();
-        QFile::remove(destination);
-        if (!QFile::copy(entry.absoluteFilePath(), destination)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(destination).constData(), &st) == 0)
+            continue;
+        if ((overrides().copyHook && !overrides().copyHook(entry.fileName()))
+            || !QFile::copy(entry.absoluteFilePath(), destination)) {
             ok = false;
             continue;
         }
@@ -173,4 +195,57 @@ bool CSettingsLocation::CopyShippedDefaults(const QString &target)
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return ok;
+}
+
+qint64 CSettingsLocation::ProcessStartTime()
+{
+    // Field 22 of /proc/self/stat: clock ticks from boot; "btime": the boot.
+    static const qint64 start = [] {
+        const qint64 now = ::time(nullptr);
+        QFile stat(QStringLiteral("/proc/self/stat"));
+        QFile system(QStringLiteral("/proc/stat"));
+        if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+            return now;
+        const QByteArray self = stat.readAll();
+        const qsizetype close = self.lastIndexOf(')');
+        if (close < 0)
+            return now;
+        const QList<QByteArray> fields = self.mid(close + 2).split(' ');
+        // The fields after the name start with field 3.
+        if (fields.size() < 20)
+            return now;
+        const qint64 ticks = fields[19].toLongLong();
+        qint64 boot = -1;
+        for (const QByteArray &line : system.readAll().split('\n')) {
+            if (line.startsWith("btime "))
+                boot = line.mid(6).trimmed().toLongLong();
+        }
+        const long hz = ::sysconf(_SC_CLK_TCK);
+        if (boot < 0 || hz <= 0)
+            return now;
+        return boot + ticks / hz;
+    }();
+    return start;
+}
+
+void CSettingsLocation::RemoveStaleTemporaryFiles(const QString &folder, qint64 before)
+{
+    // Our saves name their temporary file "<file>.XXXXXX" (mkstemp).
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.[Ii][Nn][Ii]\\.[A-Za-z0-9]{6}$"));
+    const QByteArray base = QFile::encodeName(withSlash(folder));
+    DIR *dir = ::opendir(base.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!pattern.match(QFile::decodeName(name)).hasMatch())
+            continue;
+        const QByteArray path = base + name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()
+            || st.st_mtime >= before)
+            continue;
+        ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }

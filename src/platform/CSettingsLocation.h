@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Where the program and its settings live. The settings folder is the program
 // folder plus the user's name; when the program folder cannot hold it (a
@@ -22,13 +23,25 @@ public:
     static QString SettingsPath(const QString &fileName);
 
     // Creates the settings folder; on creation copies every shipped "*.ini" of
-    // the program folder into it. An existing folder is left alone.
+    // the program folder into it. An existing folder is left alone, unless
+    // a copy into it failed before: then each missing default is copied
+    // again (an existing file is never overwritten). Temporary files of
+    // saves that were cut short are removed.
     static PrepareResult PrepareSettingsFolder();
+
+    // Removes "*.ini.XXXXXX" files (the temporary files of saves) of this
+    // user last written before the given time, in seconds since the epoch.
+    static void RemoveStaleTemporaryFiles(const QString &folder, qint64 before);
+    // When this process started, in seconds since the epoch.
+    static qint64 ProcessStartTime();
 
     // Test seams: a program folder and a user name of the test's choosing;
     // an empty text removes the override.
     static void SetProgramFolderOverride(const QString &folder);
     static void SetUserNameOverride(const QString &name, bool unavailable = false);
+    // Test seam: called with each default's file name before it is copied;
+    // returning false makes that copy fail.
+    static void SetCopyHook(std::function<bool(const QString &fileName)> hook);
 
 private:
     static QString FallbackFolder();

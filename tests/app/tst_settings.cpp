@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 class TestSettings : public QObject
 {
@@ -26,6 +28,9 @@ private Q_SLOTS:
     void sectionAddedDuringRunSurvives();
     void failedSaveIsReported();
     void unwritableProgramFolderFallsBack();
+    void failedCopyIsTakenUpAgain();
+    void staleTemporaryFilesRemoved();
+    void signalCloseReportsOnStderr();
 };
 
 void TestSettings::settingsPathRule()
@@ -214,6 +219,83 @@ void TestSettings::unwritableProgramFolderFallsBack()
     QFile::setPermissions(program.Path(), all);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestSettings::failedCopyIsTakenUpAgain()
+{
+    CTestProgramFolder program;
+    program.WriteFile("a.ini", "[A]\n");
+    program.WriteFile("b.ini", "[B]\n");
+    CSettingsLocation::SetCopyHook([](const QString &name) { return name != "b.ini"; });
+    const auto first = CSettingsLocation::PrepareSettingsFolder();
+    CSettingsLocation::SetCopyHook({});
+    QCOMPARE(first, CSettingsLocation::PrepareResult::Failed);
+    QVERIFY(!QFile::exists(program.SettingsFolder() + "b.ini"));
+
+    // The next start copies what is missing and keeps what the user has.
+    QFile user(program.SettingsFolder() + "a.ini");
+    QVERIFY(user.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    user.write("[mine]\n");
+    user.close();
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Existed);
+    QCOMPARE(program.ReadSettingsFile("b.ini"), QByteArray("[B]\n"));
+    QCOMPARE(program.ReadSettingsFile("a.ini"), QByteArray("[mine]\n"));
+
+    // Once complete, later starts copy nothing again.
+    QVERIFY(QFile::remove(program.SettingsFolder() + "b.ini"));
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Existed);
+    QVERIFY(!QFile::exists(program.SettingsFolder() + "b.ini"));
+}
+
+void TestSettings::staleTemporaryFilesRemoved()
+{
+    CTestProgramFolder program;
+    QVERIFY(QDir().mkpath(program.SettingsFolder()));
+    const QString folder = program.SettingsFolder();
+    const qint64 start = CSettingsLocation::ProcessStartTime();
+    QVERIFY(start > 0 && start <= ::time(nullptr));
+    struct Case
+    {
+        const char *name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Kestrune.ini.a1B2c3", true, true},
+        {"KRView_ViewSetting.ini.XyZ789", true, true},
+        {"Kestrune.ini.Fresh1", false, false}, // a save of a running process
+        {"Kestrune.ini.short", true, false},
+        {"notes.txt.a1B2c3", true, false},
+        {"Kestrune.ini", true, false},
+    };
+    for (const Case &c : cases) {
+        QFile file(folder + c.name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[S]\n");
+        file.close();
+        const time_t when = c.old ? start - 60 : start + 60;
+        const utimbuf times{when, when};
+        QCOMPARE(::utime(QFile::encodeName(folder + c.name).constData(), &times), 0);
+    }
+    QCOMPARE(CSettingsLocation::PrepareSettingsFolder(), CSettingsLocation::PrepareResult::Existed);
+    for (const Case &c : cases)
+        QVERIFY2(QFile::exists(folder + c.name) != c.removed, c.name);
+}
+
+void TestSettings::signalCloseReportsOnStderr()
+{
+    CTestProgramFolder program;
+    CMessageRecorder messages;
+    CMainFrame frame;
+    QVERIFY(frame.Create());
+    const qsizetype before = messages.Texts().size();
+    frame.show();
+    CIniFile::SetWriteHook([](const QString &) { return false; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings could not be saved"));
+    frame.CloseFromSignal();
+    CIniFile::SetWriteHook({});
+    QCOMPARE(messages.Texts().size(), before);
+    QVERIFY(!frame.isVisible());
 }
 
 QTEST_MAIN(TestSettings)

@@ -2,10 +2,20 @@
 #include "platform/CIniFile.h"
 #include "support/CProgramRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
 #include <csignal>
+
+namespace {
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+} // namespace
 
 class TestStartClose : public QObject
 {
@@ -13,6 +23,7 @@ class TestStartClose : public QObject
 private Q_SLOTS:
     void terminationSavesLikeAUserClose_data();
     void terminationSavesLikeAUserClose();
+    void failedSaveDoesNotHoldUpTermination();
 };
 
 void TestStartClose::terminationSavesLikeAUserClose_data()
@@ -28,8 +39,7 @@ void TestStartClose::terminationSavesLikeAUserClose()
     CProgramRun run;
     QVERIFY(run.IsValid());
     run.Process().setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = offscreen();
         env.insert("QT_LOGGING_RULES", "kr.tabs.info=true");
         return env;
     }());
@@ -54,6 +64,22 @@ void TestStartClose::terminationSavesLikeAUserClose()
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));
     QCOMPARE(saved.Value("Singleton", "Singleton"), QString("1"));
+}
+
+void TestStartClose::failedSaveDoesNotHoldUpTermination()
+{
+    CProgramRun run;
+    QVERIFY(run.IsValid());
+    run.Process().setProcessEnvironment(offscreen());
+    run.Process().setProcessChannelMode(QProcess::MergedChannels);
+    // A folder where "Kestrune.ini" should be: read as missing, never saved.
+    QVERIFY(QDir().mkpath(run.SettingsFolder() + "Kestrune.ini"));
+    run.Start({QDir::homePath()});
+    QVERIFY(run.WaitForOutput("is not a regular file"));
+    QThread::msleep(1000);
+    // A logout must end the program, not leave it waiting on a message box.
+    QCOMPARE(run.Terminate(SIGTERM, 15000), 0);
+    QVERIFY2(run.Output().contains("settings could not be saved"), qPrintable(run.Output()));
 }
 
 QTEST_GUILESS_MAIN(TestStartClose)

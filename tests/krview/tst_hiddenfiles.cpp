@@ -1,6 +1,7 @@
 // Switching hidden files on or off reaches every open file list and folder
 // tree at once (the program's own setting: no desktop schema here).
 #include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListModel.h"
 #include "shellkit/CShellTreeCtrl.h"
 #include "shellkit/CShellTreeModel.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -19,6 +20,14 @@ QStringList TreeChildren(const CShellTreeCtrl &tree)
     QStringList names;
     for (quint64 child : model.ChildrenOf(model.RootId()))
         names.append(model.data(model.IndexOf(child)).toString());
+    return names;
+}
+
+QStringList DisplayOrder(const CShellListCtrl &list)
+{
+    QStringList names;
+    for (int row = 0; row < list.Model()->RowCount(); ++row)
+        names.append(list.Model()->At(row)->item.Name());
     return names;
 }
 } // namespace
@@ -55,6 +64,8 @@ private Q_SLOTS:
 
         CShellSettings::SetShowAllObjects(true);
         QTRY_COMPARE(CListRows::Names(list), QStringList({".cache", ".profile", "music"}));
+        // Shown rows take their sorted places, the hidden folder among the folders.
+        QCOMPARE(DisplayOrder(list), QStringList({".cache", "music", ".profile"}));
         QTRY_COMPARE(TreeChildren(tree), QStringList({".cache", "music"}));
 
         CShellSettings::SetShowAllObjects(false);

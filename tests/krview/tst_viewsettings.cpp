@@ -1,7 +1,9 @@
 #include "krview/CKRColorSettings.h"
+#include "krview/CKRSettingsFiles.h"
 #include "krview/CViewSettingManager.h"
 #include "platform/CIniFile.h"
 #include "shellkit/core/CShellNamespace.h"
+#include "support/CMessageRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void stateColors();
     void extensionColorsRoundTrip();
     void colorSaveFailureKeepsFile();
+    void unreadableFileNamedAndDefaultsUsed_data();
+    void unreadableFileNamedAndDefaultsUsed();
 
 private:
     QString Write(const QString &name, const QByteArray &content);
@@ -239,6 +243,44 @@ void TestViewSettings::colorSaveFailureKeepsFile()
     CIniFile::SetWriteHook({});
     QVERIFY(!saved);
     QCOMPARE(Read("colorfail.ini"), old);
+}
+
+void TestViewSettings::unreadableFileNamedAndDefaultsUsed_data()
+{
+    QTest::addColumn<QString>("unreadable");
+    QTest::newRow("colours") << "KRView.ini";
+    QTest::newRow("view settings") << "KRView_ViewSetting.ini";
+}
+
+void TestViewSettings::unreadableFileNamedAndDefaultsUsed()
+{
+    QFETCH(QString, unreadable);
+    QTemporaryDir dir;
+    const QString views = dir.filePath("KRView_ViewSetting.ini");
+    const QString colors = dir.filePath("KRView.ini");
+    for (const QString &path : {views, colors}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[<DefaultViewSetting>]\nListView=3\n[StateColor]\nCutColor=001,002,003\n");
+    }
+    // A link to itself fails to open even for root.
+    const QString path = dir.filePath(unreadable);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(path, path));
+
+    CMessageRecorder messages;
+    CViewSettingManager manager;
+    CKRColorSettings colorSettings;
+    CKRSettingsFiles::Load(manager, views, colorSettings, colors);
+    QCOMPARE(messages.Texts().size(), 1);
+    QVERIFY2(messages.Texts()[0].contains(path), qPrintable(messages.Texts()[0]));
+    QVERIFY(!messages.Texts()[0].contains(QStringLiteral("プラグイン")));
+    const bool viewsRead = unreadable != "KRView_ViewSetting.ini";
+    QCOMPARE(manager.Lookup("/x").listView, viewsRead ? 3 : CViewSetting().listView);
+    QCOMPARE(colorSettings.StateColor("CutColor") == QColor(1, 2, 3), !viewsRead);
+    // What could not be read is never replaced.
+    QVERIFY(!(viewsRead ? colorSettings.SaveFile(path) : manager.SaveFile(path)));
+    QVERIFY(QFileInfo(path).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestViewSettings)

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,15 @@ private Q_SLOTS:
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderFails();
     void saveIntoReadOnlyFolder();
+    void nonRegularFiles_data();
+    void nonRegularFiles();
+    void linkToRegularFileReplacesTarget();
+    void utf32_data();
+    void utf32();
+    void byteOrderMarkInsideTheFile_data();
+    void byteOrderMarkInsideTheFile();
+    void indexKeepsProfileRules_data();
+    void indexKeepsProfileRules();
 };
 
 void TestIniFile::lookupRules_data()
@@ -356,6 +367,179 @@ void TestIniFile::saveIntoReadOnlyFolder()
     QCOMPARE(WEXITSTATUS(status), 0); // the save reported failure
     QCOMPARE(readAll(path), QByteArray("[S]\nk=old\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Kestrune.ini"});
+}
+
+void TestIniFile::nonRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a device node") << "device";
+    QTest::newRow("link to the zero device") << "zero";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestIniFile::nonRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Kestrune.ini");
+    const QByteArray name = QFile::encodeName(path);
+    QString node = path;
+    if (kind == "device") {
+        // The null device's numbers, made here rather than touching /dev.
+        node = dir.filePath("null");
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("mknod needs root");
+        QVERIFY(QFile::link(node, path));
+    } else if (kind == "zero") {
+        node = "/dev/zero";
+        QVERIFY(QFile::link(node, path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir("Kestrune.ini"));
+    }
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(node).constData(), &before), 0);
+
+    // A FIFO would block the read and a device would read for ever.
+    ::alarm(20);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a regular file"));
+    CIniFile ini;
+    QVERIFY(ini.Load(path));
+    ::alarm(0);
+    QVERIFY(ini.SectionNames().isEmpty());
+    QVERIFY(!CIniFile::IsUsablePath(path));
+
+    QVERIFY(ini.SetValue("S", "k", "v"));
+    QVERIFY(!ini.Save());
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(node).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(QFileInfo(path).isSymLink(), node != path);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+        node.startsWith(dir.path()) && node != path ? 2 : 1);
+}
+
+void TestIniFile::linkToRegularFileReplacesTarget()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("real.ini");
+    const QString path = dir.filePath("Kestrune.ini");
+    writeAll(target, "[S]\nk=old\n");
+    QVERIFY(QFile::link(target, path));
+    CIniFile ini(path);
+    QVERIFY(ini.SetValue("S", "k", "new"));
+    QVERIFY(ini.Save());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(readAll(target), QByteArray("[S]\nk=new\n"));
+}
+
+void TestIniFile::utf32_data()
+{
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("LE") << QByteArray("\xFF\xFE\0\0", 4) << int(QStringEncoder::Utf32LE);
+    QTest::newRow("BE") << QByteArray("\0\0\xFE\xFF", 4) << int(QStringEncoder::Utf32BE);
+}
+
+void TestIniFile::utf32()
+{
+    QFETCH(QByteArray, bom);
+    QFETCH(int, encoding);
+    const auto encode = [encoding](const QString &text) -> QByteArray {
+        return QStringEncoder(QStringEncoder::Encoding(encoding)).encode(text);
+    };
+    const QByteArray bytes = bom + encode(QStringLiteral("[表示]\r\nMode=4\r\n😀=顔\r\n"));
+    CIniFile ini;
+    ini.Parse(bytes);
+    QCOMPARE(ini.Value(QStringLiteral("表示"), "Mode"), QString("4"));
+    QCOMPARE(ini.Value(QStringLiteral("表示"), QStringLiteral("😀")), QStringLiteral("顔"));
+    QCOMPARE(ini.Serialize(), bytes);
+    // Changed and added lines are written in the file's own encoding.
+    QVERIFY(ini.SetValue(QStringLiteral("表示"), "Mode", "5"));
+    QVERIFY(ini.SetValue(QStringLiteral("新"), "k", QStringLiteral("値")));
+    QCOMPARE(ini.Serialize(),
+        bom + encode(QStringLiteral("[表示]\r\nMode=5\r\n😀=顔\r\n\r\n[新]\r\nk=値\r\n")));
+}
+
+void TestIniFile::byteOrderMarkInsideTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-8") << QByteArray() << int(QStringEncoder::Utf8);
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE", 2) << int(QStringEncoder::Utf16LE);
+}
+
+void TestIniFile::byteOrderMarkInsideTheFile()
+{
+    // Only the mark at the start of the file is taken off; at the start of a
+    // line U+FEFF is part of the name, before and after a save.
+    QFETCH(QByteArray, bom);
+    QFETCH(int, encoding);
+    const auto encode = [encoding](const QString &text) -> QByteArray {
+        return QStringEncoder(QStringEncoder::Encoding(encoding)).encode(text);
+    };
+    CIniFile ini;
+    ini.Parse(bom + encode(QStringLiteral("[S]\n\uFEFF[k=1\n")));
+    QCOMPARE(ini.KeyNames("S"), QStringList{QStringLiteral("\uFEFF[k")});
+    QVERIFY(ini.SetValue("S", QStringLiteral("\uFEFF[j"), "2"));
+    CIniFile back;
+    back.Parse(ini.Serialize());
+    QCOMPARE(back.SectionNames(), QStringList{"S"});
+    QCOMPARE(back.Value("S", QStringLiteral("\uFEFF[j")), QString("2"));
+    QCOMPARE(back.Value("S", QStringLiteral("\uFEFF[k")), QString("1"));
+}
+
+void TestIniFile::indexKeepsProfileRules_data()
+{
+    // Sections of more than a few dozen lines get key tables of their own:
+    // every rule must hold with them as without.
+    QTest::addColumn<int>("keys");
+    QTest::newRow("short section") << 3;
+    QTest::newRow("long section") << 200;
+}
+
+void TestIniFile::indexKeepsProfileRules()
+{
+    QFETCH(int, keys);
+    QByteArray file = "[S]\n";
+    for (int i = 0; i < keys; ++i)
+        file += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    file += "Dup=first\nDUP=second\ndup=third\n\n[s]\nlower=1\n[S]\nk0=late\nOnly=2\n";
+    CIniFile ini;
+    ini.Parse(file);
+    QCOMPARE(ini.Value("S", "k0"), QString("0"));
+    QCOMPARE(ini.Value("S", QString("k%1").arg(keys - 1)), QString::number(keys - 1));
+    QCOMPARE(ini.Value("S", "Dup"), QString("first"));
+    QCOMPARE(ini.Value("S", "dUP"), QString("first")); // no exact key: first case-folded one
+    QCOMPARE(ini.Value("S", "dup"), QString("third"));
+    QCOMPARE(ini.Value("S", "Only"), QString()); // only the first section counts
+    QCOMPARE(ini.Value("S", "lower"), QString());
+    QCOMPARE(ini.Value("s", "k1"), QString()); // an exact section wins over a folded one
+    QCOMPARE(ini.Value("s", "LOWER"), QString("1"));
+
+    // New keys after the section's last line, in front of its blank line.
+    QVERIFY(ini.SetValue("S", "new", "n"));
+    QVERIFY(ini.SetValue("S", "Dup", "changed"));
+    QVERIFY(ini.RemoveKey("S", "dup"));
+    QVERIFY(ini.SetValue("S", "dup", "again"));
+    QVERIFY(ini.RemoveKey("S", "dup"));
+    QVERIFY(ini.SetValue("S", "last", "l"));
+    QCOMPARE(ini.Value("S", "dup"), QString("changed"));
+    const QByteArray tail = "Dup=changed\nDUP=second\nnew=n\nlast=l\n\n[s]\nlower=1\n";
+    QVERIFY(ini.Serialize().contains(tail));
+
+    // Removing the first of two equal sections uncovers the second.
+    QVERIFY(ini.RemoveSection("S"));
+    QCOMPARE(ini.Value("S", "k0"), QString("late"));
+    QCOMPARE(ini.Value("S", "Only"), QString("2"));
+    QVERIFY(ini.SetValue("S", "more", "m"));
+    QCOMPARE(ini.Serialize(), QByteArray("[s]\nlower=1\n[S]\nk0=late\nOnly=2\nmore=m\n"));
+    QCOMPARE(ini.SectionNames(), (QStringList{"s", "S"}));
+    QCOMPARE(ini.KeyNames("S"), (QStringList{"k0", "Only", "more"}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -244,7 +244,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     connect(
         CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this](bool on) {
             if (on) {
-                RefreshItems(false, false, false, false);
+                // Asked for by the user: shown rows take their sorted places.
+                RefreshItems(false, true, false, false);
                 return;
             }
             QList<int> hidden;
