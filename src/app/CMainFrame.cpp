@@ -16,8 +16,8 @@
 #include "platform/CSingleInstance.h"
 #include "shellkit/CPluginView.h"
 #include "shellkit/core/CShellNamespace.h"
-#include "shellkit/core/ShellDefs.h"
 #include "shellkit/core/CShellSettings.h"
+#include "shellkit/core/ShellDefs.h"
 #include "tabs/CFrameTabs.h"
 #include "tabs/CViewTabCtrl.h"
 #include "tabs/CViewTabFrame.h"
@@ -323,7 +323,7 @@ void CMainFrame::OpenFolderPaths(const QStringList &paths)
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
     bool newGroup, CViewPlugin *plugin)
 {
-    m_openFolderCalls.append({item, tabName, activate, newGroup, plugin});
+    Q_EMIT OpenFolderRequested({item, tabName, activate, newGroup, plugin});
     const int opened = m_tabs->OpenFolder(item, tabName, activate, newGroup, plugin);
     qCInfo(lcOpenFolder).noquote().nospace()
         << "open-folder " << CShellNamespace::ParsingName(item) << " activate=" << int(activate)

@@ -92,7 +92,6 @@ public:
     // for the plug-in.
     int OpenFolderByModifierKeys(
         const QString &tabName, const CItemIdList &item, Qt::KeyboardModifiers keys, bool force);
-    const QList<OpenFolderCall> &OpenFolderCalls() const { return m_openFolderCalls; }
 
     // "[ <full path> ] - Kestrune", or the name alone without an active folder.
     static QString ComposeTitle(const QString &folderPath);
@@ -123,6 +122,10 @@ public:
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
 
+Q_SIGNALS:
+    // Every OpenFolder request, before the tabs act on it.
+    void OpenFolderRequested(const CMainFrame::OpenFolderCall &call);
+
 protected:
     bool event(QEvent *event) override;
 
@@ -148,7 +151,6 @@ private:
     CMainMenu *m_menu = nullptr;
     CSingleInstance *m_singleInstance = nullptr;
     int m_applicationLook = 0;
-    QList<OpenFolderCall> m_openFolderCalls;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     QLabel *m_statusPanes[3] = {};
     IShellBrowserImpl m_shellBrowser{this};

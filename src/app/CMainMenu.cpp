@@ -1,8 +1,10 @@
 #include "CMainMenu.h"
 
 #include "platform/CApplicationLook.h"
+#include "platform/Tr.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
+#include "tabs/CTabCloser.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -10,11 +12,6 @@
 #include <QMenuBar>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct LookItem
 {
@@ -68,88 +65,88 @@ CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
         return SpecialFolder{name, *item};
     };
 
-    QMenu *file = AddMenu(bar, u8("ファイル(&F)"));
-    AddItem(file, 57600, u8("新しいグループタブ(&N)\tCtrl+N"));
+    QMenu *file = AddMenu(bar, Tr("ファイル(&F)"));
+    AddItem(file, 57600, Tr("新しいグループタブ(&N)\tCtrl+N"));
     file->addSeparator();
-    AddItem(file, 41021, u8("前回終了時のタブを復元(&R)"));
-    AddItem(file, 41024, u8("前回終了時のタブを復元 - 現在のタブは閉じる(&A)"));
-    QMenu *closed = AddSubMenu(file, u8("最近閉じたタブ(&T)"));
+    AddItem(file, 41021, Tr("前回終了時のタブを復元(&R)"));
+    AddItem(file, 41024, Tr("前回終了時のタブを復元 - 現在のタブは閉じる(&A)"));
+    QMenu *closed = AddSubMenu(file, Tr("最近閉じたタブ(&T)"));
     connect(closed, &QMenu::aboutToShow, this, &CMainMenu::RebuildClosedTabs);
     file->addSeparator();
-    AddItem(file, 41027, u8("終了時にウィンドウの位置を保存する(&W)"), true);
-    AddItem(file, 41034, u8("現在の設定を保存する(&S)"));
+    AddItem(file, 41027, Tr("終了時にウィンドウの位置を保存する(&W)"), true);
+    AddItem(file, 41034, Tr("現在の設定を保存する(&S)"));
     file->addSeparator();
-    AddItem(file, 57665, u8("アプリケーションの終了(&X)"));
+    AddItem(file, 57665, Tr("アプリケーションの終了(&X)"));
     // The closed-tab list is also refreshed when the File menu opens, so the
     // sub-menu's enabled state is right before it is hovered.
     connect(file, &QMenu::aboutToShow, this, &CMainMenu::RebuildClosedTabs);
 
-    QMenu *edit = AddMenu(bar, u8("編集(&E)"));
-    AddItem(edit, 40021, u8("元に戻す(&U)\tCtrl+Z"));
+    QMenu *edit = AddMenu(bar, Tr("編集(&E)"));
+    AddItem(edit, 40021, Tr("元に戻す(&U)\tCtrl+Z"));
     edit->addSeparator();
-    AddItem(edit, 40022, u8("切り取り(&T)\tCtrl+X"));
-    AddItem(edit, 40023, u8("コピー(&C)\tCtrl+C"));
-    AddItem(edit, 40024, u8("貼り付け(&P)\tCtrl+V"));
+    AddItem(edit, 40022, Tr("切り取り(&T)\tCtrl+X"));
+    AddItem(edit, 40023, Tr("コピー(&C)\tCtrl+C"));
+    AddItem(edit, 40024, Tr("貼り付け(&P)\tCtrl+V"));
     edit->addSeparator();
-    AddItem(edit, 40025, u8("すべて選択(&A)"));
-    AddItem(edit, 40026, u8("選択の切り替え(&I)"));
-    AddItem(edit, 40027, u8("選択の解除(&N)"));
+    AddItem(edit, 40025, Tr("すべて選択(&A)"));
+    AddItem(edit, 40026, Tr("選択の切り替え(&I)"));
+    AddItem(edit, 40027, Tr("選択の解除(&N)"));
 
-    QMenu *view = AddMenu(bar, u8("表示(&W)"));
-    AddItem(view, 230, u8("アドレス バー"), true);
-    AddItem(view, 231, u8("検索 バー"), true);
-    AddItem(view, 59393, u8("ステータス バー(&S)"), true);
+    QMenu *view = AddMenu(bar, Tr("表示(&W)"));
+    AddItem(view, 230, Tr("アドレス バー"), true);
+    AddItem(view, 231, Tr("検索 バー"), true);
+    AddItem(view, 59393, Tr("ステータス バー(&S)"), true);
     view->addSeparator();
-    QMenu *looks = AddSubMenu(view, u8("アプリケーションの外観(&A)"));
+    QMenu *looks = AddSubMenu(view, Tr("アプリケーションの外観(&A)"));
     m_looks = new QActionGroup(this);
     m_looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const LookItem &look : kLooks)
-        m_looks->addAction(AddItem(looks, look.id, u8(look.text), true));
-    QMenu *office = AddSubMenu(looks, u8("Office 2007(&7)"));
+        m_looks->addAction(AddItem(looks, look.id, Tr(look.text), true));
+    QMenu *office = AddSubMenu(looks, Tr("Office 2007(&7)"));
     for (const LookItem &look : kOffice2007)
-        m_looks->addAction(AddItem(office, look.id, u8(look.text), true));
+        m_looks->addAction(AddItem(office, look.id, Tr(look.text), true));
     view->addSeparator();
-    AddItem(view, 139, u8("ウィンドウマネージャー"));
+    AddItem(view, 139, Tr("ウィンドウマネージャー"));
 
-    QMenu *favorites = AddMenu(bar, u8("お気に入り(&A)"));
-    AddItem(favorites, 40100, u8("お気に入りに追加(&A)"));
-    AddItem(favorites, 40101, u8("グループをお気に入りに追加(&G)"));
+    QMenu *favorites = AddMenu(bar, Tr("お気に入り(&A)"));
+    AddItem(favorites, 40100, Tr("お気に入りに追加(&A)"));
+    AddItem(favorites, 40101, Tr("グループをお気に入りに追加(&G)"));
     favorites->addSeparator();
     connect(favorites, &QMenu::aboutToShow, this, &CMainMenu::RebuildFavorites);
 
-    QMenu *group = AddMenu(bar, u8("グループタブ(&G)"));
-    AddItem(group, 40200, u8("名前の変更(&N)"));
-    AddItem(group, 40201, u8("タブを閉じる(&C)"));
-    AddCloseMany(group, 40203, u8("全タブを閉じる(&A)"));
-    AddItem(group, 40207, u8("前のグループへタブを配置"));
-    AddItem(group, 40208, u8("次のグループへタブを配置"));
+    QMenu *group = AddMenu(bar, Tr("グループタブ(&G)"));
+    AddItem(group, 40200, Tr("名前の変更(&N)"));
+    AddItem(group, 40201, Tr("タブを閉じる(&C)"));
+    AddCloseMany(group, 40203, Tr("全タブを閉じる(&A)"));
+    AddItem(group, 40207, Tr("前のグループへタブを配置"));
+    AddItem(group, 40208, Tr("次のグループへタブを配置"));
     group->addSeparator();
     connect(group, &QMenu::aboutToShow, this, &CMainMenu::RebuildGroupList);
 
-    QMenu *folder = AddMenu(bar, u8("フォルダタブ(&V)"));
-    AddItem(folder, 40306, u8("名前の変更(&N)"));
-    AddItem(folder, 40300, u8("タブを閉じる(&C)"));
-    AddCloseMany(folder, 40302, u8("全てのタブを閉じる(&A)"));
+    QMenu *folder = AddMenu(bar, Tr("フォルダタブ(&V)"));
+    AddItem(folder, 40306, Tr("名前の変更(&N)"));
+    AddItem(folder, 40300, Tr("タブを閉じる(&C)"));
+    AddCloseMany(folder, 40302, Tr("全てのタブを閉じる(&A)"));
     folder->addSeparator();
     connect(folder, &QMenu::aboutToShow, this, &CMainMenu::RebuildFolderTabList);
 
-    QMenu *tools = AddMenu(bar, u8("ツール(&T)"));
-    AddItem(tools, 40400, u8("フォルダ オプション(&O)"));
-    AddItem(tools, 40401, u8("検索(&E)"));
+    QMenu *tools = AddMenu(bar, Tr("ツール(&T)"));
+    AddItem(tools, 40400, Tr("フォルダ オプション(&O)"));
+    AddItem(tools, 40401, Tr("検索(&E)"));
     tools->addSeparator();
-    AddItem(tools, 40405, u8("ネットワークドライブの割り当て(&N)"));
-    AddItem(tools, 40406, u8("ネットワークドライブの切断(&D)"));
+    AddItem(tools, 40405, Tr("ネットワークドライブの割り当て(&N)"));
+    AddItem(tools, 40406, Tr("ネットワークドライブの切断(&D)"));
     tools->addSeparator();
-    QMenu *special = AddSubMenu(tools, u8("特殊フォルダ(&S)"));
+    QMenu *special = AddSubMenu(tools, Tr("特殊フォルダ(&S)"));
     connect(tools, &QMenu::aboutToShow, this, &CMainMenu::RebuildSpecialFolders);
-    QMenu *own = AddSubMenu(tools, u8("Kestrune(&B)"));
-    AddItem(own, 40403, u8("実行ファイルのフォルダ(&E)"));
-    AddItem(own, 40404, u8("ユーザーのフォルダ(&U)"));
+    QMenu *own = AddSubMenu(tools, Tr("Kestrune(&B)"));
+    AddItem(own, 40403, Tr("実行ファイルのフォルダ(&E)"));
+    AddItem(own, 40404, Tr("ユーザーのフォルダ(&U)"));
     Q_UNUSED(special);
 
-    QMenu *help = AddMenu(bar, u8("ヘルプ(&H)"));
-    AddItem(help, 57664, u8("バージョン情報(&A)..."));
-    AddItem(help, 41000, u8("Kestrune のウェブページ(&W)"));
+    QMenu *help = AddMenu(bar, Tr("ヘルプ(&H)"));
+    AddItem(help, 57664, Tr("バージョン情報(&A)..."));
+    AddItem(help, 41000, Tr("Kestrune のウェブページ(&W)"));
 
     SetGroupTabsShown(false);
 }
@@ -171,10 +168,10 @@ QMenu *CMainMenu::AddSubMenu(QMenu *menu, const QString &title)
 void CMainMenu::AddCloseMany(QMenu *menu, int firstId, const QString &closeAllText)
 {
     // Both tab menus share this sub-menu; its title is a key of neither.
-    QMenu *many = menu->addMenu(u8("複数のタブを閉じる(&M)"));
-    AddItem(many, firstId, u8("右側のタブを閉じる(&R)"));
-    AddItem(many, firstId + 1, u8("左側のタブを閉じる(&L)"));
-    AddItem(many, firstId + 2, u8("他のタブを閉じる(&O)"));
+    QMenu *many = menu->addMenu(Tr(CTabCloser::SeveralCaption));
+    AddItem(many, firstId, Tr(CTabCloser::RightCaption));
+    AddItem(many, firstId + 1, Tr(CTabCloser::LeftCaption));
+    AddItem(many, firstId + 2, Tr(CTabCloser::OtherCaption));
     AddItem(many, firstId + 3, closeAllText);
 }
 
@@ -207,7 +204,7 @@ void CMainMenu::Clear(QList<QAction *> &region)
 void CMainMenu::SetGroupTabsShown(bool shown)
 {
     for (const char *title : {"編集(&E)", "グループタブ(&G)", "フォルダタブ(&V)"})
-        m_menus.value(u8(title))->menuAction()->setVisible(shown);
+        m_menus.value(Tr(title))->menuAction()->setVisible(shown);
     m_actions.value(139)->setVisible(shown);
 }
 
@@ -223,7 +220,7 @@ void CMainMenu::RebuildGroupList()
     m_groupMap.clear();
     if (!groupTabs)
         return;
-    QMenu *menu = m_menus.value(u8("グループタブ(&G)"));
+    QMenu *menu = m_menus.value(Tr("グループタブ(&G)"));
     int id = GroupListFirst;
     for (const GroupTabEntry &entry : groupTabs()) {
         // Past the range the next id would be a folder-tab command.
@@ -243,7 +240,7 @@ void CMainMenu::RebuildFolderTabList()
     m_folderTabMap.clear();
     if (!folderTabs)
         return;
-    QMenu *menu = m_menus.value(u8("フォルダタブ(&V)"));
+    QMenu *menu = m_menus.value(Tr("フォルダタブ(&V)"));
     const QList<FolderTabEntry> tabs = folderTabs();
     for (int index = 0; index < tabs.size(); ++index) {
         const int id = FolderTabListFirst + index;
@@ -258,7 +255,7 @@ void CMainMenu::RebuildFolderTabList()
 
 void CMainMenu::RebuildSpecialFolders()
 {
-    QMenu *menu = m_menus.value(u8("特殊フォルダ(&S)"));
+    QMenu *menu = m_menus.value(Tr("特殊フォルダ(&S)"));
     Clear(m_specialList);
     m_specialMap.clear();
     int id = SpecialFirst;
@@ -282,7 +279,7 @@ void CMainMenu::RebuildFavorites()
     Clear(m_favoriteList);
     if (!favorites)
         return;
-    QMenu *menu = m_menus.value(u8("お気に入り(&A)"));
+    QMenu *menu = m_menus.value(Tr("お気に入り(&A)"));
     for (const Entry &entry : favorites()) {
         if (entry.id >= FavoriteFirst && entry.id <= FavoriteLast)
             AddDynamic(menu, m_favoriteList, entry.id, entry.label);
@@ -291,7 +288,7 @@ void CMainMenu::RebuildFavorites()
 
 void CMainMenu::RebuildClosedTabs()
 {
-    QMenu *menu = m_menus.value(u8("最近閉じたタブ(&T)"));
+    QMenu *menu = m_menus.value(Tr("最近閉じたタブ(&T)"));
     Clear(m_closedList);
     if (closedTabs) {
         for (const Entry &entry : closedTabs()) {

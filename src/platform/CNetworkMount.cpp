@@ -1,6 +1,8 @@
 #include "CNetworkMount.h"
 
 #include "platform/CMessageBox.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -15,19 +17,16 @@
 
 #include <gio/gio.h>
 
-namespace {
+#include <vector>
 
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 struct MountRequest
 {
     QPointer<QWidget> owner;
     QString uri;
     std::function<void(const QString &)> done;
-    GMountOperation *operation = nullptr;
+    GObjectPtr<GMountOperation> operation;
 };
 
 // The server's password question, answered from a dialog of our own.
@@ -36,7 +35,7 @@ void onAskPassword(GMountOperation *operation, const char *message, const char *
 {
     auto *request = static_cast<MountRequest *>(data);
     QDialog dialog(request->owner);
-    dialog.setWindowTitle(u8("ネットワーク ドライブへの接続"));
+    dialog.setWindowTitle(Tr("ネットワーク ドライブへの接続"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *text = new QLabel(QString::fromUtf8(message), &dialog);
     text->setTextFormat(Qt::PlainText);
@@ -47,13 +46,13 @@ void onAskPassword(GMountOperation *operation, const char *message, const char *
     auto *domain = new QLineEdit(QString::fromUtf8(defaultDomain), &dialog);
     auto *password = new QLineEdit(&dialog);
     password->setEchoMode(QLineEdit::Password);
-    auto *anonymous = new QCheckBox(u8("匿名で接続する"), &dialog);
+    auto *anonymous = new QCheckBox(Tr("匿名で接続する"), &dialog);
     if (flags & G_ASK_PASSWORD_NEED_USERNAME)
-        form->addRow(u8("ユーザー名:"), user);
+        form->addRow(Tr("ユーザー名:"), user);
     if (flags & G_ASK_PASSWORD_NEED_DOMAIN)
-        form->addRow(u8("ドメイン:"), domain);
+        form->addRow(Tr("ドメイン:"), domain);
     if (flags & G_ASK_PASSWORD_NEED_PASSWORD)
-        form->addRow(u8("パスワード:"), password);
+        form->addRow(Tr("パスワード:"), password);
     if (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED)
         form->addRow(anonymous);
     layout->addLayout(form);
@@ -88,7 +87,7 @@ void onAskQuestion(
         items.append(QString::fromUtf8(*choice));
     bool ok = false;
     const QString chosen = QInputDialog::getItem(request->owner,
-        u8("ネットワーク ドライブへの接続"), QString::fromUtf8(message), items, 0, false, &ok);
+        Tr("ネットワーク ドライブへの接続"), QString::fromUtf8(message), items, 0, false, &ok);
     if (!ok || items.isEmpty()) {
         g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
         return;
@@ -100,35 +99,30 @@ void onAskQuestion(
 void onMounted(GObject *source, GAsyncResult *result, gpointer data)
 {
     auto *request = static_cast<MountRequest *>(data);
-    GError *error = nullptr;
-    const bool mounted = g_file_mount_enclosing_volume_finish(G_FILE(source), result, &error);
-    const bool already = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
-    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED);
+    GErrorPtr error;
+    const bool mounted = g_file_mount_enclosing_volume_finish(G_FILE(source), result, error.out());
+    const bool already = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
+    const bool cancelled = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED);
     if (mounted || already) {
         if (request->done)
             request->done(request->uri);
     } else if (!cancelled) {
         CMessageBox::Show(request->owner,
-            u8("ネットワーク ドライブに接続できませんでした。\n\n%1\n%2")
+            Tr("ネットワーク ドライブに接続できませんでした。\n\n%1\n%2")
                 .arg(request->uri, error ? QString::fromUtf8(error->message) : QString()));
     }
-    if (error)
-        g_error_free(error);
-    g_object_unref(request->operation);
     delete request;
 }
 
 void onUnmounted(GObject *source, GAsyncResult *result, gpointer data)
 {
     auto *owner = static_cast<QPointer<QWidget> *>(data);
-    GError *error = nullptr;
-    if (!g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &error)) {
-        if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED))
-            CMessageBox::Show(*owner,
-                u8("ネットワーク ドライブを切断できませんでした。\n\n%1")
-                    .arg(QString::fromUtf8(error->message)));
-        g_error_free(error);
-    }
+    GErrorPtr error;
+    if (!g_mount_unmount_with_operation_finish(G_MOUNT(source), result, error.out())
+        && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED))
+        CMessageBox::Show(*owner,
+            Tr("ネットワーク ドライブを切断できませんでした。\n\n%1")
+                .arg(QString::fromUtf8(error->message)));
     delete owner;
 }
 
@@ -150,70 +144,63 @@ bool CNetworkMount::IsRemoteSchemeSupported(const QString &scheme)
 void CNetworkMount::Connect(QWidget *owner, std::function<void(const QString &uri)> done)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner, u8("ネットワークドライブの割り当て"),
-        u8("接続するサーバーのアドレス (例: smb://server/share, sftp://host/):"), QLineEdit::Normal,
+    const QString text = QInputDialog::getText(owner, Tr("ネットワークドライブの割り当て"),
+        Tr("接続するサーバーのアドレス (例: smb://server/share, sftp://host/):"), QLineEdit::Normal,
         QString(), &ok)
                              .trimmed();
     if (!ok || text.isEmpty())
         return;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-        CMessageBox::Show(owner, u8("サーバーのアドレスが正しくありません。\n\n%1").arg(text));
+        CMessageBox::Show(owner, Tr("サーバーのアドレスが正しくありません。\n\n%1").arg(text));
         return;
     }
     if (!IsRemoteSchemeSupported(url.scheme())) {
         CMessageBox::Show(owner,
-            u8("「%1」のネットワーク ドライブは利用できません。\n\nGVfs "
+            Tr("「%1」のネットワーク ドライブは利用できません。\n\nGVfs "
                "がインストールされていないか、この種類のサーバーに対応していません。")
                 .arg(url.scheme()));
         return;
     }
-    auto *request = new MountRequest{owner, text, std::move(done), g_mount_operation_new()};
-    g_signal_connect(request->operation, "ask-password", G_CALLBACK(onAskPassword), request);
-    g_signal_connect(request->operation, "ask-question", G_CALLBACK(onAskQuestion), request);
-    GFile *file = g_file_new_for_uri(text.toUtf8().constData());
+    auto *request = new MountRequest{
+        owner, text, std::move(done), GObjectPtr<GMountOperation>(g_mount_operation_new())};
+    GMountOperation *operation = request->operation.get();
+    g_signal_connect(operation, "ask-password", G_CALLBACK(onAskPassword), request);
+    g_signal_connect(operation, "ask-question", G_CALLBACK(onAskQuestion), request);
+    const GObjectPtr<GFile> file(g_file_new_for_uri(text.toUtf8().constData()));
     g_file_mount_enclosing_volume(
-        file, G_MOUNT_MOUNT_NONE, request->operation, nullptr, onMounted, request);
-    g_object_unref(file);
+        file.get(), G_MOUNT_MOUNT_NONE, operation, nullptr, onMounted, request);
 }
 
 void CNetworkMount::Disconnect(QWidget *owner)
 {
-    GVolumeMonitor *monitor = g_volume_monitor_get();
-    GList *mounts = g_volume_monitor_get_mounts(monitor);
+    const GObjectPtr<GVolumeMonitor> monitor(g_volume_monitor_get());
+    const GObjectListPtr mounts(g_volume_monitor_get_mounts(monitor.get()));
     QStringList names;
-    QList<GMount *> remote;
-    for (GList *it = mounts; it; it = it->next) {
+    std::vector<GObjectPtr<GMount>> remote;
+    for (GList *it = mounts.get(); it; it = it->next) {
         GMount *mount = G_MOUNT(it->data);
-        GFile *root = g_mount_get_root(mount);
-        char *uri = g_file_get_uri(root);
-        const bool native = g_file_is_native(root);
-        if (!native) {
-            char *name = g_mount_get_name(mount);
-            names.append(u8("%1  (%2)").arg(QString::fromUtf8(name), QString::fromUtf8(uri)));
-            g_free(name);
-            remote.append(G_MOUNT(g_object_ref(mount)));
+        const GObjectPtr<GFile> root(g_mount_get_root(mount));
+        if (!g_file_is_native(root.get())) {
+            const GCharPtr name(g_mount_get_name(mount));
+            const GCharPtr uri(g_file_get_uri(root.get()));
+            names.append(
+                Tr("%1  (%2)").arg(QString::fromUtf8(name.get()), QString::fromUtf8(uri.get())));
+            remote.push_back(GObjectPtr<GMount>::Ref(mount));
         }
-        g_free(uri);
-        g_object_unref(root);
     }
-    g_list_free_full(mounts, g_object_unref);
-    g_object_unref(monitor);
-    if (remote.isEmpty()) {
-        CMessageBox::Show(owner, u8("切断できるネットワーク ドライブはありません。"),
+    if (remote.empty()) {
+        CMessageBox::Show(owner, Tr("切断できるネットワーク ドライブはありません。"),
             QMessageBox::Ok, QMessageBox::Information);
         return;
     }
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(owner, u8("ネットワークドライブの切断"),
-        u8("切断するネットワーク ドライブ:"), names, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(owner, Tr("ネットワークドライブの切断"),
+        Tr("切断するネットワーク ドライブ:"), names, 0, false, &ok);
     const qsizetype index = ok ? names.indexOf(chosen) : -1;
     if (index >= 0) {
-        GMountOperation *operation = g_mount_operation_new();
-        g_mount_unmount_with_operation(remote[index], G_MOUNT_UNMOUNT_NONE, operation, nullptr,
-            onUnmounted, new QPointer<QWidget>(owner));
-        g_object_unref(operation);
+        const GObjectPtr<GMountOperation> operation(g_mount_operation_new());
+        g_mount_unmount_with_operation(remote[size_t(index)].get(), G_MOUNT_UNMOUNT_NONE,
+            operation.get(), nullptr, onUnmounted, new QPointer<QWidget>(owner));
     }
-    for (GMount *mount : remote)
-        g_object_unref(mount);
 }

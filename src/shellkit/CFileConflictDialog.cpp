@@ -1,6 +1,7 @@
 #include "CFileConflictDialog.h"
 
 #include "CFileOperationDialog.h"
+#include "platform/Tr.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -10,10 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString Describe(bool folder, qint64 size, qint64 time)
 {

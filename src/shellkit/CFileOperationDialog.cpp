@@ -1,16 +1,12 @@
 #include "CFileOperationDialog.h"
+#include "platform/Tr.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
+namespace { } // namespace
 
 CFileOperationDialog::CFileOperationDialog(FILEOPERATIONRECORD::Kind kind, QWidget *parent)
     : QDialog(parent)

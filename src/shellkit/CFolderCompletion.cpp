@@ -1,6 +1,7 @@
 #include "CFolderCompletion.h"
 
 #include "CAutoComplete.h"
+#include "platform/CRegisteredMessage.h"
 
 #include "platform/CJobPool.h"
 
@@ -10,7 +11,8 @@
 
 namespace {
 
-const QEvent::Type kListedEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kListedEvent
+    = CRegisteredMessage::Register(QStringLiteral("CFolderCompletion::Listed"));
 
 class CListedEvent : public QEvent
 {

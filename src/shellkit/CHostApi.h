@@ -10,8 +10,8 @@ class IShellBrowser;
 // by name in the main program (dlopen(nullptr)) every time it needs it, and
 // treats a missing one as having returned 0. Item lists stay the caller's.
 extern "C" {
-using PFN_OpenNewTab = int (*)(QWidget *owner, const CItemIdList *item, int activate,
-                               int newGroup, int choosePlugin);
+using PFN_OpenNewTab = int (*)(
+    QWidget *owner, const CItemIdList *item, int activate, int newGroup, int choosePlugin);
 using PFN_OpenNewTabByMouse = int (*)(QWidget *owner, const CItemIdList *item);
 using PFN_CloseTab = int (*)(QWidget *view);
 using PFN_AddView = CPluginView *(*)(const CItemIdList *item, int activate);

@@ -1,5 +1,6 @@
 #include "CPropertiesDialog.h"
 
+#include "platform/Tr.h"
 #include "shellkit/core/CShellDetails.h"
 #include "shellkit/core/CShellItem.h"
 #include "shellkit/core/CShellName.h"
@@ -7,6 +8,7 @@
 #include "shellkit/core/ShellDefs.h"
 
 #include "platform/CJobPool.h"
+#include "platform/CRegisteredMessage.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,7 +23,6 @@
 #include <unistd.h>
 
 namespace {
-using T = CShellNamespace;
 
 struct Totals
 {
@@ -30,11 +31,16 @@ struct Totals
     qint64 folders = 0;
 };
 
-const QEvent::Type kSizedEvent = QEvent::Type(QEvent::registerEventType());
+QEvent::Type SizedEvent()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CPropertiesDialog::Sized"));
+    return type;
+}
 
 struct CSizedEvent : QEvent
 {
-    explicit CSizedEvent(const Totals &totals) : QEvent(kSizedEvent), totals(totals) { }
+    explicit CSizedEvent(const Totals &totals) : QEvent(SizedEvent()), totals(totals) { }
     const Totals totals;
 };
 
@@ -72,34 +78,34 @@ void Walk(int dirfd, dev_t dev, const CJob &job, Totals &t, int depth)
 CPropertiesDialog::CPropertiesDialog(const CItemIdList &item, QWidget *parent) : QDialog(parent)
 {
     const QString name = CShellNamespace::DisplayName(item, SHGDN_NORMAL);
-    setWindowTitle(name + T::Tr(" のプロパティ"));
+    setWindowTitle(name + Tr(" のプロパティ"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
     CShellItem snap;
     const bool exists = CShellNamespace::Snapshot(item, &snap);
-    AddRow(T::Tr("名前"), name);
+    AddRow(Tr("名前"), name);
     if (!exists) {
-        AddRow(T::Tr("種類"), T::Tr("(見つかりません)"));
+        AddRow(Tr("種類"), Tr("(見つかりません)"));
     } else {
         const auto kind = CShellNamespace::KindOf(item);
         const bool isVirtual = kind == CShellNamespace::Kind::Root
             || kind == CShellNamespace::Kind::Computer
             || (item.Count() == 1 && kind == CShellNamespace::Kind::Gio);
-        AddRow(T::Tr("種類"),
-            isVirtual ? T::Tr("システム フォルダー")
+        AddRow(Tr("種類"),
+            isVirtual ? Tr("システム フォルダー")
                       : CShellDetails::TypeName(CShellDetails::ContentTypeOf(snap)));
         const CItemIdList parent = item.Parent();
         const QString location
             = item.IsRoot() ? QString() : CShellNamespace::DisplayName(parent, SHGDN_FORADDRESSBAR);
-        AddRow(T::Tr("場所"), location);
+        AddRow(Tr("場所"), location);
         const QByteArray path = CShellNamespace::LocalPath(item);
         if (snap.IsFolder() && !snap.IsLink() && !path.isEmpty()) {
-            AddRow(T::Tr("サイズ"), T::Tr("計算中..."));
-            AddRow(T::Tr("内容"), QString());
+            AddRow(Tr("サイズ"), Tr("計算中..."));
+            AddRow(Tr("内容"), QString());
             StartFolderSize(path);
         } else if (!snap.IsFolder()) {
-            AddRow(T::Tr("サイズ"),
+            AddRow(Tr("サイズ"),
                 CShellDetails::FormatSize(snap.Size())
                     + QStringLiteral(" (%1 バイト)").arg(QLocale::system().toString(snap.Size())));
         }
@@ -107,21 +113,21 @@ CPropertiesDialog::CPropertiesDialog(const CItemIdList &item, QWidget *parent) :
             char buf[4096];
             const ssize_t n = ::readlink(path.constData(), buf, sizeof buf);
             if (n > 0)
-                AddRow(T::Tr("リンク先"),
+                AddRow(Tr("リンク先"),
                     CShellName::ForDisplay(CShellName::FromBytes(QByteArray(buf, n))));
         }
         if (snap.Created())
-            AddRow(T::Tr("作成日時"), CShellDetails::FormatDate(snap.Created()));
+            AddRow(Tr("作成日時"), CShellDetails::FormatDate(snap.Created()));
         if (snap.Modified())
-            AddRow(T::Tr("更新日時"), CShellDetails::FormatDate(snap.Modified()));
+            AddRow(Tr("更新日時"), CShellDetails::FormatDate(snap.Modified()));
         if (snap.Accessed())
-            AddRow(T::Tr("アクセス日時"), CShellDetails::FormatDate(snap.Accessed()));
+            AddRow(Tr("アクセス日時"), CShellDetails::FormatDate(snap.Accessed()));
         if (snap.Mode()) {
             QString perm = CShellDetails::FormatMode(snap.Mode());
             if (snap.Attributes() & SFGAO_READONLY)
-                perm += T::Tr(" (読み取り専用)");
-            AddRow(T::Tr("アクセス権"), perm);
-            AddRow(T::Tr("所有者"), CShellDetails::OwnerName(snap.Uid()));
+                perm += Tr(" (読み取り専用)");
+            AddRow(Tr("アクセス権"), perm);
+            AddRow(Tr("所有者"), CShellDetails::OwnerName(snap.Uid()));
         }
     }
     for (auto &row : m_rows)
@@ -181,7 +187,7 @@ void CPropertiesDialog::StartFolderSize(const QByteArray &path)
 
 void CPropertiesDialog::customEvent(QEvent *event)
 {
-    if (event->type() != kSizedEvent)
+    if (event->type() != SizedEvent())
         return QDialog::customEvent(event);
     const Totals &t = static_cast<CSizedEvent *>(event)->totals;
     SetFolderSize(t.bytes, t.files, t.folders);
@@ -190,12 +196,12 @@ void CPropertiesDialog::customEvent(QEvent *event)
 void CPropertiesDialog::SetFolderSize(qint64 bytes, qint64 files, qint64 folders)
 {
     for (auto &r : m_rows) {
-        if (r.first == T::Tr("サイズ"))
+        if (r.first == Tr("サイズ"))
             r.second->setText(CShellDetails::FormatSize(bytes)
                 + QStringLiteral(" (%1 バイト)").arg(QLocale::system().toString(bytes)));
-        else if (r.first == T::Tr("内容"))
+        else if (r.first == Tr("内容"))
             r.second->setText(
-                T::Tr("ファイル %1 個、フォルダー %2 個")
+                Tr("ファイル %1 個、フォルダー %2 個")
                     .arg(QLocale::system().toString(files), QLocale::system().toString(folders)));
     }
     m_sizeDone = true;

@@ -3,17 +3,13 @@
 #include "CFileConflictDialog.h"
 #include "CFileOperationDialog.h"
 #include "platform/CMessageBox.h"
+#include "platform/Tr.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
 
 #include <QWidget>
 
 namespace {
-
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QWidget *OwnerWindow(QObject *owner)
 {

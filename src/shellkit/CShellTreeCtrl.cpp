@@ -5,6 +5,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/CDropSource.h"
 #include "shellkit/CShellDialogs.h"
 #include "shellkit/CShellMenu.h"
@@ -40,14 +41,20 @@
 #include <algorithm>
 
 namespace {
-const QEvent::Type kListedEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kValidatedEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kIconEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kSettledEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kRootCheckedEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kShellChangeEvent = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kWorkerErrorEvent = QEvent::Type(QEvent::registerEventType());
-using T = CShellNamespace;
+const QEvent::Type kListedEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Listed"));
+const QEvent::Type kValidatedEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Validated"));
+const QEvent::Type kIconEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Icon"));
+const QEvent::Type kSettledEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Settled"));
+const QEvent::Type kRootCheckedEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::RootChecked"));
+const QEvent::Type kShellChangeEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::ShellChange"));
+const QEvent::Type kWorkerErrorEvent
+    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::WorkerError"));
 constexpr std::chrono::milliseconds kSettleDelay(3000);
 
 CItemIdList ItemOfKey(const QString &key)
@@ -899,13 +906,13 @@ void CShellTreeCtrl::ShowContextMenu(quint64 item, const QPoint &globalPos)
 void CShellTreeCtrl::ShowOwnMenu(const QPoint &globalPos)
 {
     QMenu menu(this);
-    QMenu *icons = menu.addMenu(T::Tr("アイコン"));
-    icons->addAction(T::Tr("小さいアイコン"))->setData(int(IdSmallIcon));
-    icons->addAction(T::Tr("大きいアイコン"))->setData(int(IdLargeIcon));
-    icons->addAction(T::Tr("特大アイコン"))->setData(int(IdExtraLarge));
+    QMenu *icons = menu.addMenu(Tr("アイコン"));
+    icons->addAction(Tr("小さいアイコン"))->setData(int(IdSmallIcon));
+    icons->addAction(Tr("大きいアイコン"))->setData(int(IdLargeIcon));
+    icons->addAction(Tr("特大アイコン"))->setData(int(IdExtraLarge));
     menu.addSeparator();
-    menu.addAction(T::Tr("更新"))->setData(int(IdRefresh));
-    QAction *autoRefresh = menu.addAction(T::Tr("自動更新"));
+    menu.addAction(Tr("更新"))->setData(int(IdRefresh));
+    QAction *autoRefresh = menu.addAction(Tr("自動更新"));
     autoRefresh->setData(int(IdAutoRefresh));
     autoRefresh->setCheckable(true);
     autoRefresh->setChecked(m_autoRefresh);
@@ -1074,11 +1081,11 @@ bool CShellTreeCtrl::RenameItem(quint64 item, const QString &newName, QString *e
     QString problem;
     CShellItem renamed;
     if (!parent) {
-        problem = T::Tr("フォルダーが見つかりません。");
+        problem = Tr("フォルダーが見つかりません。");
     } else {
         CShellItem shellItem(folder.Last());
         if (!parent->SetNameOf(shellItem, newName, &renamed, &problem) && problem.isEmpty())
-            problem = T::Tr("名前を変更できません。");
+            problem = Tr("名前を変更できません。");
     }
     if (!parent || renamed.IsNull()) {
         if (error)

@@ -10,6 +10,7 @@
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
 #include "tabs/CNameDialog.h"
+#include "tabs/CTabCloser.h"
 #include "tabs/CTabCtrlEx.h"
 #include "tabs/CTabSettings.h"
 #include "tabs/CViewFactory.h"
@@ -29,10 +30,10 @@ const CTabCtrlEx::MenuItem kGroupItems[] = {
     {2, "前のグループへタブを配置", "GroupTab:RelocatePrevGroup"},
     {3, "次のグループへタブを配置", "GroupTab:RelocateNextGroup"},
     {4, "タブを閉じる(&C)", "GroupTab:Close"},
-    {5, "複数のタブを閉じる(&M)", nullptr},
-    {6, "右側のタブを閉じる(&R)", "GroupTab:CloseRight"},
-    {7, "左側のタブを閉じる(&L)", "GroupTab:CloseLeft"},
-    {8, "他のタブを閉じる(&O)", "GroupTab:CloseOther"},
+    {5, CTabCloser::SeveralCaption, nullptr},
+    {6, CTabCloser::RightCaption, "GroupTab:CloseRight"},
+    {7, CTabCloser::LeftCaption, "GroupTab:CloseLeft"},
+    {8, CTabCloser::OtherCaption, "GroupTab:CloseOther"},
     {9, "全タブを閉じる(&A)", "GroupTab:CloseAllTabs"},
     {10, "タブの配置を変更", "GroupTab:Location"},
     {11, "お気に入りに追加(&F)", "GroupTab:Favorite"},
@@ -258,24 +259,17 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
     auto groupAt = [this, &guard](int i) { return guard ? GroupOf(guard->Page(i)) : nullptr; };
     const QPointer<CViewTabFrame> target = groupAt(index);
     const int rowIndex = m_area->IndexOfRow(row);
-    // Every loop ends: a closed group leaves its row at once, or the loop stops.
+    // A closed group leaves its row at once.
+    const CTabCloser::Strip strip{[&guard] { return guard ? guard->Count() : 0; },
+        [&guard, &target] { return guard && target ? guard->IndexOf(target) : -1; },
+        [this, &groupAt](int i) { CloseGroup(groupAt(i)); }};
     auto closeRightOf = [&] {
         CRedrawSuspended suspended(row);
-        while (guard && target && guard->Count() > guard->IndexOf(target) + 1) {
-            const int before = guard->Count();
-            CloseGroup(groupAt(guard->IndexOf(target) + 1));
-            if (guard->Count() >= before)
-                break;
-        }
+        CTabCloser::CloseRightOf(strip);
     };
     auto closeLeftOf = [&] {
         CRedrawSuspended suspended(row);
-        while (guard && target && guard->IndexOf(target) > 0) {
-            const int before = guard->Count();
-            CloseGroup(groupAt(guard->IndexOf(target) - 1));
-            if (guard->Count() >= before)
-                break;
-        }
+        CTabCloser::CloseLeftOf(strip);
         if (guard && guard->Count() > 0)
             m_area->SetActivePage(guard->Page(0));
     };
@@ -315,12 +309,7 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
         closeLeftOf();
     } else if (command == u"GroupTab:CloseAllTabs") {
         CRedrawSuspended suspended(row);
-        while (guard && guard->Count() > 0) {
-            const int before = guard->Count();
-            CloseGroup(groupAt(before - 1));
-            if (guard->Count() >= before)
-                break;
-        }
+        CTabCloser::CloseAll(strip);
     } else if (command == u"GroupTab:CloseAllGroups") {
         CRedrawSuspended suspended(m_area);
         for (CViewTabFrame *group : Groups())
@@ -530,9 +519,7 @@ void CFrameTabs::ShowGroupMenu(CGroupTabRow *row, int index, const QPoint &globa
     auto item = [](int id) { return *CTabCtrlEx::FindMenuItem(kGroupItems, kGroupItemCount, id); };
     QMenu menu(m_area);
     CTabCtrlEx::AddMenuItem(menu, item(4));
-    QMenu *several = menu.addMenu(QString::fromUtf8(item(5).caption));
-    for (int id : {6, 7, 8, 9})
-        CTabCtrlEx::AddMenuItem(*several, item(id));
+    CTabCtrlEx::AddSeveralMenu(menu, kGroupItems, kGroupItemCount, 5);
     // Collecting is offered here only, so it has its place in this menu.
     for (int id : {1, 2, 3, 12, 13, 10})
         CTabCtrlEx::AddMenuItem(menu, item(id));

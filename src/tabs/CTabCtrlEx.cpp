@@ -5,6 +5,7 @@
 #include "platform/CRedrawSuspended.h"
 #include "platform/CWaitCursor.h"
 #include "tabs/CNameDialog.h"
+#include "tabs/CTabCloser.h"
 
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
@@ -55,10 +56,10 @@ const CTabCtrlEx::MenuItem *baseItems()
     static const CTabCtrlEx::MenuItem items[kBaseItemCount] = {
         {1, "名前の変更(&N)", "FolderTab:Name"},
         {2, "タブを閉じる(&C)", "FolderTab:Close"},
-        {3, "複数のタブを閉じる(&M)", nullptr},
-        {4, "右側のタブを閉じる(&R)", "FolderTab:CloseRight"},
-        {5, "左側のタブを閉じる(&L)", "FolderTab:CloseLeft"},
-        {6, "他のタブを閉じる(&O)", "FolderTab:CloseOther"},
+        {3, CTabCloser::SeveralCaption, nullptr},
+        {4, CTabCloser::RightCaption, "FolderTab:CloseRight"},
+        {5, CTabCloser::LeftCaption, "FolderTab:CloseLeft"},
+        {6, CTabCloser::OtherCaption, "FolderTab:CloseOther"},
         {7, "全てのタブを閉じる(&A)", "FolderTab:CloseAll"},
         {8, "タブの配置を変更", "FolderTab:Location"},
         {9, "タブの変更", "FolderTab:Change"},
@@ -296,19 +297,9 @@ QStringList CTabCtrlEx::CommandNames()
 
 int CTabCtrlEx::ExecuteTabCommand(int index, const QString &command)
 {
-    // Every loop below ends: each step removes one tab at once or stops.
-    auto closeRightOf = [this](int i) {
-        while (GetTabsNum() > i + 1) {
-            const int before = GetTabsNum();
-            CloseTab(i + 1);
-            if (GetTabsNum() >= before)
-                break;
-        }
-    };
-    auto closeLeftOf = [this](int i) {
-        for (int j = i - 1; j >= 0; --j)
-            CloseTab(j);
-    };
+    const QPointer<QWidget> kept = GetTabWnd(index);
+    const CTabCloser::Strip strip{[this] { return GetTabsNum(); },
+        [this, &kept] { return kept ? GetTabFromWnd(kept) : -1; }, [this](int i) { CloseTab(i); }};
     if (command == u"FolderTab:Name") {
         QPointer<QWidget> window = GetTabWnd(index);
         const std::optional<QString> text = CNameDialog::Ask(this, GetTabLabel(index));
@@ -320,20 +311,19 @@ int CTabCtrlEx::ExecuteTabCommand(int index, const QString &command)
         CloseTab(index);
     } else if (command == u"FolderTab:CloseRight") {
         CRedrawSuspended suspended(this);
-        closeRightOf(index);
+        CTabCloser::CloseRightOf(strip);
     } else if (command == u"FolderTab:CloseLeft") {
         CRedrawSuspended suspended(this);
-        closeLeftOf(index);
+        CTabCloser::CloseLeftOf(strip);
         SetActiveTab(0);
     } else if (command == u"FolderTab:CloseOther") {
         CRedrawSuspended suspended(this);
-        closeRightOf(index);
-        closeLeftOf(index);
+        CTabCloser::CloseRightOf(strip);
+        CTabCloser::CloseLeftOf(strip);
         SetActiveTab(0);
     } else if (command == u"FolderTab:CloseAll") {
         CRedrawSuspended suspended(this);
-        for (int j = GetTabsNum() - 1; j >= 0; --j)
-            CloseTab(j);
+        CTabCloser::CloseAll(strip);
     } else if (command == u"FolderTab:Location") {
         SetLocationTop(!m_top);
     } else if (command == u"FolderTab:Change") {
@@ -374,6 +364,13 @@ const CTabCtrlEx::MenuItem *CTabCtrlEx::FindMenuItem(const MenuItem *items, int 
     return nullptr;
 }
 
+void CTabCtrlEx::AddSeveralMenu(QMenu &menu, const MenuItem *items, int count, int titleId)
+{
+    QMenu *several = menu.addMenu(QString::fromUtf8(FindMenuItem(items, count, titleId)->caption));
+    for (int id = titleId + 1; id <= titleId + 4; ++id)
+        AddMenuItem(*several, *FindMenuItem(items, count, id));
+}
+
 void CTabCtrlEx::AppendMenuItems(QMenu &)
 { }
 
@@ -400,9 +397,7 @@ void CTabCtrlEx::ShowContextMenu(int index, const QPoint &globalPos)
     auto item = [items](int id) { return *FindMenuItem(items, kBaseItemCount, id); };
     QMenu menu(this);
     AddMenuItem(menu, item(2));
-    QMenu *several = menu.addMenu(QString::fromUtf8(item(3).caption));
-    for (int id : {4, 5, 6, 7})
-        AddMenuItem(*several, item(id));
+    AddSeveralMenu(menu, items, kBaseItemCount, 3);
     for (int id : {1, 9, 8})
         AddMenuItem(menu, item(id));
     AppendMenuItems(menu);

@@ -100,6 +100,8 @@ public:
     // Adds an item unless its caption is empty; the action's data is the id.
     static QAction *AddMenuItem(QMenu &menu, const MenuItem &item);
     static const MenuItem *FindMenuItem(const MenuItem *items, int count, int id);
+    // The "close several" sub-menu: the title item, then the four after it.
+    static void AddSeveralMenu(QMenu &menu, const MenuItem *items, int count, int titleId);
 
 protected:
     // The commands of this class; derived strips try theirs after these.

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<CTestProgramFolder> m_program;
     std::unique_ptr<CMessageRecorder> m_messages;
     std::unique_ptr<CMainFrame> m_frame;
+    QList<CMainFrame::OpenFolderCall> m_opened; // by the frame made last
     CMainFrame &NewFrame();
 };
 
@@ -70,6 +71,9 @@ CMainFrame &TestMainFrame::NewFrame()
 {
     m_frame.reset();
     m_frame = std::make_unique<CMainFrame>();
+    m_opened.clear();
+    connect(m_frame.get(), &CMainFrame::OpenFolderRequested, this,
+        [this](const CMainFrame::OpenFolderCall &call) { m_opened.append(call); });
     if (!m_frame->Create())
         qFatal("frame creation failed");
     return *m_frame;
@@ -190,8 +194,8 @@ void TestMainFrame::specialFoldersTakeContiguousIds()
     QVERIFY(!menu->SpecialFolderFor(40414));
 
     frame.OnCommand(40412);
-    QCOMPARE(frame.OpenFolderCalls().size(), 1);
-    QCOMPARE(frame.OpenFolderCalls()[0].item, CItemIdList({QStringLiteral("n16")}));
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened[0].item, CItemIdList({QStringLiteral("n16")}));
 }
 
 void TestMainFrame::toolsMenuTexts_data()
@@ -341,7 +345,7 @@ void TestMainFrame::handOverOpensFoldersWithFlags()
     QVERIFY(forwarded);
 
     QStringList calls;
-    for (const CMainFrame::OpenFolderCall &call : frame.OpenFolderCalls()) {
+    for (const CMainFrame::OpenFolderCall &call : m_opened) {
         QVERIFY(call.tabName.isEmpty());
         QVERIFY(!call.plugin);
         calls.append(QStringLiteral("%1:%2:%3")
@@ -377,8 +381,8 @@ void TestMainFrame::modifierKeysChooseTheTab()
     frame.OpenFolderByModifierKeys(
         QString(), CItemIdList({QStringLiteral("x")}), Qt::KeyboardModifiers(keys), force);
     QString got;
-    if (!frame.OpenFolderCalls().isEmpty()) {
-        const auto &call = frame.OpenFolderCalls().first();
+    if (!m_opened.isEmpty()) {
+        const auto &call = m_opened.first();
         got = QStringLiteral("%1:%2").arg(int(call.activate)).arg(int(call.newGroup));
     }
     QCOMPARE(got, expected);
@@ -388,11 +392,11 @@ void TestMainFrame::settingsFolderCommandOpensIt()
 {
     CMainFrame &frame = NewFrame();
     frame.MainMenu()->Action(40404)->trigger();
-    QCOMPARE(frame.OpenFolderCalls().size(), 1);
-    QCOMPARE(frame.OpenFolderCalls()[0].item,
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened[0].item,
         *CShellNamespace::PathToItem(QDir::cleanPath(m_program->SettingsFolder())));
-    QVERIFY(frame.OpenFolderCalls()[0].activate);
-    QVERIFY(!frame.OpenFolderCalls()[0].newGroup);
+    QVERIFY(m_opened[0].activate);
+    QVERIFY(!m_opened[0].newGroup);
 }
 
 void TestMainFrame::splashSwallowsTheFirstPress()
@@ -496,7 +500,7 @@ void TestMainFrame::networkDriveAddressIsChecked()
     frame.OnCommand(40405);
     QCOMPARE(int(m_messages->Texts().size()), before + 1);
     QVERIFY2(m_messages->Texts().last().contains(message), qPrintable(m_messages->Texts().last()));
-    QVERIFY(frame.OpenFolderCalls().isEmpty());
+    QVERIFY(m_opened.isEmpty());
 }
 
 void TestMainFrame::saveCommandWritesTheFrameKeys()

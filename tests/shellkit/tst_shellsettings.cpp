@@ -1,5 +1,6 @@
 // Shell settings where the desktop shares "show hidden files": the file
 // chooser's key, from a compiled test schema on an in-memory backend.
+#include "platform/GLibPtr.h"
 #include "shellkit/core/CShellSettings.h"
 
 #include <QProcess>
@@ -22,7 +23,7 @@ class tst_ShellSettings : public QObject
     Q_OBJECT
     QTemporaryDir m_schemas;
     QTemporaryDir m_noData;
-    GSettings *m_desktop = nullptr; // another program on the same desktop
+    GObjectPtr<GSettings> m_desktop; // another program on the same desktop
 
 private Q_SLOTS:
     void initTestCase()
@@ -37,16 +38,16 @@ private Q_SLOTS:
         qputenv("XDG_DATA_DIRS", m_noData.path().toLocal8Bit());
         qputenv("GSETTINGS_SCHEMA_DIR", m_schemas.path().toLocal8Bit());
         qputenv("GSETTINGS_BACKEND", "memory");
-        m_desktop = g_settings_new("org.gtk.Settings.FileChooser");
+        m_desktop.reset(g_settings_new("org.gtk.Settings.FileChooser"));
     }
-    void cleanupTestCase() { g_object_unref(m_desktop); }
+    void cleanupTestCase() { m_desktop.reset(); }
 
     void followsTheDesktopKey()
     {
         QVERIFY(CShellSettings::UsesDesktopShowHidden());
         QVERIFY(!CShellSettings::ShowAllObjects());
         QSignalSpy changed(CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged);
-        g_settings_set_boolean(m_desktop, "show-hidden", TRUE);
+        g_settings_set_boolean(m_desktop.get(), "show-hidden", TRUE);
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toBool(), true);
         QVERIFY(CShellSettings::ShowAllObjects());
@@ -54,16 +55,16 @@ private Q_SLOTS:
 
     void writesTheDesktopKey()
     {
-        g_settings_set_boolean(m_desktop, "show-hidden", TRUE);
+        g_settings_set_boolean(m_desktop.get(), "show-hidden", TRUE);
         QTRY_VERIFY(CShellSettings::ShowAllObjects());
         CShellSettings::SetShowAllObjects(false);
-        QVERIFY(!g_settings_get_boolean(m_desktop, "show-hidden"));
+        QVERIFY(!g_settings_get_boolean(m_desktop.get(), "show-hidden"));
         QTRY_VERIFY(!CShellSettings::ShowAllObjects());
     }
 
     void ownValueDoesNotOverrideTheDesktop()
     {
-        g_settings_set_boolean(m_desktop, "show-hidden", FALSE);
+        g_settings_set_boolean(m_desktop.get(), "show-hidden", FALSE);
         QTRY_VERIFY(!CShellSettings::ShowAllObjects());
         // What the other deliverable's copy would write without the key.
         QObject *store = QCoreApplication::instance()->findChild<QObject *>(

@@ -1,3 +1,4 @@
+#include "platform/GLibPtr.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CUndoJournal.h"
@@ -90,9 +91,8 @@ private Q_SLOTS:
         QTemporaryDir dir(home + "/undo-XXXXXX");
         QVERIFY(dir.isValid());
         Write(dir.filePath("doc"), "keep me");
-        GFile *f = g_file_new_for_path(B(dir.filePath("doc")).constData());
-        const bool trashed = g_file_trash(f, nullptr, nullptr);
-        g_object_unref(f);
+        const GObjectPtr<GFile> f(g_file_new_for_path(B(dir.filePath("doc")).constData()));
+        const bool trashed = g_file_trash(f.get(), nullptr, nullptr);
         if (!trashed)
             QSKIP("no trash on this file system");
         J().Record(CUndoJournal::Trash, B(dir.filePath("doc")), {});

@@ -1,6 +1,7 @@
 #include "CListClipboardMarks.h"
 
 #include "platform/CJobPool.h"
+#include "platform/CRegisteredMessage.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -17,7 +18,8 @@ CListClipboardMarks::Resolver &ResolverSlot()
 
 QEvent::Type ResolvedEvent()
 {
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListClipboardMarks::Resolved"));
     return type;
 }
 

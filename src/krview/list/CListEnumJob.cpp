@@ -2,6 +2,7 @@
 
 #include "platform/CJobPool.h"
 #include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -31,7 +32,7 @@ void CListEnumJob::Start(std::shared_ptr<CJobChannel> channel, const CItemIdList
                 bound->SetCancel(cancel);
                 ok = bound->EnumObjects(flags, &items, &error);
             } else if (!bound) {
-                error = CShellNamespace::Tr("フォルダーが見つかりません。");
+                error = Tr("フォルダーが見つかりません。");
             }
             bound.reset();
             if (cancel && cancel->IsCancelled())

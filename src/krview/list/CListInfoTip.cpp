@@ -4,6 +4,7 @@
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 
+#include "platform/Tr.h"
 #include "shellkit/core/CShellDetails.h"
 #include "shellkit/core/CShellItem.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -61,13 +62,13 @@ QString CListInfoTip::TipText(const CShellItem &item)
     QStringList lines;
     const QString type = CShellDetails::TypeName(CShellDetails::ContentTypeOf(item));
     if (!type.isEmpty())
-        lines.append(CShellNamespace::Tr("種類: ") + type);
+        lines.append(Tr("種類: ") + type);
     if (!item.IsFolder())
-        lines.append(CShellNamespace::Tr("サイズ: ")
+        lines.append(Tr("サイズ: ")
             + CFolderSizeWalk::Format(CFolderSizeWalk::Scale(item.Size())).trimmed());
     const QString modified = CShellDetails::FormatDate(item.Modified());
     if (!modified.isEmpty())
-        lines.append(CShellNamespace::Tr("更新日時: ") + modified);
+        lines.append(Tr("更新日時: ") + modified);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/CJobPool.h"
 #include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -102,7 +104,8 @@ namespace {
 
 QEvent::Type RenamedEvent()
 {
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListRename::Renamed"));
     return type;
 }
 
@@ -119,7 +122,7 @@ struct CRenamedEvent : QEvent
 
 QString RenameError(const QString &why)
 {
-    return CShellNamespace::Tr("名前を変更できません。\n") + why;
+    return Tr("名前を変更できません。\n") + why;
 }
 
 } // namespace
@@ -160,7 +163,7 @@ void CListRename::RenameOnWorker(int row, const QString &name)
             if (bound)
                 answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
             else
-                answer->error = CShellNamespace::Tr("フォルダーを開けません。");
+                answer->error = Tr("フォルダーを開けません。");
             return answer;
         });
 }

@@ -4,6 +4,8 @@
 
 #include "platform/CJobPool.h"
 #include "platform/CMessageBox.h"
+#include "platform/CRegisteredMessage.h"
+#include "platform/Tr.h"
 #include "shellkit/CFileOperationDialog.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CUndoJournal.h"
@@ -20,7 +22,8 @@ namespace {
 
 QEvent::Type UndoDoneEvent()
 {
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CListUndo::Done"));
     return type;
 }
 
@@ -59,11 +62,6 @@ CJobPool &UndoPool()
 {
     static CJobPool *const pool = new CJobPool(4);
     return *pool;
-}
-
-QString Tr(const char *s)
-{
-    return CShellNamespace::Tr(s);
 }
 
 } // namespace

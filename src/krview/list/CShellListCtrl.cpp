@@ -19,6 +19,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
+#include "platform/Tr.h"
 #include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CShellDialogs.h"
 #include "shellkit/CZEdit.h"
@@ -135,6 +136,13 @@ int FirstOutOfOrder(int count, bool parallel, const std::function<bool(int)> &in
 
 } // namespace
 
+QEvent::Type CShellListCtrl::ChangeNotifyEvent()
+{
+    static const QEvent::Type type
+        = CRegisteredMessage::Register(QStringLiteral("CShellListCtrl::ChangeNotify"));
+    return type;
+}
+
 CShellListCtrl::CShellListCtrl(QWidget *parent)
     : QWidget(parent)
     , m_workers(std::make_unique<CShellListWorkers>(this))
@@ -144,7 +152,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     , m_details(new CListDetailsView(m_stack))
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
-    , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, QEvent::Type(ChangeNotifyEvent)))
+    , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, ChangeNotifyEvent()))
     , m_channel(CJobChannel::Open(this))
 {
     // The shell core's questions and messages reach the user as dialogs.
@@ -350,7 +358,7 @@ bool CShellListCtrl::BindFolder(const CItemIdList *folder)
     // never the desktop's items under another folder's name.
     m_folderObject = BindFolderObject(*folder);
     if (!m_folderObject) {
-        m_lastError = CShellNamespace::Tr("フォルダーが見つかりません。");
+        m_lastError = Tr("フォルダーが見つかりません。");
         return false;
     }
     m_folder = *folder;
@@ -512,8 +520,7 @@ bool CShellListCtrl::EnumerateItems()
     QString error;
     if (!m_folderObject->EnumObjectsInBatches(
             EnumFlags(), [this](QList<CShellItem> &batch) { InsertEnumerated(batch); }, &error)) {
-        m_lastError
-            = error.isEmpty() ? CShellNamespace::Tr("フォルダーの内容を読み込めません。") : error;
+        m_lastError = error.isEmpty() ? Tr("フォルダーの内容を読み込めません。") : error;
         return false;
     }
     return true;
@@ -704,9 +711,8 @@ void CShellListCtrl::OnEnumerated(CListEnumEvent *event)
     if (!event->Ok()) {
         m_pendingRefresh.reset();
         m_lastError = event->Error();
-        CMessageBox::Show(this,
-            CShellNamespace::Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n')
-                + m_lastError);
+        CMessageBox::Show(
+            this, Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n') + m_lastError);
         Q_EMIT EnumerationFinished(false);
         return;
     }
@@ -907,7 +913,7 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *f
     if (CShellExecute::IsShortcut(absolute)) {
         const std::optional<CItemIdList> target = CShellExecute::ResolveLink(absolute);
         if (!target) {
-            const QString reason = CShellNamespace::Tr("リンク先が見つかりません。");
+            const QString reason = Tr("リンク先が見つかりません。");
             fail(reason,
                 reason + QLatin1Char('\n')
                     + CShellNamespace::DisplayName(absolute, SHGDN_FORADDRESSBAR));
@@ -951,7 +957,7 @@ bool CShellListCtrl::EnterFolder(const CItemIdList &target)
 void CShellListCtrl::ReportOpenFailure(const CItemIdList &folder)
 {
     CMessageBox::Show(this,
-        CShellNamespace::Tr("フォルダーを開けません。\n")
+        Tr("フォルダーを開けません。\n")
             + CShellName::ForDisplay(CShellNamespace::ParsingName(folder))
             + (m_lastError.isEmpty() ? QString() : QLatin1Char('\n') + m_lastError));
 }
@@ -1181,7 +1187,7 @@ bool CShellListCtrl::event(QEvent *e)
         OnEnumerated(static_cast<CListEnumEvent *>(e));
         return true;
     }
-    if (e->type() == QEvent::Type(ChangeNotifyEvent)) {
+    if (e->type() == ChangeNotifyEvent()) {
         OnShellChangeNotify(*static_cast<CShellChangeEvent *>(e));
         return true;
     }
@@ -1552,9 +1558,8 @@ void CShellListCtrl::OpenSelection()
     if (focused >= 0 && selected.contains(focused))
         OpenItem(focused, true, &failures);
     if (!failures.isEmpty()) {
-        CMessageBox::Show(this,
-            CShellNamespace::Tr("次の項目を開けませんでした。\n")
-                + failures.join(QLatin1Char('\n')));
+        CMessageBox::Show(
+            this, Tr("次の項目を開けませんでした。\n") + failures.join(QLatin1Char('\n')));
     }
 }
 
@@ -1563,7 +1568,7 @@ int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error)
     const LISTITEMINFO *info = m_model->At(row);
     QString problem;
     if (!info || !m_folderObject)
-        problem = CShellNamespace::Tr("項目が見つかりません。");
+        problem = Tr("項目が見つかりません。");
     else if (newName
         == m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING))
         return 0;

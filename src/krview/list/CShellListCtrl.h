@@ -56,8 +56,8 @@ public:
         LayoutTile = 4
     };
     enum IconMode { IconSmall = 0, IconLarge = 1, IconExtraLarge = 2, IconThumbnail = 3 };
-    // Change notifications arrive as the first application message plus one.
-    static constexpr int ChangeNotifyEvent = QEvent::User + 1;
+    // The registered message that carries the list's change notifications.
+    static QEvent::Type ChangeNotifyEvent();
 
     explicit CShellListCtrl(QWidget *parent = nullptr);
     // The message the list sends its owner when it shows another folder

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <array>
 #include <exception>
 
 namespace {
@@ -29,11 +30,33 @@ constexpr quint32 kValidate
 constexpr int kModeShift = 32;
 constexpr quint64 kIdMask = 0xFFFFFFFFu;
 
+QEvent::Type EventTypeOf(int kind)
+{
+    static const auto types = [] {
+        std::array<QEvent::Type, CShellListWorkers::EventTypeCount> registered;
+        for (int i = 0; i < CShellListWorkers::EventTypeCount; ++i)
+            registered[i]
+                = CRegisteredMessage::Register(QStringLiteral("CShellListWorkers::%1").arg(i));
+        return registered;
+    }();
+    return types[kind];
+}
+
+// The kind of a message posted by the workers; -1 for any other event.
+int EventKindOf(QEvent::Type type)
+{
+    for (int i = 0; i < CShellListWorkers::EventTypeCount; ++i) {
+        if (EventTypeOf(i) == type)
+            return i;
+    }
+    return -1;
+}
+
 class CListErrorEvent : public QEvent
 {
 public:
     explicit CListErrorEvent(QString text)
-        : QEvent(QEvent::Type(CShellListWorkers::ErrorEvent)), m_text(std::move(text))
+        : QEvent(EventTypeOf(CShellListWorkers::ErrorEvent)), m_text(std::move(text))
     { }
     const QString &Text() const { return m_text; }
 
@@ -126,9 +149,9 @@ void CShellListWorkers::Clear()
     m_existenceAgain = false;
 }
 
-void CShellListWorkers::Post(int type, quintptr wParam, qintptr lParam)
+void CShellListWorkers::Post(EventType type, quintptr wParam, qintptr lParam)
 {
-    QCoreApplication::postEvent(m_list, new CMessageEvent(QEvent::Type(type), wParam, lParam));
+    QCoreApplication::postEvent(m_list, new CMessageEvent(EventTypeOf(type), wParam, lParam));
 }
 
 void CShellListWorkers::ReportError(const char *text)
@@ -393,7 +416,7 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
 
 bool CShellListWorkers::HandleEvent(QEvent *e)
 {
-    const int type = int(e->type());
+    const int type = EventKindOf(e->type());
     if (type == ExistenceEvent) {
         const auto *m = static_cast<const CMessageEvent *>(e);
         OnFolderExists(int(m->WParam()), m->LParam() != 0);
@@ -629,7 +652,7 @@ void CShellListWorkers::CheckFolderExists()
     const int generation = m_generation;
     CJobPool::Shared().Start(
         m_list->JobChannel(), [folder, generation](const CJob &) -> std::unique_ptr<QEvent> {
-            return std::make_unique<CMessageEvent>(QEvent::Type(ExistenceEvent),
+            return std::make_unique<CMessageEvent>(EventTypeOf(ExistenceEvent),
                 quintptr(generation), qintptr(FolderStillExists(folder) ? 1 : 0));
         });
 }

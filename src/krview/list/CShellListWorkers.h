@@ -42,19 +42,20 @@ struct LISTITEMINFO;
 class CShellListWorkers
 {
 public:
-    // Posted to the list: the first application message plus n.
+    // Posted to the list, each as a registered message of its own.
     enum EventType : int {
-        IconEvent = QEvent::User + 2,
-        DeleteEvent = QEvent::User + 3,
-        UpdateEvent = QEvent::User + 4,
-        TextEvent = QEvent::User + 5,
-        OverlayEvent = QEvent::User + 7,
-        SettledEvent = QEvent::User + 10,
-        ThumbnailEvent = QEvent::User + 11,
-        FolderSizeEvent = QEvent::User + 12,
-        ErrorEvent = QEvent::User + 13,
+        IconEvent,
+        DeleteEvent,
+        UpdateEvent,
+        TextEvent,
+        OverlayEvent,
+        SettledEvent,
+        ThumbnailEvent,
+        FolderSizeEvent,
+        ErrorEvent,
         // A check of the shown folder's existence: generation, 1 when it exists.
-        ExistenceEvent = QEvent::User + 14,
+        ExistenceEvent,
+        EventTypeCount
     };
     // Overlay word of a record: ghosted, overlay index 2 (link) under the
     // overlay mask, and a read-only emblem of our own outside it.
@@ -159,7 +160,7 @@ private:
     void Settle(int &generation);
     void NoteChange();
     void StartThumbnail(const LISTITEMINFO &info);
-    void Post(int type, quintptr wParam = 0, qintptr lParam = 0);
+    void Post(EventType type, quintptr wParam = 0, qintptr lParam = 0);
     void ReportError(const char *text);
 
     void OnDelete();

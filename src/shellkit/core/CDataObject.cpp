@@ -4,6 +4,7 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "ShellDefs.h"
+#include "platform/GLibPtr.h"
 
 #include <QtEndian>
 
@@ -79,12 +80,10 @@ CItemIdList CDataObject::ItemFromUri(const QString &uri, bool *ok)
     *ok = false;
     const QByteArray bytes = uri.toUtf8();
     if (bytes.startsWith("file:")) {
-        char *host = nullptr;
-        char *path = g_filename_from_uri(bytes.constData(), &host, nullptr);
-        const bool local = path && (!host || !*host || qstrcmp(host, "localhost") == 0);
-        const QByteArray p = local ? QByteArray(path) : QByteArray();
-        g_free(path);
-        g_free(host);
+        GCharPtr host;
+        const GCharPtr path(g_filename_from_uri(bytes.constData(), host.out(), nullptr));
+        const bool local = path && (!host || !*host.get() || qstrcmp(host.get(), "localhost") == 0);
+        const QByteArray p = local ? QByteArray(path.get()) : QByteArray();
         if (p.isEmpty() || !p.startsWith('/'))
             return {};
         *ok = true;

@@ -2,6 +2,8 @@
 
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -15,30 +17,8 @@
 
 namespace {
 
-struct GObjectDeleter
-{
-    void operator()(gpointer p) const
-    {
-        if (p)
-            g_object_unref(p);
-    }
-};
-using GFilePtr = std::unique_ptr<GFile, GObjectDeleter>;
-using GFileInfoPtr = std::unique_ptr<GFileInfo, GObjectDeleter>;
-using GObjectPtr = std::unique_ptr<GObject, GObjectDeleter>;
-
-struct GErrorPtr
-{
-    GError *e = nullptr;
-    ~GErrorPtr() { g_clear_error(&e); }
-    GError **operator&() { return &e; }
-    void Clear() { g_clear_error(&e); }
-};
-
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using GFilePtr = GObjectPtr<GFile>;
+using GFileInfoPtr = GObjectPtr<GFileInfo>;
 
 constexpr const char *InfoAttributes = G_FILE_ATTRIBUTE_STANDARD_TYPE
     "," G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_SIZE
@@ -61,26 +41,19 @@ GFilePtr FileOf(const FILELOCATION &location)
 
 QString NameOf(GFile *file)
 {
-    char *base = g_file_get_basename(file);
-    const QString name = base ? CShellName::FromBytes(QByteArray(base)) : QString();
-    g_free(base);
-    return name;
+    const GCharPtr base(g_file_get_basename(file));
+    return base ? CShellName::FromBytes(QByteArray(base.get())) : QString();
 }
 
 QString UriOf(GFile *file)
 {
-    char *uri = g_file_get_uri(file);
-    const QString out = QString::fromUtf8(uri);
-    g_free(uri);
-    return out;
+    return QString::fromUtf8(GCharPtr(g_file_get_uri(file)).get());
 }
 
 QString ShownName(GFile *file)
 {
-    char *p = g_file_get_path(file);
-    QString out = p ? CShellName::ForDisplay(CShellName::FromBytes(QByteArray(p))) : UriOf(file);
-    g_free(p);
-    return out;
+    const GCharPtr p(g_file_get_path(file));
+    return p ? CShellName::ForDisplay(CShellName::FromBytes(QByteArray(p.get()))) : UriOf(file);
 }
 
 GFilePtr Child(GFile *folder, const QString &name)
@@ -134,12 +107,11 @@ bool IsCrossDevice(const GError *error)
 
 QByteArray RealPath(GFile *file)
 {
-    char *p = g_file_get_path(file);
+    const GCharPtr p(g_file_get_path(file));
     if (!p)
         return {};
     char resolved[PATH_MAX];
-    const bool ok = ::realpath(p, resolved) != nullptr;
-    g_free(p);
+    const bool ok = ::realpath(p.get(), resolved) != nullptr;
     return ok ? QByteArray(resolved) : QByteArray();
 }
 
@@ -157,10 +129,7 @@ CFileOperation::CFileOperation(
     m_record.kind = kind;
 }
 
-CFileOperation::~CFileOperation()
-{
-    g_object_unref(m_cancellable);
-}
+CFileOperation::~CFileOperation() = default;
 
 void CFileOperation::SetWriteHook(WriteHook hook)
 {
@@ -211,7 +180,7 @@ QString CFileOperation::ErrorText(const GError *error)
 void CFileOperation::Cancel()
 {
     m_cancelled = true;
-    g_cancellable_cancel(m_cancellable);
+    g_cancellable_cancel(m_cancellable.get());
     QMutexLocker lock(&m_mutex);
     m_answered.wakeAll();
 }
@@ -350,7 +319,7 @@ void CFileOperation::Scan(GFile *file, bool recurse)
 {
     if (m_cancelled.load())
         return;
-    GFileInfoPtr info = Query(file, m_cancellable);
+    GFileInfoPtr info = Query(file, m_cancellable.get());
     if (!info)
         return;
     {
@@ -361,15 +330,15 @@ void CFileOperation::Scan(GFile *file, bool recurse)
     }
     if (!recurse || !IsFolder(info.get()))
         return;
-    GObjectPtr e(G_OBJECT(g_file_enumerate_children(file, G_FILE_ATTRIBUTE_STANDARD_NAME,
-        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable, nullptr)));
+    GObjectPtr<GFileEnumerator> e(g_file_enumerate_children(file, G_FILE_ATTRIBUTE_STANDARD_NAME,
+        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable.get(), nullptr));
     if (!e)
         return;
     for (;;) {
         GFileInfo *child = nullptr;
         GFile *childFile = nullptr;
         if (!g_file_enumerator_iterate(
-                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable, nullptr)
+                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable.get(), nullptr)
             || !child)
             break;
         Scan(childFile, true);
@@ -391,7 +360,7 @@ bool CFileOperation::IsInside(GFile *folder, GFile *source) const
 void CFileOperation::RunTransfer()
 {
     GFilePtr folder = FileOf(m_target);
-    if (g_file_query_file_type(folder.get(), G_FILE_QUERY_INFO_NONE, m_cancellable)
+    if (g_file_query_file_type(folder.get(), G_FILE_QUERY_INFO_NONE, m_cancellable.get())
         != G_FILE_TYPE_DIRECTORY) {
         Fail(m_target.name, Tr("貼り付け先のフォルダーが見つかりません。"));
         return;
@@ -405,9 +374,9 @@ void CFileOperation::RunTransfer()
         GFile *source = sources[i].get();
         const QString name = NameOf(source);
         GErrorPtr error;
-        GFileInfoPtr info = Query(source, m_cancellable, &error);
+        GFileInfoPtr info = Query(source, m_cancellable.get(), error.out());
         if (!info) {
-            Fail(m_sources[i].name, error.e);
+            Fail(m_sources[i].name, error.get());
             continue;
         }
         if (m_kind != Kind::Link && IsFolder(info.get()) && IsInside(folder.get(), source)) {
@@ -439,7 +408,7 @@ CFileOperation::Result CFileOperation::Transfer(
     GFilePtr destination = Child(folder, name);
     bool merge = false;
     bool replace = false;
-    if (GFileInfoPtr existing = Query(destination.get(), m_cancellable)) {
+    if (GFileInfoPtr existing = Query(destination.get(), m_cancellable.get())) {
         const char *a = g_file_info_get_attribute_string(info, G_FILE_ATTRIBUTE_ID_FILE);
         const char *b = g_file_info_get_attribute_string(existing.get(), G_FILE_ATTRIBUTE_ID_FILE);
         const bool same = a && b && qstrcmp(a, b) == 0;
@@ -470,7 +439,7 @@ CFileOperation::Result CFileOperation::Transfer(
             CountItem(name);
             return Skipped;
         case FILECONFLICTANSWER::Rename:
-            name = FreeName(folder, name, sourceIsFolder, m_cancellable);
+            name = FreeName(folder, name, sourceIsFolder, m_cancellable.get());
             if (name.isEmpty()) {
                 Fail(CShellName::ForDisplay(NameOf(destination.get())),
                     Tr("新しい名前を決められません。"));
@@ -495,9 +464,8 @@ CFileOperation::Result CFileOperation::Transfer(
         m_record.entries.append({QString(), UriOf(destination.get())});
 
     if (m_kind == Kind::Link) {
-        char *p = g_file_get_path(source);
-        const QByteArray target = p ? QByteArray(p) : QByteArray();
-        g_free(p);
+        const GCharPtr p(g_file_get_path(source));
+        const QByteArray target = p ? QByteArray(p.get()) : QByteArray();
         if (target.isEmpty()) {
             Fail(CShellName::ForDisplay(name), Tr("この項目へのリンクは作成できません。"));
             return Failed;
@@ -530,8 +498,8 @@ CFileOperation::Result CFileOperation::Transfer(
     if (result == Done && move && type != G_FILE_TYPE_DIRECTORY) {
         // The copy is complete: only now may the source go.
         GErrorPtr error;
-        if (!g_file_delete(source, nullptr, &error)) {
-            Fail(CShellName::ForDisplay(name), error.e);
+        if (!g_file_delete(source, nullptr, error.out())) {
+            Fail(CShellName::ForDisplay(name), error.get());
             result = Failed;
         }
     }
@@ -545,14 +513,15 @@ bool CFileOperation::TryRename(GFile *source, GFile *destination, bool replace, 
     GErrorPtr error;
     const auto flags = GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS
         | G_FILE_COPY_NO_FALLBACK_FOR_MOVE | (replace ? G_FILE_COPY_OVERWRITE : 0));
-    if (g_file_move(source, destination, flags, m_cancellable, nullptr, nullptr, &error)) {
+    if (g_file_move(
+            source, destination, flags, m_cancellable.get(), nullptr, nullptr, error.out())) {
         *result = Done;
         return true;
     }
-    if (IsCrossDevice(error.e))
+    if (IsCrossDevice(error.get()))
         return false;
-    Fail(CShellName::ForDisplay(NameOf(source)), error.e);
-    *result = g_error_matches(error.e, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? Stopped : Failed;
+    Fail(CShellName::ForDisplay(NameOf(source)), error.get());
+    *result = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED) ? Stopped : Failed;
     return true;
 }
 
@@ -560,10 +529,10 @@ CFileOperation::Result CFileOperation::ForEachChild(GFile *folder, const QString
     const std::function<Result(GFile *, GFileInfo *)> &action)
 {
     GErrorPtr error;
-    GObjectPtr e(G_OBJECT(g_file_enumerate_children(
-        folder, InfoAttributes, G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable, &error)));
+    GObjectPtr<GFileEnumerator> e(g_file_enumerate_children(folder, InfoAttributes,
+        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, m_cancellable.get(), error.out()));
     if (!e) {
-        Fail(shownName, error.e);
+        Fail(shownName, error.get());
         return m_cancelled.load() ? Stopped : Failed;
     }
     Result result = Done;
@@ -571,8 +540,8 @@ CFileOperation::Result CFileOperation::ForEachChild(GFile *folder, const QString
         GFileInfo *child = nullptr;
         GFile *childFile = nullptr;
         if (!g_file_enumerator_iterate(
-                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable, &error)) {
-            Fail(shownName, error.e);
+                G_FILE_ENUMERATOR(e.get()), &child, &childFile, m_cancellable.get(), error.out())) {
+            Fail(shownName, error.get());
             return m_cancelled.load() ? Stopped : Failed;
         }
         if (!child)
@@ -589,8 +558,8 @@ CFileOperation::Result CFileOperation::TransferFolder(GFile *source, GFile *dest
 {
     const QString name = CShellName::ForDisplay(NameOf(source));
     GErrorPtr error;
-    if (!merge && !g_file_make_directory(destination, m_cancellable, &error)) {
-        Fail(name, error.e);
+    if (!merge && !g_file_make_directory(destination, m_cancellable.get(), error.out())) {
+        Fail(name, error.get());
         return Failed;
     }
     CountItem(NameOf(source));
@@ -604,8 +573,8 @@ CFileOperation::Result CFileOperation::TransferFolder(GFile *source, GFile *dest
         GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA), nullptr, nullptr);
     if (m_kind == Kind::Move && allDone) {
         // Every child has reached the destination; the emptied folder may go.
-        if (!g_file_delete(source, nullptr, &error)) {
-            Fail(name, error.e);
+        if (!g_file_delete(source, nullptr, error.out())) {
+            Fail(name, error.get());
             return Failed;
         }
     }
@@ -617,29 +586,29 @@ CFileOperation::Result CFileOperation::CopyData(
 {
     const QString shown = CShellName::ForDisplay(name);
     // An existing file is replaced only by a complete copy.
-    GFilePtr temp = replace ? Child(folder, TempName(name)) : nullptr;
+    GFilePtr temp = replace ? Child(folder, TempName(name)) : GFilePtr();
     GFile *out = replace ? temp.get() : destination;
     GErrorPtr error;
-    GObjectPtr in(G_OBJECT(g_file_read(source, m_cancellable, &error)));
+    GObjectPtr<GFileInputStream> in(g_file_read(source, m_cancellable.get(), error.out()));
     if (!in) {
-        Fail(shown, error.e);
+        Fail(shown, error.get());
         return m_cancelled.load() ? Stopped : Failed;
     }
-    GObjectPtr os(G_OBJECT(g_file_create(out, G_FILE_CREATE_NONE, m_cancellable, &error)));
+    GObjectPtr<GFileOutputStream> os(
+        g_file_create(out, G_FILE_CREATE_NONE, m_cancellable.get(), error.out()));
     if (!os) {
-        Fail(shown, error.e);
+        Fail(shown, error.get());
         return m_cancelled.load() ? Stopped : Failed;
     }
-    char *outPath = g_file_get_path(out);
-    const QByteArray outName = outPath ? QByteArray(outPath) : UriOf(out).toUtf8();
-    g_free(outPath);
+    const GCharPtr outPath(g_file_get_path(out));
+    const QByteArray outName = outPath ? QByteArray(outPath.get()) : UriOf(out).toUtf8();
     constexpr gsize BlockSize = 256 * 1024;
     std::unique_ptr<char[]> buffer(new char[BlockSize]);
     qint64 written = 0;
     bool ok = true;
     for (;;) {
         const gssize n = g_input_stream_read(
-            G_INPUT_STREAM(in.get()), buffer.get(), BlockSize, m_cancellable, &error);
+            G_INPUT_STREAM(in.get()), buffer.get(), BlockSize, m_cancellable.get(), error.out());
         if (n < 0) {
             ok = false;
             break;
@@ -654,7 +623,7 @@ CFileOperation::Result CFileOperation::CopyData(
         }
         if (injected) {
             g_set_error_literal(
-                &error, G_IO_ERROR, g_io_error_from_errno(injected), g_strerror(injected));
+                error.out(), G_IO_ERROR, g_io_error_from_errno(injected), g_strerror(injected));
             ok = false;
             break;
         }
@@ -663,8 +632,8 @@ CFileOperation::Result CFileOperation::CopyData(
             break;
         }
         gsize done = 0;
-        if (!g_output_stream_write_all(
-                G_OUTPUT_STREAM(os.get()), buffer.get(), gsize(n), &done, m_cancellable, &error)) {
+        if (!g_output_stream_write_all(G_OUTPUT_STREAM(os.get()), buffer.get(), gsize(n), &done,
+                m_cancellable.get(), error.out())) {
             ok = false;
             break;
         }
@@ -672,10 +641,9 @@ CFileOperation::Result CFileOperation::CopyData(
         AddBytes(n);
     }
     GErrorPtr closeError;
-    if (!g_output_stream_close(G_OUTPUT_STREAM(os.get()), nullptr, &closeError) && ok) {
+    if (!g_output_stream_close(G_OUTPUT_STREAM(os.get()), nullptr, closeError.out()) && ok) {
         ok = false;
-        g_propagate_error(&error.e, closeError.e);
-        closeError.e = nullptr;
+        g_propagate_error(error.out(), closeError.release());
     }
     if (ok) {
         g_file_copy_attributes(source, out,
@@ -685,7 +653,7 @@ CFileOperation::Result CFileOperation::CopyData(
             && !g_file_move(out, destination,
                 GFileCopyFlags(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS
                     | G_FILE_COPY_NO_FALLBACK_FOR_MOVE),
-                nullptr, nullptr, nullptr, &error))
+                nullptr, nullptr, nullptr, error.out()))
             ok = false;
     }
     if (!ok) {
@@ -693,7 +661,7 @@ CFileOperation::Result CFileOperation::CopyData(
         g_file_delete(out, nullptr, nullptr);
         if (m_cancelled.load())
             return Stopped;
-        Fail(shown, error.e);
+        Fail(shown, error.get());
         return Failed;
     }
     return Done;
@@ -702,16 +670,16 @@ CFileOperation::Result CFileOperation::CopyData(
 CFileOperation::Result CFileOperation::MakeLink(GFile *destination, GFile *folder,
     const QString &name, const QByteArray &linkTarget, bool replace)
 {
-    GFilePtr temp = replace ? Child(folder, TempName(name)) : nullptr;
+    GFilePtr temp = replace ? Child(folder, TempName(name)) : GFilePtr();
     GFile *out = replace ? temp.get() : destination;
     GErrorPtr error;
     bool ok = !linkTarget.isEmpty()
-        && g_file_make_symbolic_link(out, linkTarget.constData(), m_cancellable, &error);
+        && g_file_make_symbolic_link(out, linkTarget.constData(), m_cancellable.get(), error.out());
     if (ok && replace
         && !g_file_move(out, destination,
             GFileCopyFlags(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS
                 | G_FILE_COPY_NO_FALLBACK_FOR_MOVE),
-            nullptr, nullptr, nullptr, &error)) {
+            nullptr, nullptr, nullptr, error.out())) {
         g_file_delete(out, nullptr, nullptr);
         ok = false;
     }
@@ -719,7 +687,7 @@ CFileOperation::Result CFileOperation::MakeLink(GFile *destination, GFile *folde
         if (linkTarget.isEmpty())
             Fail(CShellName::ForDisplay(name), Tr("リンク先を読み取れません。"));
         else
-            Fail(CShellName::ForDisplay(name), error.e);
+            Fail(CShellName::ForDisplay(name), error.get());
         return m_cancelled.load() ? Stopped : Failed;
     }
     return Done;
@@ -738,10 +706,10 @@ void CFileOperation::RunRemove()
         Result r = Failed;
         if (m_kind == Kind::Trash) {
             GErrorPtr error;
-            if (g_file_trash(file, m_cancellable, &error)) {
+            if (g_file_trash(file, m_cancellable.get(), error.out())) {
                 r = Done;
                 CountItem(NameOf(file));
-            } else if (g_error_matches(error.e, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+            } else if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
                 switch (AskTrash(shown)) {
                 case DeleteThis:
                 case DeleteAll:
@@ -756,7 +724,7 @@ void CFileOperation::RunRemove()
                     break;
                 }
             } else {
-                Fail(shown, error.e);
+                Fail(shown, error.get());
             }
         } else {
             r = Remove(file);
@@ -773,9 +741,9 @@ CFileOperation::Result CFileOperation::Remove(GFile *file)
     const QString name = NameOf(file);
     BeginItem(CShellName::ForDisplay(name));
     GErrorPtr error;
-    GFileInfoPtr info = Query(file, m_cancellable, &error);
+    GFileInfoPtr info = Query(file, m_cancellable.get(), error.out());
     if (!info) {
-        Fail(CShellName::ForDisplay(name), error.e);
+        Fail(CShellName::ForDisplay(name), error.get());
         return Failed;
     }
     // A link is removed itself; what it points to is never entered.
@@ -785,8 +753,8 @@ CFileOperation::Result CFileOperation::Remove(GFile *file)
         if (r != Done)
             return r;
     }
-    if (!g_file_delete(file, m_cancellable, &error)) {
-        Fail(CShellName::ForDisplay(name), error.e);
+    if (!g_file_delete(file, m_cancellable.get(), error.out())) {
+        Fail(CShellName::ForDisplay(name), error.get());
         return m_cancelled.load() ? Stopped : Failed;
     }
     CountItem(name);

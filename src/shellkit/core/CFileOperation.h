@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFileOperationJournal.h"
+#include "platform/GLibPtr.h"
 
 #include <QByteArray>
 #include <QList>
@@ -141,7 +142,7 @@ private:
     const QList<FILELOCATION> m_sources;
     const FILELOCATION m_target;
     Poster m_poster;
-    GCancellable *m_cancellable;
+    GObjectPtr<GCancellable> m_cancellable;
     std::atomic<bool> m_cancelled{false};
     // Set by a failure that makes going on pointless (a full disk).
     bool m_stop = false;

@@ -6,6 +6,8 @@
 #include "IShellUi.h"
 #include "ShellDefs.h"
 #include "platform/CRegisteredMessage.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,18 +18,14 @@ std::atomic<int> CFileOperationEngine::s_running{0};
 
 namespace {
 
-QString Tr(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Posted by workers to the engine; carries the operation by id only.
 class CWorkerEvent : public QEvent
 {
 public:
     static QEvent::Type EventType()
     {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
+        static const QEvent::Type type
+            = CRegisteredMessage::Register(QStringLiteral("CFileOperationEngine::Worker"));
         return type;
     }
     CWorkerEvent(int id, int what) : QEvent(EventType()), m_id(id), m_what(what) { }
@@ -45,10 +43,8 @@ Q_LOGGING_CATEGORY(lcFileOperation, "kr.fileoperation")
 
 QByteArray LocalPathOf(const QString &uri)
 {
-    char *p = g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr);
-    const QByteArray path = p ? QByteArray(p) : QByteArray();
-    g_free(p);
-    return path;
+    const GCharPtr p(g_filename_from_uri(uri.toUtf8().constData(), nullptr, nullptr));
+    return p ? QByteArray(p.get()) : QByteArray();
 }
 
 // The program's undo journal keeps local paths; what happened elsewhere

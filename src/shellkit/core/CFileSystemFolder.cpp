@@ -3,6 +3,7 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
+#include "platform/Tr.h"
 
 #include <atomic>
 #include <cerrno>
@@ -357,32 +358,31 @@ bool CFileSystemFolder::HasSubFolders(bool includeHidden)
 
 QString CFileSystemFolder::ErrorText(int err)
 {
-    using T = CShellNamespace;
     switch (err) {
     case ENOENT:
-        return T::Tr("項目が見つかりません。");
+        return Tr("項目が見つかりません。");
     case EACCES:
     case EPERM:
-        return T::Tr("アクセスが拒否されました。");
+        return Tr("アクセスが拒否されました。");
     case EEXIST:
     case ENOTEMPTY:
-        return T::Tr("同じ名前の項目が既にあります。");
+        return Tr("同じ名前の項目が既にあります。");
     case ENAMETOOLONG:
-        return T::Tr("名前が長すぎます。");
+        return Tr("名前が長すぎます。");
     case EROFS:
-        return T::Tr("読み取り専用のファイル システムです。");
+        return Tr("読み取り専用のファイル システムです。");
     case ENOSPC:
-        return T::Tr("ディスクの空き領域が足りません。");
+        return Tr("ディスクの空き領域が足りません。");
     case EXDEV:
-        return T::Tr("別のドライブへは移動できません。");
+        return Tr("別のドライブへは移動できません。");
     case ENOTDIR:
-        return T::Tr("フォルダーではありません。");
+        return Tr("フォルダーではありません。");
     case ELOOP:
-        return T::Tr("シンボリック リンクが循環しています。");
+        return Tr("シンボリック リンクが循環しています。");
     case EBUSY:
-        return T::Tr("項目は使用中です。");
+        return Tr("項目は使用中です。");
     default:
-        return T::Tr("操作に失敗しました: ") + QString::fromLocal8Bit(std::strerror(err));
+        return Tr("操作に失敗しました: ") + QString::fromLocal8Bit(std::strerror(err));
     }
 }
 

@@ -4,36 +4,36 @@
 #include "CShellDetails.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <gio/gio.h>
 
 namespace {
-QString ErrorMessage(GError *error)
+QString ErrorMessage(const GError *error)
 {
     QString text;
     if (error && error->domain == G_IO_ERROR) {
         switch (error->code) {
         case G_IO_ERROR_NOT_FOUND:
-            text = CShellNamespace::Tr("項目が見つかりません。");
+            text = Tr("項目が見つかりません。");
             break;
         case G_IO_ERROR_EXISTS:
-            text = CShellNamespace::Tr("同じ名前の項目が既にあります。");
+            text = Tr("同じ名前の項目が既にあります。");
             break;
         case G_IO_ERROR_PERMISSION_DENIED:
-            text = CShellNamespace::Tr("アクセスが拒否されました。");
+            text = Tr("アクセスが拒否されました。");
             break;
         case G_IO_ERROR_NOT_SUPPORTED:
-            text = CShellNamespace::Tr("この場所ではその操作はできません。");
+            text = Tr("この場所ではその操作はできません。");
             break;
         default:
             break;
         }
     }
     if (text.isEmpty())
-        text = CShellNamespace::Tr("操作に失敗しました: ")
-            + (error ? QString::fromUtf8(error->message) : QString());
-    g_clear_error(&error);
+        text = Tr("操作に失敗しました: ") + (error ? QString::fromUtf8(error->message) : QString());
     return text;
 }
 } // namespace
@@ -52,26 +52,23 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
     items->clear();
     m_displayNames.clear();
     const QByteArray uri = m_uri.toUtf8();
-    GFile *file = g_file_new_for_uri(uri.constData());
-    GError *err = nullptr;
+    const GObjectPtr<GFile> file(g_file_new_for_uri(uri.constData()));
+    GErrorPtr err;
     // A slow server answers a cancelled call at once with an error.
     GCancellable *cancellable = Cancel() ? Cancel()->Gio() : nullptr;
-    auto failure = [this](GError *e) {
-        if (!IsCancelled())
-            return ErrorMessage(e);
-        g_clear_error(&e);
-        return CancelledText();
-    };
-    GFileEnumerator *en = g_file_enumerate_children(file, CFileSystemFolder::GioAttributes(),
-        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, cancellable, &err);
-    g_object_unref(file);
+    auto failure
+        = [this](const GError *e) { return IsCancelled() ? CancelledText() : ErrorMessage(e); };
+    const GObjectPtr<GFileEnumerator> en(
+        g_file_enumerate_children(file.get(), CFileSystemFolder::GioAttributes(),
+            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, cancellable, err.out()));
     if (!en) {
-        const QString text = failure(err);
+        const QString text = failure(err.get());
         if (error)
             *error = text;
         return false;
     }
-    while (GFileInfo *info = g_file_enumerator_next_file(en, cancellable, &err)) {
+    while (GFileInfo *info = g_file_enumerator_next_file(en.get(), cancellable, err.out())) {
+        const GObjectPtr<GFileInfo> owned(info);
         const QString segment = CShellName::FromBytes(QByteArray(g_file_info_get_name(info)));
         CShellItem item = CFileSystemFolder::ItemFromInfo(segment, info);
         const char *display
@@ -80,16 +77,14 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
             : nullptr;
         if (display && segment != QString::fromUtf8(display))
             m_displayNames.insert(segment, QString::fromUtf8(display));
-        g_object_unref(info);
         if (item.IsHidden() && !(flags & SHCONTF_INCLUDEHIDDEN))
             continue;
         if (item.IsFolder() ? !(flags & SHCONTF_FOLDERS) : !(flags & SHCONTF_NONFOLDERS))
             continue;
         items->append(std::move(item));
     }
-    g_object_unref(en);
     if (err || IsCancelled()) {
-        const QString text = failure(err);
+        const QString text = failure(err.get());
         if (error)
             *error = text;
         return false;
@@ -117,10 +112,10 @@ QList<SHCOLUMNINFO> CGioFolder::Columns() const
     QList<SHCOLUMNINFO> cols = FileSystemColumns();
     if (IsTrash()) {
         cols.insert(1,
-            {{FMTID_Displaced, PID_DISPLACED_FROM}, CShellNamespace::Tr("元の場所"),
+            {{FMTID_Displaced, PID_DISPLACED_FROM}, Tr("元の場所"),
                 SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT});
         cols.insert(2,
-            {{FMTID_Displaced, PID_DISPLACED_DATE}, CShellNamespace::Tr("削除日時"),
+            {{FMTID_Displaced, PID_DISPLACED_DATE}, Tr("削除日時"),
                 SHCOLSTATE_TYPE_DATE | SHCOLSTATE_ONBYDEFAULT});
     }
     return cols;
@@ -132,10 +127,10 @@ QString CGioFolder::GetDetailsOf(const CShellItem *item, int column) const
     if (!item || !MapColumnToSCID(column, &key) || key.fmtid != FMTID_Displaced)
         return CShellFolder::GetDetailsOf(item, column);
     const QByteArray uri = CShellNamespace::Uri(ChildId(*item)).toUtf8();
-    GFile *file = g_file_new_for_uri(uri.constData());
-    GFileInfo *info = g_file_query_info(
-        file, "trash::orig-path,trash::deletion-date", G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-    g_object_unref(file);
+    const GObjectPtr<GFile> file(g_file_new_for_uri(uri.constData()));
+    const GObjectPtr<GFileInfo> owned(g_file_query_info(file.get(),
+        "trash::orig-path,trash::deletion-date", G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    GFileInfo *info = owned.get();
     if (!info)
         return {};
     QString text;
@@ -156,7 +151,6 @@ QString CGioFolder::GetDetailsOf(const CShellItem *item, int column) const
                 text = CShellDetails::FormatDate(dt.toMSecsSinceEpoch());
         }
     }
-    g_object_unref(info);
     return text;
 }
 
@@ -166,26 +160,23 @@ bool CGioFolder::SetNameOf(
     const QString problem = CheckNewName(newName);
     if (!problem.isEmpty() || IsTrash()) {
         if (error)
-            *error = problem.isEmpty() ? CShellNamespace::Tr("この項目の名前は変更できません。")
-                                       : problem;
+            *error = problem.isEmpty() ? Tr("この項目の名前は変更できません。") : problem;
         return false;
     }
     const QByteArray uri = CShellNamespace::Uri(ChildId(item)).toUtf8();
-    GFile *file = g_file_new_for_uri(uri.constData());
-    GError *err = nullptr;
+    const GObjectPtr<GFile> file(g_file_new_for_uri(uri.constData()));
+    GErrorPtr err;
     const QByteArray name = newName.toUtf8();
-    GFile *result = g_file_set_display_name(file, name.constData(), nullptr, &err);
-    g_object_unref(file);
+    const GObjectPtr<GFile> result(
+        g_file_set_display_name(file.get(), name.constData(), nullptr, err.out()));
     if (!result) {
-        const QString text = ErrorMessage(err);
+        const QString text = ErrorMessage(err.get());
         if (error)
             *error = text;
         return false;
     }
-    char *base = g_file_get_basename(result);
-    const QString segment = CShellName::FromBytes(QByteArray(base));
-    g_free(base);
-    g_object_unref(result);
+    const QString segment
+        = CShellName::FromBytes(QByteArray(GCharPtr(g_file_get_basename(result.get())).get()));
     if (renamed && !CShellNamespace::Snapshot(m_id.Child(segment), renamed))
         *renamed = CShellItem(segment);
     return true;

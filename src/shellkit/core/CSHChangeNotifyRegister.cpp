@@ -5,6 +5,7 @@
 #include "CShellNamespace.h"
 #include "IShellUi.h"
 #include "ShellDefs.h"
+#include "platform/GLibPtr.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -22,7 +23,7 @@ struct CSHChangeNotifyRegister::Watch
     CSHChangeNotifyRegister *owner = nullptr;
     CItemIdList folder;
     int wd = -1;
-    GFileMonitor *monitor = nullptr;
+    GObjectPtr<GFileMonitor> monitor;
 };
 
 namespace {
@@ -223,15 +224,12 @@ void OnGioChanged(GFileMonitor *, GFile *file, GFile *other, GFileMonitorEvent e
 {
     auto *w = static_cast<Watch *>(data);
     auto child = [w](GFile *f) {
-        char *base = g_file_get_basename(f);
-        CItemIdList item = w->folder.Child(CShellName::FromBytes(QByteArray(base)));
-        g_free(base);
-        return item;
+        const GCharPtr base(g_file_get_basename(f));
+        return w->folder.Child(CShellName::FromBytes(QByteArray(base.get())));
     };
     const QByteArray folderUri = CShellNamespace::Uri(w->folder).toUtf8();
-    GFile *folder = g_file_new_for_uri(folderUri.constData());
-    const bool self = g_file_equal(folder, file);
-    g_object_unref(folder);
+    const GObjectPtr<GFile> folder(g_file_new_for_uri(folderUri.constData()));
+    const bool self = g_file_equal(folder.get(), file);
     switch (event) {
     case G_FILE_MONITOR_EVENT_CREATED:
     case G_FILE_MONITOR_EVENT_MOVED_IN: {
@@ -372,11 +370,11 @@ bool CSHChangeNotifyRegister::AddFolder(const CItemIdList &folder)
         ok = InotifyHub::Instance().Add(w, local);
     } else if (CShellNamespace::KindOf(folder) == CShellNamespace::Kind::Gio) {
         const QByteArray uri = CShellNamespace::Uri(folder).toUtf8();
-        GFile *file = g_file_new_for_uri(uri.constData());
-        w->monitor = g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-        g_object_unref(file);
+        const GObjectPtr<GFile> file(g_file_new_for_uri(uri.constData()));
+        w->monitor.reset(
+            g_file_monitor_directory(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
         if (w->monitor) {
-            g_signal_connect(w->monitor, "changed", G_CALLBACK(OnGioChanged), w);
+            g_signal_connect(w->monitor.get(), "changed", G_CALLBACK(OnGioChanged), w);
             ok = true;
         }
     } else {
@@ -404,9 +402,8 @@ void CSHChangeNotifyRegister::RemoveFolder(const CItemIdList &folder)
             continue;
         InotifyHub::Instance().Remove(w);
         if (w->monitor) {
-            g_signal_handlers_disconnect_by_data(w->monitor, w);
-            g_file_monitor_cancel(w->monitor);
-            g_object_unref(w->monitor);
+            g_signal_handlers_disconnect_by_data(w->monitor.get(), w);
+            g_file_monitor_cancel(w->monitor.get());
         }
         delete w;
         m_folders.removeAt(i);

@@ -5,15 +5,10 @@
 CShellCancel::CShellCancel() : m_cancellable(g_cancellable_new())
 { }
 
-CShellCancel::~CShellCancel()
-{
-    g_object_unref(m_cancellable);
-}
-
 void CShellCancel::Cancel()
 {
     // GIO first: whoever wakes from the wait sees IsCancelled() already.
-    g_cancellable_cancel(m_cancellable);
+    g_cancellable_cancel(m_cancellable.get());
     {
         std::lock_guard lock(m_mutex);
         m_done = true;
@@ -23,7 +18,7 @@ void CShellCancel::Cancel()
 
 bool CShellCancel::IsCancelled() const
 {
-    return g_cancellable_is_cancelled(m_cancellable);
+    return g_cancellable_is_cancelled(m_cancellable.get());
 }
 
 bool CShellCancel::WaitCancelled(std::chrono::milliseconds timeout) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GLibPtr.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,18 +15,17 @@ class CShellCancel
 {
 public:
     CShellCancel();
-    ~CShellCancel();
     CShellCancel(const CShellCancel &) = delete;
     CShellCancel &operator=(const CShellCancel &) = delete;
 
     void Cancel();
     bool IsCancelled() const;
-    GCancellable *Gio() const { return m_cancellable; }
+    GCancellable *Gio() const { return m_cancellable.get(); }
     // Sleeps until cancelled or the timeout; true when cancelled.
     bool WaitCancelled(std::chrono::milliseconds timeout) const;
 
 private:
-    GCancellable *m_cancellable;
+    GObjectPtr<GCancellable> m_cancellable;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cancelled;
     bool m_done = false;

@@ -2,6 +2,7 @@
 
 #include "CShellItem.h"
 #include "CShellName.h"
+#include "platform/GLibPtr.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -100,10 +101,8 @@ QString CShellDetails::ContentTypeOf(const CShellItem &item)
         return QStringLiteral("inode/directory");
     const QByteArray name = CShellName::ToBytes(item.Name());
     gboolean uncertain = false;
-    char *type = g_content_type_guess(name.constData(), nullptr, 0, &uncertain);
-    QString out = QString::fromUtf8(type);
-    g_free(type);
-    return out;
+    return QString::fromUtf8(
+        GCharPtr(g_content_type_guess(name.constData(), nullptr, 0, &uncertain)).get());
 }
 
 namespace {
@@ -135,9 +134,7 @@ QString CShellDetails::TypeName(const QString &contentType)
         QString name = JapaneseComment(contentType);
         if (name.isEmpty()) {
             const QByteArray t = contentType.toUtf8();
-            char *d = g_content_type_get_description(t.constData());
-            name = QString::fromUtf8(d);
-            g_free(d);
+            name = QString::fromUtf8(GCharPtr(g_content_type_get_description(t.constData())).get());
         }
         return name.isEmpty() ? contentType : name;
     });
@@ -148,9 +145,8 @@ QString CShellDetails::IconNameOf(const QString &contentType)
     if (contentType == QLatin1String("inode/directory"))
         return QStringLiteral("folder");
     const QByteArray t = contentType.toUtf8();
-    char *icon = g_content_type_get_generic_icon_name(t.constData());
-    QString generic = QString::fromUtf8(icon);
-    g_free(icon);
+    const QString generic
+        = QString::fromUtf8(GCharPtr(g_content_type_get_generic_icon_name(t.constData())).get());
     QString specific = contentType;
     specific.replace(QLatin1Char('/'), QLatin1Char('-'));
     return specific + QLatin1Char('|')

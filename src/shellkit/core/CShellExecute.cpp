@@ -4,6 +4,8 @@
 #include "CShellItem.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QFile>
 #include <QMutex>
@@ -18,13 +20,11 @@ namespace {
 QMutex g_hookMutex;
 CShellExecute::LaunchHook g_hook;
 
-QString Message(GError *error)
+QString Message(const GError *error)
 {
-    QString text = CShellNamespace::Tr("起動できませんでした。");
-    if (error) {
+    QString text = Tr("起動できませんでした。");
+    if (error)
         text += QLatin1Char('\n') + QString::fromUtf8(error->message);
-        g_error_free(error);
-    }
     return text;
 }
 
@@ -48,12 +48,10 @@ bool ReadDesktopFile(const QByteArray &path, QString *type, QString *url)
     GKeyFile *kf = g_key_file_new();
     const bool ok = g_key_file_load_from_file(kf, path.constData(), G_KEY_FILE_NONE, nullptr);
     if (ok) {
-        char *t = g_key_file_get_string(kf, "Desktop Entry", "Type", nullptr);
-        char *u = g_key_file_get_string(kf, "Desktop Entry", "URL", nullptr);
-        *type = QString::fromUtf8(t);
-        *url = QString::fromUtf8(u);
-        g_free(t);
-        g_free(u);
+        *type = QString::fromUtf8(
+            GCharPtr(g_key_file_get_string(kf, "Desktop Entry", "Type", nullptr)).get());
+        *url = QString::fromUtf8(
+            GCharPtr(g_key_file_get_string(kf, "Desktop Entry", "URL", nullptr)).get());
     }
     g_key_file_free(kf);
     return ok;
@@ -66,11 +64,11 @@ bool Launch(const CShellExecute::Request &r, QString *error)
         if (g_hook)
             return g_hook(r, error);
     }
-    GError *err = nullptr;
+    GErrorPtr err;
     bool ok = false;
     switch (r.kind) {
     case CShellExecute::Request::Document:
-        ok = g_app_info_launch_default_for_uri(r.uri.toUtf8().constData(), nullptr, &err);
+        ok = g_app_info_launch_default_for_uri(r.uri.toUtf8().constData(), nullptr, err.out());
         break;
     case CShellExecute::Request::Program: {
         QList<QByteArray> args;
@@ -81,21 +79,19 @@ bool Launch(const CShellExecute::Request &r, QString *error)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         const QByteArray wd = CShellName::ToBytes(r.workingDir);
-        ok = g_spawn_async(
-            wd.constData(), argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &err);
+        ok = g_spawn_async(wd.constData(), argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
+            nullptr, err.out());
         break;
     }
     case CShellExecute::Request::DesktopApp: {
-        GDesktopAppInfo *app
-            = g_desktop_app_info_new_from_filename(CShellName::ToBytes(r.desktopFile).constData());
-        if (app) {
-            ok = g_app_info_launch(G_APP_INFO(app), nullptr, nullptr, &err);
-            g_object_unref(app);
-        }
+        const GObjectPtr<GDesktopAppInfo> app(
+            g_desktop_app_info_new_from_filename(CShellName::ToBytes(r.desktopFile).constData()));
+        if (app)
+            ok = g_app_info_launch(G_APP_INFO(app.get()), nullptr, nullptr, err.out());
         break;
     }
     case CShellExecute::Request::OpenWith: {
-        GDesktopAppInfo *app = g_desktop_app_info_new(r.appId.toUtf8().constData());
+        const GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new(r.appId.toUtf8().constData()));
         if (app) {
             GList *uris = nullptr;
             QList<QByteArray> keep;
@@ -103,17 +99,14 @@ bool Launch(const CShellExecute::Request &r, QString *error)
                 keep.append(u.toUtf8());
             for (const QByteArray &u : keep)
                 uris = g_list_append(uris, const_cast<char *>(u.constData()));
-            ok = g_app_info_launch_uris(G_APP_INFO(app), uris, nullptr, &err);
+            ok = g_app_info_launch_uris(G_APP_INFO(app.get()), uris, nullptr, err.out());
             g_list_free(uris);
-            g_object_unref(app);
         }
         break;
     }
     }
     if (!ok && error)
-        *error = Message(err);
-    else if (err)
-        g_error_free(err);
+        *error = Message(err.get());
     return ok;
 }
 
@@ -131,12 +124,12 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
     CShellItem snap;
     if (!CShellNamespace::Snapshot(item, &snap)) {
         if (error)
-            *error = CShellNamespace::Tr("項目が見つかりません。");
+            *error = Tr("項目が見つかりません。");
         return std::nullopt;
     }
     if (snap.IsFolder()) {
         if (error)
-            *error = CShellNamespace::Tr("フォルダーは実行できません。");
+            *error = Tr("フォルダーは実行できません。");
         return std::nullopt;
     }
     Request r;
@@ -162,7 +155,7 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
     r.uri = CShellNamespace::Uri(item);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = CShellNamespace::Tr("この項目は開けません。");
+            *error = Tr("この項目は開けません。");
         return std::nullopt;
     }
     return r;
@@ -181,7 +174,7 @@ bool CShellExecute::OpenFolder(const CItemIdList &folder, QString *error)
     r.uri = CShellNamespace::Uri(folder);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = CShellNamespace::Tr("この項目は開けません。");
+            *error = Tr("この項目は開けません。");
         return false;
     }
     return Launch(r, error);
@@ -207,8 +200,8 @@ QList<CShellExecute::Application> CShellExecute::ApplicationsFor(const CItemIdLi
     if (!CShellNamespace::Snapshot(item, &snap))
         return out;
     const QByteArray type = CShellDetails::ContentTypeOf(snap).toUtf8();
-    GAppInfo *def = g_app_info_get_default_for_type(type.constData(), FALSE);
-    GList *all = g_app_info_get_all_for_type(type.constData());
+    const GObjectPtr<GAppInfo> def(g_app_info_get_default_for_type(type.constData(), FALSE));
+    const GObjectListPtr all(g_app_info_get_all_for_type(type.constData()));
     auto add = [&out](GAppInfo *app) {
         Application a;
         a.id = QString::fromUtf8(g_app_info_get_id(app));
@@ -218,20 +211,15 @@ QList<CShellExecute::Application> CShellExecute::ApplicationsFor(const CItemIdLi
         }
         a.name = QString::fromUtf8(g_app_info_get_name(app));
         if (GIcon *icon = g_app_info_get_icon(app)) {
-            char *s = g_icon_to_string(icon);
-            a.iconName = QString::fromUtf8(s);
-            g_free(s);
+            a.iconName = QString::fromUtf8(GCharPtr(g_icon_to_string(icon)).get());
         }
         if (!a.id.isEmpty())
             out.append(a);
     };
     if (def)
-        add(def);
-    for (GList *l = all; l; l = l->next)
+        add(def.get());
+    for (GList *l = all.get(); l; l = l->next)
         add(static_cast<GAppInfo *>(l->data));
-    g_list_free_full(all, g_object_unref);
-    if (def)
-        g_object_unref(def);
     return out;
 }
 

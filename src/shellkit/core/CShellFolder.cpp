@@ -7,6 +7,7 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "CVirtualFolder.h"
+#include "platform/Tr.h"
 
 #include <QMap>
 #include <QMutex>
@@ -73,7 +74,7 @@ bool CShellFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, QSt
 
 QString CShellFolder::CancelledText()
 {
-    return CShellNamespace::Tr("読み込みを中止しました。");
+    return Tr("読み込みを中止しました。");
 }
 
 bool CShellFolder::HasSubFolders(bool includeHidden)
@@ -138,20 +139,17 @@ int CShellFolder::CompareIDs(int column, const CShellItem &a, const CShellItem &
 
 QList<SHCOLUMNINFO> CShellFolder::FileSystemColumns()
 {
-    using T = CShellNamespace;
     return {
-        {{FMTID_Storage, PID_STG_NAME}, T::Tr("名前"),
+        {{FMTID_Storage, PID_STG_NAME}, Tr("名前"), SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
+        {{FMTID_Storage, PID_STG_SIZE}, Tr("サイズ"), SHCOLSTATE_TYPE_INT | SHCOLSTATE_ONBYDEFAULT},
+        {{FMTID_Storage, PID_STG_STORAGETYPE}, Tr("種類"),
             SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
-        {{FMTID_Storage, PID_STG_SIZE}, T::Tr("サイズ"),
-            SHCOLSTATE_TYPE_INT | SHCOLSTATE_ONBYDEFAULT},
-        {{FMTID_Storage, PID_STG_STORAGETYPE}, T::Tr("種類"),
-            SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
-        {{FMTID_Storage, PID_STG_WRITETIME}, T::Tr("更新日時"),
+        {{FMTID_Storage, PID_STG_WRITETIME}, Tr("更新日時"),
             SHCOLSTATE_TYPE_DATE | SHCOLSTATE_ONBYDEFAULT},
-        {{FMTID_Storage, PID_STG_CREATETIME}, T::Tr("作成日時"), SHCOLSTATE_TYPE_DATE},
-        {{FMTID_Storage, PID_STG_ACCESSTIME}, T::Tr("アクセス日時"), SHCOLSTATE_TYPE_DATE},
-        {{FMTID_Storage, PID_STG_ATTRIBUTES}, T::Tr("属性"), SHCOLSTATE_TYPE_STR},
-        {{FMTID_Owner, PID_OWNER}, T::Tr("所有者"), SHCOLSTATE_TYPE_STR},
+        {{FMTID_Storage, PID_STG_CREATETIME}, Tr("作成日時"), SHCOLSTATE_TYPE_DATE},
+        {{FMTID_Storage, PID_STG_ACCESSTIME}, Tr("アクセス日時"), SHCOLSTATE_TYPE_DATE},
+        {{FMTID_Storage, PID_STG_ATTRIBUTES}, Tr("属性"), SHCOLSTATE_TYPE_STR},
+        {{FMTID_Owner, PID_OWNER}, Tr("所有者"), SHCOLSTATE_TYPE_STR},
     };
 }
 
@@ -217,19 +215,19 @@ QString CShellFolder::GetDetailsOf(const CShellItem *item, int column) const
 QString CShellFolder::CheckNewName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return CShellNamespace::Tr("名前を入力してください。");
+        return Tr("名前を入力してください。");
     if (name.contains(QLatin1Char('/')))
-        return CShellNamespace::Tr("名前に \"/\" は使えません。");
+        return Tr("名前に \"/\" は使えません。");
     if (name.contains(QChar(0)))
-        return CShellNamespace::Tr("名前に使えない文字が含まれています。");
+        return Tr("名前に使えない文字が含まれています。");
     if (CShellName::ToBytes(name).size() > 255)
-        return CShellNamespace::Tr("名前が長すぎます。");
+        return Tr("名前が長すぎます。");
     return {};
 }
 
 bool CShellFolder::SetNameOf(const CShellItem &, const QString &, CShellItem *, QString *error)
 {
     if (error)
-        *error = CShellNamespace::Tr("この項目の名前は変更できません。");
+        *error = Tr("この項目の名前は変更できません。");
     return false;
 }

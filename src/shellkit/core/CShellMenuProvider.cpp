@@ -5,6 +5,7 @@
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
 #include "ShellDefs.h"
+#include "platform/Tr.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,13 +18,12 @@
 #include <unistd.h>
 
 namespace {
-using T = CShellNamespace;
 
 CShellMenuProvider::Entry Item(int id, const char *label, const char *verb, bool enabled = true)
 {
     CShellMenuProvider::Entry e;
     e.id = id;
-    e.label = T::Tr(label);
+    e.label = Tr(label);
     e.verb = QString::fromLatin1(verb);
     e.enabled = enabled;
     return e;
@@ -77,7 +77,7 @@ QByteArray CShellMenuProvider::UniqueName(const QByteArray &folder, const QStrin
 void CShellMenuProvider::AddNewMenu(QList<Entry> &to)
 {
     Entry menu;
-    menu.label = T::Tr("新規作成");
+    menu.label = Tr("新規作成");
     menu.verb = QStringLiteral("new");
     const bool local = !CShellNamespace::LocalPath(m_folder).isEmpty();
     menu.enabled = local;
@@ -144,7 +144,7 @@ void CShellMenuProvider::QueryItemMenu(const CItemIdList &folder, const QList<CS
     m_entries << open;
     if (!first.IsFolder()) {
         Entry with;
-        with.label = T::Tr("プログラムから開く");
+        with.label = Tr("プログラムから開く");
         with.verb = QStringLiteral("openwith");
         int id = IdOpenWithFirst;
         for (const CShellExecute::Application &app :
@@ -195,19 +195,19 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
 {
     const QByteArray folder = CShellNamespace::LocalPath(m_folder);
     if (folder.isEmpty()) {
-        *error = T::Tr("この場所には作成できません。");
+        *error = Tr("この場所には作成できません。");
         return Failed;
     }
     QString base;
     if (entry.id == IdNewFolder)
-        base = T::Tr("新しいフォルダー");
+        base = Tr("新しいフォルダー");
     else if (entry.id == IdNewFile)
-        base = T::Tr("新しいファイル");
+        base = Tr("新しいファイル");
     else
         base = entry.data.mid(entry.data.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray path = UniqueName(folder, base);
     if (path.isEmpty()) {
-        *error = T::Tr("名前を決められませんでした。");
+        *error = Tr("名前を決められませんでした。");
         return Failed;
     }
     bool ok;
@@ -234,8 +234,8 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
             ::unlink(path.constData());
     }
     if (!ok) {
-        *error = T::Tr("作成できませんでした。\n")
-            + CShellName::ForDisplay(CShellName::FromBytes(path));
+        *error
+            = Tr("作成できませんでした。\n") + CShellName::ForDisplay(CShellName::FromBytes(path));
         return Failed;
     }
     CUndoJournal::Instance().Record(

@@ -3,6 +3,8 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "ShellDefs.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include "platform/CJobPool.h"
 
@@ -76,21 +78,11 @@ QByteArray JoinSegments(QByteArray base, const QStringList &segs, qsizetype from
     return base;
 }
 
-struct GObjectDeleter
-{
-    void operator()(gpointer p) const
-    {
-        if (p)
-            g_object_unref(p);
-    }
-};
-using GFilePtr = std::unique_ptr<GFile, GObjectDeleter>;
+using GFilePtr = GObjectPtr<GFile>;
 
 QString TakeString(char *s)
 {
-    QString out = s ? QString::fromUtf8(s) : QString();
-    g_free(s);
-    return out;
+    return QString::fromUtf8(GCharPtr(s).get());
 }
 
 // The GFile of an item served by GIO (trash and network chains).
@@ -323,20 +315,17 @@ std::optional<CItemIdList> CShellNamespace::PathToItem(const QString &text)
     const QByteArray uri = text.toUtf8();
     GFilePtr file(g_file_new_for_uri(uri.constData()));
     if (scheme == QLatin1String("file")) {
-        char *p = g_file_get_path(file.get());
+        const GCharPtr p(g_file_get_path(file.get()));
         if (!p)
             return std::nullopt;
-        const QByteArray path(p);
-        g_free(p);
-        return PathToItem(Seg(path));
+        return PathToItem(Seg(QByteArray(p.get())));
     }
     // Walk up to the location's root, collecting the exact child names.
     QStringList names;
-    GFilePtr cur(static_cast<GFile *>(g_object_ref(file.get())));
+    GFilePtr cur = GFilePtr::Ref(file.get());
     while (GFile *parent = g_file_get_parent(cur.get())) {
-        char *base = g_file_get_basename(cur.get());
-        names.prepend(base ? Seg(QByteArray(base)) : QString());
-        g_free(base);
+        const GCharPtr base(g_file_get_basename(cur.get()));
+        names.prepend(base ? Seg(QByteArray(base.get())) : QString());
         cur.reset(parent);
     }
     QStringList segs;
@@ -484,15 +473,12 @@ bool CShellNamespace::Snapshot(const CItemIdList &item, CShellItem *out)
         GFilePtr f = GioFile(item);
         if (!f)
             return false;
-        GError *error = nullptr;
-        GFileInfo *info = g_file_query_info(f.get(), CFileSystemFolder::GioAttributes(),
-            G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, &error);
-        if (!info) {
-            g_clear_error(&error);
+        const GObjectPtr<GFileInfo> info(
+            g_file_query_info(f.get(), CFileSystemFolder::GioAttributes(),
+                G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr));
+        if (!info)
             return false;
-        }
-        *out = CFileSystemFolder::ItemFromInfo(item.Last(), info);
-        g_object_unref(info);
+        *out = CFileSystemFolder::ItemFromInfo(item.Last(), info.get());
         return true;
     }
     if (kind == Kind::Root || kind == Kind::Computer) {

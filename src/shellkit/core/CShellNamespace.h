@@ -81,6 +81,4 @@ public:
     // The special-folder table: shell folder number to item; none for numbers
     // without a Linux counterpart or folders that do not exist.
     static std::optional<CItemIdList> SpecialFolder(int csidl);
-
-    static QString Tr(const char *japanese) { return QString::fromUtf8(japanese); }
 };

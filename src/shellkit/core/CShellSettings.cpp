@@ -42,11 +42,12 @@ CShellSettings::CShellSettings(QObject *store) : QObject(store->parent()), m_sto
 {
     m_store->installEventFilter(this);
     if (GSettingsSchema *schema = chooserSchema()) {
-        m_chooser = g_settings_new_full(schema, nullptr, nullptr);
+        m_chooser.reset(g_settings_new_full(schema, nullptr, nullptr));
         g_settings_schema_unref(schema);
         // GSettings reports changes of a key only after it was read with a
         // handler connected: ReadAll reads it.
-        g_signal_connect(m_chooser, "changed::show-hidden", G_CALLBACK(OnDesktopChanged), this);
+        g_signal_connect(
+            m_chooser.get(), "changed::show-hidden", G_CALLBACK(OnDesktopChanged), this);
     }
     ReadAll();
 }
@@ -54,10 +55,8 @@ CShellSettings::CShellSettings(QObject *store) : QObject(store->parent()), m_sto
 CShellSettings::~CShellSettings()
 {
     g_instance.store(nullptr);
-    if (m_chooser) {
-        g_signal_handlers_disconnect_by_data(m_chooser, this);
-        g_object_unref(m_chooser);
-    }
+    if (m_chooser)
+        g_signal_handlers_disconnect_by_data(m_chooser.get(), this);
 }
 
 CShellSettings *CShellSettings::Instance()
@@ -80,8 +79,8 @@ CShellSettings *CShellSettings::Instance()
 
 void CShellSettings::ReadAll()
 {
-    g_desktop.store(m_chooser != nullptr);
-    g_showAll.store(m_chooser ? bool(g_settings_get_boolean(m_chooser, "show-hidden"))
+    g_desktop.store(bool(m_chooser));
+    g_showAll.store(m_chooser ? bool(g_settings_get_boolean(m_chooser.get(), "show-hidden"))
                               : storedBool(m_store, kShowAllObjects, false));
     g_infoTip.store(storedBool(m_store, kShowInfoTip, true));
 }
@@ -91,9 +90,8 @@ bool CShellSettings::ShowAllObjects()
     if (!Instance()) {
         // A worker asking before the user-interface thread did.
         if (GSettingsSchema *schema = chooserSchema()) {
-            GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
-            const bool on = g_settings_get_boolean(settings, "show-hidden");
-            g_object_unref(settings);
+            const GObjectPtr<GSettings> settings(g_settings_new_full(schema, nullptr, nullptr));
+            const bool on = g_settings_get_boolean(settings.get(), "show-hidden");
             g_settings_schema_unref(schema);
             return on;
         }
@@ -110,7 +108,7 @@ bool CShellSettings::ShowInfoTip()
 bool CShellSettings::UsesDesktopShowHidden()
 {
     if (CShellSettings *instance = Instance())
-        return instance->m_chooser != nullptr;
+        return bool(instance->m_chooser);
     GSettingsSchema *schema = chooserSchema();
     if (schema)
         g_settings_schema_unref(schema);
@@ -123,7 +121,7 @@ void CShellSettings::SetShowAllObjects(bool on)
     if (!instance)
         g_showAll.store(on);
     else if (instance->m_chooser)
-        g_settings_set_boolean(instance->m_chooser, "show-hidden", on);
+        g_settings_set_boolean(instance->m_chooser.get(), "show-hidden", on);
     else
         instance->m_store->setProperty(kShowAllObjects, on);
 }

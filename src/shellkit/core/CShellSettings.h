@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GLibPtr.h"
+
 #include <QObject>
 
 typedef struct _GSettings GSettings;
@@ -52,5 +54,5 @@ private:
     static void OnDesktopChanged(GSettings *settings, char *key, void *self);
 
     QObject *m_store = nullptr;
-    GSettings *m_chooser = nullptr;
+    GObjectPtr<GSettings> m_chooser;
 };

@@ -5,6 +5,7 @@
 #include "CShellItem.h"
 #include "CShellNamespace.h"
 #include "ShellDefs.h"
+#include "platform/GLibPtr.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,10 +165,9 @@ QString CSystemImageList::SniffedIconKeyOf(const QByteArray &path)
     if (f.open(QIODevice::ReadOnly))
         head = f.read(4096);
     gboolean uncertain = false;
-    char *type = g_content_type_guess(path.constData(),
-        reinterpret_cast<const guchar *>(head.constData()), gsize(head.size()), &uncertain);
-    const QString t = QString::fromUtf8(type);
-    g_free(type);
+    const GCharPtr type(g_content_type_guess(path.constData(),
+        reinterpret_cast<const guchar *>(head.constData()), gsize(head.size()), &uncertain));
+    const QString t = QString::fromUtf8(type.get());
     return CShellDetails::IconNameOf(t);
 }
 

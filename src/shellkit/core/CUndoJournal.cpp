@@ -3,6 +3,8 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/GLibPtr.h"
+#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,35 +35,26 @@ bool MoveNoReplace(const QByteArray &from, const QByteArray &to, QString *error)
         *error = CFileSystemFolder::ErrorText(errno);
         return false;
     }
-    GFile *src = g_file_new_for_path(from.constData());
-    GFile *dst = g_file_new_for_path(to.constData());
-    GError *err = nullptr;
-    const bool ok = g_file_move(src, dst,
+    const GObjectPtr<GFile> src(g_file_new_for_path(from.constData()));
+    const GObjectPtr<GFile> dst(g_file_new_for_path(to.constData()));
+    GErrorPtr err;
+    const bool ok = g_file_move(src.get(), dst.get(),
         GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA), nullptr, nullptr,
-        nullptr, &err);
-    g_object_unref(src);
-    g_object_unref(dst);
-    if (!ok) {
-        *error = CShellNamespace::Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
-        g_error_free(err);
-    }
+        nullptr, err.out());
+    if (!ok)
+        *error = Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
     return ok;
 }
 
 bool TrashPath(const QByteArray &path, QString *error)
 {
-    GFile *f = g_file_new_for_path(path.constData());
-    GError *err = nullptr;
-    const bool ok = g_file_trash(f, nullptr, &err);
-    g_object_unref(f);
+    const GObjectPtr<GFile> f(g_file_new_for_path(path.constData()));
+    GErrorPtr err;
+    const bool ok = g_file_trash(f.get(), nullptr, err.out());
     if (!ok) {
-        if (err->domain == G_IO_ERROR && err->code == G_IO_ERROR_NOT_FOUND) {
-            g_error_free(err);
+        if (err->domain == G_IO_ERROR && err->code == G_IO_ERROR_NOT_FOUND)
             return true; // already gone: nothing to undo
-        }
-        *error = CShellNamespace::Tr("ごみ箱に移動できませんでした: ")
-            + QString::fromUtf8(err->message);
-        g_error_free(err);
+        *error = Tr("ごみ箱に移動できませんでした: ") + QString::fromUtf8(err->message);
     }
     return ok;
 }
@@ -118,7 +111,7 @@ QString CUndoJournal::UndoText() const
         return {};
     static const char *names[]
         = {"コピー", "移動", "名前の変更", "新しいフォルダー", "新しいファイル", "削除"};
-    return CShellNamespace::Tr("元に戻す - ") + CShellNamespace::Tr(names[op->kind]);
+    return Tr("元に戻す - ") + Tr(names[op->kind]);
 }
 
 void CUndoJournal::Clear()
@@ -165,7 +158,7 @@ bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, QString *error)
             }
         }
         if (best.isEmpty()) {
-            *error = CShellNamespace::Tr("ごみ箱に見つかりません: ") + Name(e.from);
+            *error = Tr("ごみ箱に見つかりません: ") + Name(e.from);
             return false;
         }
         const QByteArray stored = trash + "/files/" + QFile::encodeName(best.chopped(10));
@@ -185,7 +178,7 @@ bool CUndoJournal::UndoLast(QString *error)
         QMutexLocker lock(&m_mutex);
         if (m_operations.isEmpty()) {
             if (error)
-                *error = CShellNamespace::Tr("元に戻す操作はありません。");
+                *error = Tr("元に戻す操作はありません。");
             return false;
         }
         op = m_operations.takeLast();
@@ -206,7 +199,6 @@ bool CUndoJournal::UndoLast(QString *error)
         m_operations.append(left);
     }
     if (!problems.isEmpty() && error)
-        *error = CShellNamespace::Tr("元に戻せなかった項目があります。\n")
-            + problems.join(QLatin1Char('\n'));
+        *error = Tr("元に戻せなかった項目があります。\n") + problems.join(QLatin1Char('\n'));
     return problems.isEmpty();
 }

@@ -3,6 +3,7 @@
 #include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
+#include "platform/Tr.h"
 
 #include <sys/stat.h>
 
@@ -106,9 +107,8 @@ QList<SHCOLUMNINFO> CVirtualFolder::Columns() const
     if (IsRoot())
         return FileSystemColumns();
     return {
-        {{FMTID_Storage, PID_STG_NAME}, CShellNamespace::Tr("名前"),
-            SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
-        {{FMTID_Storage, PID_STG_STORAGETYPE}, CShellNamespace::Tr("種類"),
+        {{FMTID_Storage, PID_STG_NAME}, Tr("名前"), SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
+        {{FMTID_Storage, PID_STG_STORAGETYPE}, Tr("種類"),
             SHCOLSTATE_TYPE_STR | SHCOLSTATE_ONBYDEFAULT},
     };
 }
@@ -120,10 +120,9 @@ QString CVirtualFolder::GetDetailsOf(const CShellItem *item, int column) const
         const bool isVirtual = item->Name().startsWith(QLatin1Char('/'));
         if (key.pid == PID_STG_STORAGETYPE && isVirtual) {
             if (!IsRoot())
-                return item->Attributes() & SFGAO_REMOVABLE
-                    ? CShellNamespace::Tr("リムーバブル ディスク")
-                    : CShellNamespace::Tr("ローカル ディスク");
-            return CShellNamespace::Tr("システム フォルダー");
+                return item->Attributes() & SFGAO_REMOVABLE ? Tr("リムーバブル ディスク")
+                                                            : Tr("ローカル ディスク");
+            return Tr("システム フォルダー");
         }
         if (isVirtual && key.pid != PID_STG_NAME && IsRoot()
             && item->Name() != CShellNamespace::HomeSegment)

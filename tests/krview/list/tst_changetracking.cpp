@@ -52,7 +52,7 @@ CItemIdList Local(const QString &path)
 void Send(CShellListCtrl &list, quint32 code, const CItemIdList &item1,
     const std::optional<CItemIdList> &item2 = std::nullopt)
 {
-    CShellChangeEvent e(QEvent::Type(CShellListCtrl::ChangeNotifyEvent), code, item1,
+    CShellChangeEvent e(CShellListCtrl::ChangeNotifyEvent(), code, item1,
         item2.value_or(CItemIdList()), item2.has_value());
     QCoreApplication::sendEvent(&list, &e);
 }

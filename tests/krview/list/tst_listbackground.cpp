@@ -51,8 +51,8 @@ private:
 
 void SendUpdateDir(CShellListCtrl &list, const CItemIdList &folder)
 {
-    CShellChangeEvent e(QEvent::Type(CShellListCtrl::ChangeNotifyEvent), SHCNE_UPDATEDIR, folder,
-        CItemIdList(), false);
+    CShellChangeEvent e(
+        CShellListCtrl::ChangeNotifyEvent(), SHCNE_UPDATEDIR, folder, CItemIdList(), false);
     QCoreApplication::sendEvent(&list, &e);
 }
 

@@ -278,7 +278,7 @@ void tst_ListWorkers::delayedRevalidation()
     list.Model()->At(row)->imageRequested = true;
 
     CShellChangeEvent change(
-        QEvent::Type(CShellListCtrl::ChangeNotifyEvent), SHCNE_UPDATEITEM, Folder("A").Child("a3"));
+        CShellListCtrl::ChangeNotifyEvent(), SHCNE_UPDATEITEM, Folder("A").Child("a3"));
     QCoreApplication::sendEvent(&list, &change);
     // At once: the image is asked for again, the texts stay.
     QCOMPARE(list.Model()->At(row)->image, -1);
