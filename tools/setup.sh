@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev)
 run_packages=(fonts-noto-cjk adwaita-icon-theme hicolor-icon-theme)
-test_packages=(xvfb xauth xdotool fonts-dejavu-core clang-format)
+test_packages=(xvfb xauth xdotool fonts-dejavu-core clang-format python3)
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 if [ "${1:-}" = "--tests" ]; then
