@@ -858,6 +858,7 @@ bool CIniFile::WriteOut(
     case Encoding::Cp932:
         break;
     }
+    out.reserve(kFlushSize + 65536);
     const int unit = Unit();
     const QByteArray eol
         = encodeAs(encoding, m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
