@@ -194,6 +194,13 @@ quint32 mixHash(quint32 h)
     return h;
 }
 
+// The reused buffer is not kept at the size of a huge line.
+void releaseLarge(QString &scratch)
+{
+    if (scratch.capacity() > 65536)
+        scratch = QString();
+}
+
 // One pass over a name or value: no line break and none of the extra
 // characters.
 bool hasNone(QStringView s, char16_t extra1 = u'\n', char16_t extra2 = u'\n')
@@ -518,6 +525,7 @@ bool CIniFile::Parse(const QByteArray &bytes)
         m_finalNewline = terminated;
         start = next;
     }
+    releaseLarge(m_scratch);
     return true;
 }
 
@@ -1038,7 +1046,9 @@ QString CIniFile::Value(
         *found = line != kNone;
     if (line == kNone)
         return defaultValue;
-    return ParseLine(LineView(line)).value.toString();
+    QString value = ParseLine(LineView(line)).value.toString();
+    releaseLarge(m_scratch);
+    return value;
 }
 
 bool CIniFile::IsValidSectionName(const QString &section)
