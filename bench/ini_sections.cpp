@@ -10,7 +10,9 @@
 #include <cstdio>
 
 namespace {
-const char *const kKeys[] = {"ListIcon", "ListView", "ThumbnailSize", "TreeHide", "TreeWidth"};
+// Held once, as the plug-in holds its key names.
+const QString kKeys[] = {QStringLiteral("ListIcon"), QStringLiteral("ListView"),
+    QStringLiteral("ThumbnailSize"), QStringLiteral("TreeHide"), QStringLiteral("TreeWidth")};
 
 QString section(int i)
 {
@@ -31,7 +33,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < sections; ++i) {
             const QString name = section(i);
             for (int k = 0; k < 5; ++k)
-                CProfile::WriteInt(ini, name, QString::fromLatin1(kKeys[k]), i % 97 + k);
+                CProfile::WriteInt(ini, name, kKeys[k], i % 97 + k);
         }
         return ini.SaveAs(path) ? 0 : 1;
     }
@@ -42,9 +44,9 @@ int main(int argc, char **argv)
         long long sum = 0;
         const QStringList names = ini.SectionNames();
         for (const QString &name : names) {
-            for (const char *key : kKeys) {
+            for (const QString &key : kKeys) {
                 int value = 0;
-                CProfile::ReadInt(ini, name, QString::fromLatin1(key), QStringLiteral("0"), value);
+                CProfile::ReadInt(ini, name, key, QStringLiteral("0"), value);
                 sum += value;
             }
         }

@@ -194,9 +194,29 @@ quint32 mixHash(quint32 h)
     return h;
 }
 
-bool hasLineBreak(const QString &s)
+// The reused buffer is not kept at the size of a huge line.
+void releaseLarge(QString &scratch)
 {
-    return s.contains(u'\n') || s.contains(u'\r');
+    if (scratch.capacity() > 65536)
+        scratch = QString();
+}
+
+// One pass over a name or value: no line break and none of the extra
+// characters.
+bool hasNone(QStringView s, char16_t extra1 = u'\n', char16_t extra2 = u'\n')
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == extra1 || u == extra2)
+            return false;
+    }
+    return true;
+}
+
+// What trimmed() would leave unchanged.
+bool isTrimmed(QStringView s)
+{
+    return s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace());
 }
 
 // The file's byte order mark is taken off before lines are split; a U+FEFF
@@ -231,7 +251,51 @@ void warnNotRegular(const QString &path)
                                 .arg(path);
 }
 
-QByteArray encodeAs(CIniFile::Encoding encoding, const QString &text)
+// Lines are mostly ASCII: those widen into a reused buffer.
+bool widenAscii(QByteArrayView bytes, QString &into)
+{
+    into.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(into.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c >= 0x80)
+            return false;
+        out[i] = c;
+    }
+    return true;
+}
+
+// Null for a lone surrogate, which UTF-8 cannot hold; out has room for three
+// bytes a code unit.
+char *appendUtf8(char *out, QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || p == end || !QChar::isLowSurrogate(*p))
+                return nullptr;
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+QByteArray encodeAs(CIniFile::Encoding encoding, QStringView text)
 {
     switch (encoding) {
     case CIniFile::Encoding::Utf16Le:
@@ -244,7 +308,7 @@ QByteArray encodeAs(CIniFile::Encoding encoding, const QString &text)
         return QStringEncoder(QStringEncoder::Utf32BE).encode(text);
     case CIniFile::Encoding::Cp932: {
         bool ok = true;
-        return cp932Encode(text, ok);
+        return cp932Encode(text.toString(), ok);
     }
     case CIniFile::Encoding::Utf8:
     case CIniFile::Encoding::Utf8Bom:
@@ -281,6 +345,7 @@ void CIniFile::Clear()
     m_foldedSections.Clear();
     m_sectionKeys.clear();
     m_lastSection = kNone;
+    m_removed = false;
     m_encoding = Encoding::Utf8;
     m_crlf = false;
     m_finalNewline = true;
@@ -439,7 +504,10 @@ bool CIniFile::Parse(const QByteArray &bytes)
             m_head = id;
         line.prev = m_tail;
         m_tail = id;
-        QString text = Decode(QByteArrayView(data + start, end - start));
+        const QByteArrayView raw(data + start, end - start);
+        if (unit != 1 || !widenAscii(raw, m_scratch))
+            m_scratch = Decode(raw);
+        QStringView text = m_scratch;
         const bool cr = text.endsWith(u'\r');
         if (cr)
             text.chop(1);
@@ -457,6 +525,7 @@ bool CIniFile::Parse(const QByteArray &bytes)
         m_finalNewline = terminated;
         start = next;
     }
+    releaseLarge(m_scratch);
     return true;
 }
 
@@ -510,36 +579,77 @@ QString CIniFile::LineText(quint32 id) const
     return text;
 }
 
-void CIniFile::SetLineText(quint32 id, const QString &text)
+QStringView CIniFile::LineView(quint32 id) const
+{
+    const Line &line = L(id);
+    if (line.edited) {
+        if (line.offset == kNone)
+            return m_odd.at(id);
+        const QByteArrayView bytes(m_pool.constData() + line.offset, line.length);
+        if (!widenAscii(bytes, m_scratch))
+            m_scratch = utf8Decode(bytes);
+        return m_scratch;
+    }
+    if (Unit() == 1) {
+        QByteArrayView bytes(
+            m_bytes.constData() + line.offset, line.length - (IsTerminated(line) ? 1 : 0));
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (widenAscii(bytes, m_scratch))
+            return m_scratch;
+    }
+    m_scratch = LineText(id);
+    return m_scratch;
+}
+
+void CIniFile::SetLineText(quint32 id, Parts text)
 {
     Line &line = L(id);
     line.edited = 1;
     // UTF-8 holds a line at half the size; a text with a lone surrogate would
     // not come back from it and is kept as it is.
-    if (text.isValidUtf16()) {
-        const QByteArray utf8 = text.toUtf8();
-        if (quint64(m_pool.size()) + quint64(utf8.size()) < kNone && utf8.size() <= kMaxLine) {
-            line.offset = quint32(m_pool.size());
-            line.length = quint32(utf8.size());
-            m_pool += utf8;
-            m_odd.erase(id);
+    qsizetype units = 0;
+    for (const QStringView part : text)
+        units += part.size();
+    const qsizetype start = m_pool.size();
+    if (quint64(start) + 3 * quint64(units) < kNone) {
+        const qsizetype room = start + 3 * units;
+        if (room > m_pool.capacity())
+            m_pool.reserve(std::max(room, 2 * m_pool.capacity()));
+        m_pool.resize(room);
+        char *const begin = m_pool.data() + start;
+        char *out = begin;
+        for (const QStringView part : text) {
+            if (out)
+                out = appendUtf8(out, part);
+        }
+        const qsizetype length = out ? out - begin : kMaxLine + 1;
+        m_pool.truncate(out ? start + length : start);
+        if (length <= kMaxLine) {
+            line.offset = quint32(start);
+            line.length = quint32(length);
+            if (!m_odd.empty())
+                m_odd.erase(id);
             return;
         }
+        m_pool.truncate(start);
     }
+    QString joined;
+    for (const QStringView part : text)
+        joined += part;
     line.offset = kNone;
     line.length = 0;
-    m_odd[id] = text;
+    m_odd[id] = joined;
 }
 
-quint32 CIniFile::AddEditedLine(const QString &text, quint32 after)
+quint32 CIniFile::AddEditedLine(Parts text, Kind kind, QStringView name, quint32 after)
 {
     const quint32 id = NewLine();
     SetLineText(id, text);
     Line &line = L(id);
-    const Parsed parsed = ParseLine(text);
-    line.kind = parsed.kind;
-    if (parsed.kind != Other)
-        HashNames(parsed.name, line);
+    line.kind = kind;
+    if (kind != Other)
+        HashNames(name, line);
     line.prev = after;
     line.next = after == kNone ? m_head : L(after).next;
     if (line.next != kNone)
@@ -565,6 +675,7 @@ void CIniFile::Unlink(quint32 id)
     else
         m_tail = line.prev;
     line.removed = 1;
+    m_removed = true;
     m_odd.erase(id);
 }
 
@@ -576,7 +687,7 @@ bool CIniFile::IsTerminated(const Line &line) const
 
 bool CIniFile::IsBlank(quint32 id) const
 {
-    return LineText(id).trimmed().isEmpty();
+    return LineView(id).trimmed().isEmpty();
 }
 
 QString CIniFile::Decode(QByteArrayView bytes) const
@@ -662,7 +773,8 @@ void CIniFile::IdTable::Insert(const CIniFile &ini, quint32 id, bool folded)
         m_used = 0;
         const size_t mask = m_slots.size() - 1;
         for (const Slot &entry : old) {
-            if (entry.id == kNone || ini.L(entry.id).removed)
+            // Looking at the line costs a cache miss: only after removals.
+            if (entry.id == kNone || (ini.m_removed && ini.L(entry.id).removed))
                 continue;
             size_t slot = entry.hash & mask;
             while (m_slots[slot].id != kNone)
@@ -754,6 +866,7 @@ bool CIniFile::WriteOut(
     case Encoding::Cp932:
         break;
     }
+    out.reserve(kFlushSize + 65536);
     const int unit = Unit();
     const QByteArray eol
         = encodeAs(encoding, m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
@@ -769,8 +882,14 @@ bool CIniFile::WriteOut(
             out.append(m_bytes.constData() + line.offset, length);
             if (!last && !IsTerminated(line))
                 out += eol;
+        } else if (line.edited && line.offset != kNone
+            && (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom)) {
+            // Set lines are kept as UTF-8 already.
+            out.append(m_pool.constData() + line.offset, line.length);
+            if (!last || m_finalNewline)
+                out += eol;
         } else {
-            out += encodeAs(encoding, LineText(id));
+            out += encodeAs(encoding, LineView(id));
             if (!last || m_finalNewline)
                 out += eol;
         }
@@ -836,8 +955,7 @@ quint32 CIniFile::FindSection(const QString &section, bool folded) const
         const Line &line = L(id);
         if (line.kind != Section)
             return false;
-        const QString text = LineText(id);
-        const QStringView name = ParseLine(text).name;
+        const QStringView name = ParseLine(LineView(id)).name;
         return folded ? isAsciiCaseEqual(name, section) : name == section;
     });
     if (!folded && found != kNone) {
@@ -867,8 +985,7 @@ quint32 CIniFile::FindKey(quint32 header, const QString &key, bool folded) const
 {
     const quint32 hash = HashName(key, folded);
     const auto matches = [&](quint32 id) {
-        const QString text = LineText(id);
-        const QStringView name = ParseLine(text).name;
+        const QStringView name = ParseLine(LineView(id)).name;
         return folded ? isAsciiCaseEqual(name, key) : name == key;
     };
     SectionKeys *keys = KeysOf(header);
@@ -929,51 +1046,62 @@ QString CIniFile::Value(
         *found = line != kNone;
     if (line == kNone)
         return defaultValue;
-    const QString text = LineText(line);
-    return ParseLine(text).value.toString();
+    QString value = ParseLine(LineView(line)).value.toString();
+    releaseLarge(m_scratch);
+    return value;
 }
 
 bool CIniFile::IsValidSectionName(const QString &section)
 {
-    return !hasLineBreak(section) && !section.contains(u']') && section.trimmed() == section;
+    return hasNone(section, u']') && isTrimmed(section);
 }
 
 bool CIniFile::IsValidKeyName(const QString &key)
 {
-    return !key.isEmpty() && !hasLineBreak(key) && !key.contains(u'=') && !key.startsWith(u';')
-        && !key.startsWith(u'[') && key.trimmed() == key;
+    return !key.isEmpty() && key.front() != u';' && key.front() != u'[' && hasNone(key, u'=')
+        && isTrimmed(key);
 }
 
 bool CIniFile::IsValidValue(const QString &value)
 {
-    return !hasLineBreak(value);
+    return hasNone(value);
 }
 
 bool CIniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
     if (!IsValidSectionName(section) || !IsValidKeyName(key) || !IsValidValue(value))
         return false;
-    QString text = key + u'=' + value;
     // A value that would lose its quotes or spaces on reading is quoted.
-    if (value.trimmed() != value
+    const bool quoted = !isTrimmed(value)
         || (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-            && value.back() == value.front()))
-        text = key + QStringLiteral("=\"") + value + u'"';
+            && value.back() == value.front());
+    const QStringView open = quoted ? QStringView(u"=\"") : QStringView(u"=");
+    const QStringView close = quoted ? QStringView(u"\"") : QStringView();
+    const Parts text = {key, open, value, close};
 
     const quint32 header = FindSection(section, false);
     if (header == kNone) {
-        if (m_tail != kNone && !IsBlank(m_tail))
-            AddEditedLine(QString(), m_tail);
-        const quint32 id = AddEditedLine(u'[' + section + u']', m_tail);
+        if (m_tail != kNone && (L(m_tail).kind != Other || !IsBlank(m_tail)))
+            AddEditedLine({}, Other, {}, m_tail);
+        const quint32 id = AddEditedLine({u"[", section, u"]"}, Section, section, m_tail);
         m_sections.Insert(*this, id, false);
         m_foldedSections.Insert(*this, id, true);
-        AddEditedLine(text, id);
+        m_lastSectionName = section;
+        m_lastSection = id;
+        AddEditedLine(text, Key, key, id);
         m_modified = true;
         return true;
     }
     const quint32 keyLine = FindKey(header, key, false);
     if (keyLine != kNone) {
-        if (LineText(keyLine) != text) {
+        const QStringView old = LineView(keyLine);
+        qsizetype at = 0;
+        bool same = true;
+        for (const QStringView part : text) {
+            same = same && old.mid(at, part.size()) == part;
+            at += part.size();
+        }
+        if (!same || at != old.size()) {
             SetLineText(keyLine, text);
             m_modified = true;
         }
@@ -983,9 +1111,9 @@ bool CIniFile::SetValue(const QString &section, const QString &key, const QStrin
     // that separates it from the next section stays where it was.
     const quint32 last = SectionLast(header);
     quint32 after = last;
-    while (after != header && IsBlank(after))
+    while (after != header && L(after).kind == Other && IsBlank(after))
         after = L(after).prev;
-    const quint32 id = AddEditedLine(text, after);
+    const quint32 id = AddEditedLine(text, Key, key, after);
     if (SectionKeys *keys = KeysOf(header)) {
         keys->exact.Insert(*this, id, false);
         keys->folded.Insert(*this, id, true);
@@ -1033,8 +1161,7 @@ QStringList CIniFile::SectionNames() const
     QStringList names;
     for (quint32 id = m_head; id != kNone; id = L(id).next) {
         if (L(id).kind == Section) {
-            const QString text = LineText(id);
-            names.append(ParseLine(text).name.toString());
+            names.append(ParseLine(LineView(id)).name.toString());
         }
     }
     return names;
@@ -1050,8 +1177,7 @@ QStringList CIniFile::KeyNames(const QString &section) const
         return names;
     for (quint32 id = L(header).next; id != kNone && L(id).kind != Section; id = L(id).next) {
         if (L(id).kind == Key) {
-            const QString text = LineText(id);
-            names.append(ParseLine(text).name.toString());
+            names.append(ParseLine(LineView(id)).name.toString());
         }
     }
     return names;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -138,12 +139,16 @@ private:
         const size_t chunk = ChunkOf(id, index);
         return m_chunks[chunk][index];
     }
+    // A line's text given in pieces, so that callers never join them.
+    using Parts = std::initializer_list<QStringView>;
     void Clear();
     quint32 NewLine();
-    quint32 AddEditedLine(const QString &text, quint32 after);
-    void SetLineText(quint32 id, const QString &text);
+    quint32 AddEditedLine(Parts text, Kind kind, QStringView name, quint32 after);
+    void SetLineText(quint32 id, Parts text);
     void Unlink(quint32 id);
     QString LineText(quint32 id) const;
+    // The line's text without its line end, valid until the next call.
+    QStringView LineView(quint32 id) const;
     bool IsBlank(quint32 id) const;
     bool IsTerminated(const Line &line) const;
     static Parsed ParseLine(QStringView text);
@@ -175,8 +180,12 @@ private:
     // Callers read and write a section's keys one after another.
     mutable QString m_lastSectionName;
     mutable quint32 m_lastSection = kNone;
+    // Lines are decoded here for comparing: most are ASCII and then need no
+    // allocation.
+    mutable QString m_scratch;
     Encoding m_encoding = Encoding::Utf8;
     bool m_crlf = false;
     bool m_finalNewline = true;
     bool m_modified = false;
+    bool m_removed = false; // some line was ever removed
 };

@@ -53,6 +53,9 @@ private Q_SLOTS:
     void byteOrderMarkInsideTheFile();
     void indexKeepsProfileRules_data();
     void indexKeepsProfileRules();
+    void setTextsKeepEveryCharacter_data();
+    void setTextsKeepEveryCharacter();
+    void sameValueLeavesFileUnchanged();
 };
 
 void TestIniFile::lookupRules_data()
@@ -540,6 +543,59 @@ void TestIniFile::indexKeepsProfileRules()
     QCOMPARE(ini.Serialize(), QByteArray("[s]\nlower=1\n[S]\nk0=late\nOnly=2\nmore=m\n"));
     QCOMPARE(ini.SectionNames(), (QStringList{"s", "S"}));
     QCOMPARE(ini.KeyNames("S"), (QStringList{"k0", "Only", "more"}));
+}
+
+void TestIniFile::setTextsKeepEveryCharacter_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("ASCII") << QStringLiteral("abc");
+    QTest::newRow("two bytes") << QStringLiteral("caf\u00E9");
+    QTest::newRow("three bytes") << QStringLiteral("日本語");
+    QTest::newRow("surrogate pair") << QStringLiteral("a\U0001F600b");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + u'x';
+    QTest::newRow("lone low surrogate") << u'x' + QString(QChar(0xDC00));
+    QTest::newRow("high surrogate at the end") << u'x' + QString(QChar(0xD83D));
+}
+
+void TestIniFile::setTextsKeepEveryCharacter()
+{
+    // What UTF-8 cannot hold is kept apart; the rest must come back from the
+    // bytes the document keeps, in memory and after a save.
+    QFETCH(QString, value);
+    for (const QByteArray &start : {QByteArray(), QByteArray("\xFF\xFE[\0S\0]\0\n\0", 10)}) {
+        CIniFile ini;
+        ini.Parse(start);
+        QVERIFY(ini.SetValue("S", "k", value));
+        QVERIFY(ini.SetValue("S", value + u'K', "v"));
+        QVERIFY(ini.SetValue("T", "k", value));
+        QCOMPARE(ini.Value("S", "k"), value);
+        QCOMPARE(ini.Value("S", value + u'K'), QString("v"));
+        QCOMPARE(ini.Value("T", "k"), value);
+        if (value.isValidUtf16()) {
+            CIniFile back;
+            back.Parse(ini.Serialize());
+            QCOMPARE(back.Value("S", "k"), value);
+            QCOMPARE(back.KeyNames("S"), (QStringList{"k", value + u'K'}));
+        }
+    }
+}
+
+void TestIniFile::sameValueLeavesFileUnchanged()
+{
+    const QByteArray file = "[S]\r\nk=v\r\nq=\" x\"\r\nj = 日本\r\nn=1";
+    CIniFile ini;
+    ini.Parse(file);
+    QVERIFY(ini.SetValue("S", "k", "v"));
+    QVERIFY(ini.SetValue("S", "q", " x"));
+    QVERIFY(!ini.IsModified());
+    QCOMPARE(ini.Serialize(), file);
+    // Written differently, even if it reads the same: the line is replaced.
+    QVERIFY(ini.SetValue("S", "j", "日本"));
+    QVERIFY(ini.SetValue("S", "n", "1"));
+    QVERIFY(ini.SetValue("S", "k", "v2"));
+    QVERIFY(ini.SetValue("S", "k", "v"));
+    QVERIFY(ini.IsModified());
+    QCOMPARE(ini.Serialize(), QByteArray("[S]\r\nk=v\r\nq=\" x\"\r\nj=日本\r\nn=1"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
