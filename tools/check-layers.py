@@ -13,10 +13,6 @@ HOST_FOLDERS = ("app", "tabs", "pluginhost", "commands", "bars", "favorites", "p
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 GLIB = re.compile(r"^(gio|glib|gobject|gmodule)(/|-[^/]*\.h$|\.h$)")
 
-# Files known to break the GLib/widget rule until they are split; each
-# entry is work still to do, not a permission.
-PENDING_GLIB_AND_WIDGETS = {"platform/CNetworkMount.cpp"}
-
 
 def widget_headers():
     names = set()
@@ -107,7 +103,7 @@ def main():
             w = sorted(widgets_reached(rel))[0]
             errors.append(f"{rel}: the shell core includes the widget header {w}")
         glib = [s for s in system if GLIB.match(s)]
-        if glib and widgets_reached(rel) and rel not in PENDING_GLIB_AND_WIDGETS:
+        if glib and widgets_reached(rel):
             w = sorted(widgets_reached(rel))[0]
             errors.append(f"{rel}: includes both {glib[0]} and the widget header {w}")
 

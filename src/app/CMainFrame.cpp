@@ -10,7 +10,7 @@
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
 #include "platform/CApplicationLook.h"
-#include "platform/CNetworkMount.h"
+#include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CSingleInstance.h"
@@ -396,7 +396,7 @@ void CMainFrame::OpenWebPage()
 void CMainFrame::OpenNetworkDrive()
 {
     QPointer<CMainFrame> self(this);
-    CNetworkMount::Connect(this, [self](const QString &uri) {
+    CNetworkMountDialogs::Connect(this, [self](const QString &uri) {
         if (!self)
             return;
         if (const std::optional<CItemIdList> item = CShellNamespace::PathToItem(uri))
@@ -407,7 +407,7 @@ void CMainFrame::OpenNetworkDrive()
 
 void CMainFrame::CloseNetworkDrive()
 {
-    CNetworkMount::Disconnect(this);
+    CNetworkMountDialogs::Disconnect(this);
 }
 
 void CMainFrame::OnCommand(int id)

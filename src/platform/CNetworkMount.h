@@ -1,22 +1,47 @@
 #pragma once
 
+#include "platform/GLibPtr.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
-class QWidget;
+class IMountAsker;
+typedef struct _GMountOperation GMountOperation;
 
-// Network folders: connecting mounts a server address through GIO (asking
-// for a password in a dialog of our own when the server wants one) and
-// disconnecting unmounts a remote mount the user picks. Without GVfs the
-// remote schemes are unavailable and both say so. Passwords live only as
-// long as the mount operation needs them.
+// Network folders through GIO: mounting a server address (the server's
+// questions go to an IMountAsker) and unmounting a remote mount. Without GVfs
+// the remote schemes are unavailable. Passwords live only as long as the
+// mount operation needs them and are never saved.
 class CNetworkMount
 {
 public:
-    // Asks for an address such as "smb://server/share" or "sftp://host/";
-    // on success (or when already mounted) calls done with the address.
-    static void Connect(QWidget *owner, std::function<void(const QString &uri)> done);
-    static void Disconnect(QWidget *owner);
+    struct Result
+    {
+        enum Code { Done, Cancelled, Failed };
+        Code code = Done;
+        // The system's text of a failure.
+        QString systemText;
+    };
+    struct Remote
+    {
+        QString name;
+        QString rootUri;
+    };
+    using Finished = std::function<void(const Result &)>;
+
     // Is the scheme served (local GIO alone serves only "file")?
     static bool IsRemoteSchemeSupported(const QString &scheme);
+    // Mounts the volume enclosing uri; an address already mounted counts as
+    // done. done runs from the main loop; the asker is kept until then.
+    static void Mount(const QString &uri, std::shared_ptr<IMountAsker> asker, Finished done);
+    static QList<Remote> RemoteMounts();
+    // Unmounts the remote mount whose root is rootUri.
+    static void Unmount(const QString &rootUri, Finished done);
+
+    // A mount operation whose questions go to asker (kept alive with it).
+    static GObjectPtr<GMountOperation> NewOperation(std::shared_ptr<IMountAsker> asker);
+    // The result of a finished GIO mount or unmount call.
+    static Result ResultOf(bool ok, const GError *error);
 };

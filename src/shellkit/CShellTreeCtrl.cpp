@@ -8,6 +8,7 @@
 #include "platform/Tr.h"
 #include "shellkit/CDropSource.h"
 #include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/CShellMenu.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeDropTarget.h"
@@ -1084,8 +1085,9 @@ bool CShellTreeCtrl::RenameItem(quint64 item, const QString &newName, QString *e
         problem = Tr("フォルダーが見つかりません。");
     } else {
         CShellItem shellItem(folder.Last());
-        if (!parent->SetNameOf(shellItem, newName, &renamed, &problem) && problem.isEmpty())
-            problem = Tr("名前を変更できません。");
+        CShellError why;
+        if (!parent->SetNameOf(shellItem, newName, &renamed, &why))
+            problem = why ? CShellErrorText::Message(why) : Tr("名前を変更できません。");
     }
     if (!parent || renamed.IsNull()) {
         if (error)

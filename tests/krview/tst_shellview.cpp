@@ -879,7 +879,7 @@ void TestShellView::unreadableStartFolderSays()
     QCOMPARE(messages.Texts().size(), 1);
     const QStringList lines = messages.Texts().front().split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QString::fromUtf8("フォルダーを開けません。"));
-    QCOMPARE(lines.value(2), QStringLiteral("fake enumeration failed"));
+    QCOMPARE(lines.value(2), QString::fromUtf8("アクセスが拒否されました。"));
     QVERIFY(!view.List()->HasFolder());
 }
 

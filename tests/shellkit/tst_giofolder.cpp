@@ -62,7 +62,7 @@ private Q_SLOTS:
         auto bound = CShellFolder::Bind(*folder);
         QVERIFY(bound);
         QList<CShellItem> items;
-        QString error;
+        CShellError error;
         QVERIFY(bound->EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items, &error));
         QCOMPARE(items.size(), 2);
         {
@@ -72,10 +72,10 @@ private Q_SLOTS:
             auto cancelled = CShellFolder::Bind(*folder);
             cancelled->SetCancel(cancel);
             QList<CShellItem> none;
-            QString why;
+            CShellError why;
             QVERIFY(!cancelled->EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &none, &why));
             QVERIFY(none.isEmpty());
-            QVERIFY(!why.isEmpty());
+            QCOMPARE(why.code, CShellError::Cancelled);
         }
         std::sort(items.begin(), items.end(), [&](const CShellItem &a, const CShellItem &b) {
             return bound->CompareIDs(0, a, b) < 0;
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
         // Read-only location: refused with a message, nothing changes.
         QVERIFY(!bound->SetNameOf(items[1], "c.txt", nullptr, &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.IsError());
         QVERIFY(CShellNamespace::Exists(file));
     }
 };

@@ -333,9 +333,9 @@ private Q_SLOTS:
         auto cancel = std::make_shared<CShellCancel>();
         cancel->Cancel();
         folder->SetCancel(cancel);
-        QString error;
+        CShellError error;
         QVERIFY(!folder->EnumObjects(SHCONTF_NONFOLDERS, &visible, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error.code, CShellError::Cancelled);
     }
 
     void unreadableAndVanishedFolders()
@@ -344,9 +344,9 @@ private Q_SLOTS:
         QVERIFY(!CShellFolder::Bind(CShellNamespace::LocalItem(Base() + "/file.txt")));
         CFileSystemFolder vanished(CShellNamespace::LocalItem(Base() + "/gone"), Base() + "/gone");
         QList<CShellItem> items;
-        QString error;
+        CShellError error;
         QVERIFY(!vanished.EnumObjects(SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error.code, CShellError::NotFound);
         QVERIFY(items.isEmpty());
     }
 
@@ -519,9 +519,9 @@ private Q_SLOTS:
         QList<CShellItem> items;
         QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &items));
         CShellItem renamed;
-        QString error;
+        CShellError error;
         QCOMPARE(folder->SetNameOf(Find(items, "one.txt"), to, &renamed, &error), ok);
-        QCOMPARE(error.isEmpty(), ok);
+        QCOMPARE(error.IsError(), !ok);
         QVERIFY(two.open(QIODevice::ReadOnly));
         QCOMPARE(two.readAll(), QByteArray("keep"));
         if (ok) {

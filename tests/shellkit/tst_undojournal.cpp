@@ -42,8 +42,9 @@ private Q_SLOTS:
         auto folder = CShellFolder::Bind(*CShellNamespace::PathToItem(dir.path()));
         QList<CShellItem> items;
         QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &items));
+        CShellError renameError;
+        QVERIFY(folder->SetNameOf(items[0], "b", nullptr, &renameError));
         QString error;
-        QVERIFY(folder->SetNameOf(items[0], "b", nullptr, &error));
         QCOMPARE(J().UndoText(), QStringLiteral("元に戻す - 名前の変更"));
         QVERIFY(J().UndoLast(&error));
         QCOMPARE(Read(dir.filePath("a")), QByteArray("A"));

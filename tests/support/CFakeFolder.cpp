@@ -6,7 +6,7 @@ CFakeFolder::CFakeFolder(CItemIdList id, std::shared_ptr<CFakeNamespace::State> 
     : CShellFolder(std::move(id)), m_state(std::move(state))
 { }
 
-bool CFakeFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
+bool CFakeFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *error)
 {
     items->clear();
     QMutexLocker lock(&m_state->mutex);
@@ -14,7 +14,7 @@ bool CFakeFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *
     const auto node = m_state->Find(m_id, 1);
     if (!node || !node->isFolder || m_state->failing.contains(m_id.Segments())) {
         if (error)
-            *error = QStringLiteral("fake enumeration failed");
+            *error = CShellError::FromErrno(EACCES);
         return false;
     }
     for (const auto &child : node->children) {
@@ -62,15 +62,17 @@ QList<SHCOLUMNINFO> CFakeFolder::Columns() const
 }
 
 bool CFakeFolder::SetNameOf(
-    const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error)
+    const CShellItem &item, const QString &newName, CShellItem *renamed, CShellError *error)
 {
-    const QString problem = CheckNewName(newName);
+    const CShellError problem = CheckNewName(newName);
     QMutexLocker lock(&m_state->mutex);
     const auto parent = m_state->Find(m_id, 1);
-    if (!problem.isEmpty() || !parent || !parent->children.contains(item.Name())
+    if (problem || !parent || !parent->children.contains(item.Name())
         || (newName != item.Name() && parent->children.contains(newName))) {
         if (error)
-            *error = problem.isEmpty() ? QStringLiteral("fake rename refused") : problem;
+            *error = problem
+                ? problem
+                : CShellError(CShellError::Other, QStringLiteral("fake rename refused"));
         return false;
     }
     auto node = parent->children.take(item.Name());

@@ -9,12 +9,13 @@ class CFakeFolder : public CShellFolder
 public:
     CFakeFolder(CItemIdList id, std::shared_ptr<CFakeNamespace::State> state);
 
-    bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    bool EnumObjects(
+        quint32 flags, QList<CShellItem> *items, CShellError *error = nullptr) override;
     QString GetDisplayNameOf(const CShellItem &item, quint32 flags) const override;
     quint32 GetAttributesOf(const CShellItem &item, quint32 request) const override;
     QList<SHCOLUMNINFO> Columns() const override;
     bool SetNameOf(const CShellItem &item, const QString &newName, CShellItem *renamed,
-        QString *error) override;
+        CShellError *error) override;
 
 private:
     std::shared_ptr<CFakeNamespace::State> m_state;

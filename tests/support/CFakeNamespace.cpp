@@ -99,7 +99,7 @@ bool CFakeNamespace::Remove(const CItemIdList &item, bool notify)
 bool CFakeNamespace::Rename(const CItemIdList &item, const QString &newName, bool notify)
 {
     CFakeFolder folder(item.Parent(), m_state);
-    QString error;
+    CShellError error;
     bool isFolder = false;
     {
         QMutexLocker lock(&m_state->mutex);

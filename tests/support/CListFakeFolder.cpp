@@ -25,7 +25,7 @@ CListFakeFolder::Scope::~Scope()
     CShellFolder::SetProvider(Id().Segments().front(), {});
 }
 
-bool CListFakeFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *)
+bool CListFakeFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *)
 {
     items->clear();
     for (const CShellItem &item : m_content.items) {

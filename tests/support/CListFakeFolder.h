@@ -29,7 +29,8 @@ public:
         ~Scope();
     };
 
-    bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    bool EnumObjects(
+        quint32 flags, QList<CShellItem> *items, CShellError *error = nullptr) override;
     QString GetDisplayNameOf(const CShellItem &item, quint32 flags) const override;
     QList<SHCOLUMNINFO> Columns() const override { return m_content.columns; }
 

@@ -3,6 +3,7 @@
 #include "platform/CJobPool.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -25,12 +26,14 @@ void CListEnumJob::Start(std::shared_ptr<CJobChannel> channel, const CItemIdList
         [folder, flags, serial, cancel = std::move(cancel)](
             const CJob &) -> std::unique_ptr<QEvent> {
             QList<CShellItem> items;
+            CShellError why;
             QString error;
             bool ok = false;
             std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
             if (bound && !(cancel && cancel->IsCancelled())) {
                 bound->SetCancel(cancel);
-                ok = bound->EnumObjects(flags, &items, &error);
+                ok = bound->EnumObjects(flags, &items, &why);
+                error = CShellErrorText::Message(why);
             } else if (!bound) {
                 error = Tr("フォルダーが見つかりません。");
             }

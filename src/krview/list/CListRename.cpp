@@ -7,6 +7,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 
@@ -160,10 +161,13 @@ void CListRename::RenameOnWorker(int row, const QString &name)
             answer->folder = folder;
             answer->id = id;
             const std::unique_ptr<CShellFolder> bound = CShellFolder::Bind(folder);
-            if (bound)
-                answer->ok = bound->SetNameOf(item, name, &answer->renamed, &answer->error);
-            else
+            CShellError why;
+            if (bound) {
+                answer->ok = bound->SetNameOf(item, name, &answer->renamed, &why);
+                answer->error = CShellErrorText::Message(why);
+            } else {
                 answer->error = Tr("フォルダーを開けません。");
+            }
             return answer;
         });
 }

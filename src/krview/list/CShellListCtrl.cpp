@@ -22,6 +22,7 @@
 #include "platform/Tr.h"
 #include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
 #include "shellkit/core/CFileSystemFolder.h"
@@ -517,10 +518,11 @@ bool CShellListCtrl::EnumerateItems()
     }
     // Rows are made batch by batch as the folder is read: its items never
     // exist twice in memory.
-    QString error;
+    CShellError error;
     if (!m_folderObject->EnumObjectsInBatches(
             EnumFlags(), [this](QList<CShellItem> &batch) { InsertEnumerated(batch); }, &error)) {
-        m_lastError = error.isEmpty() ? Tr("フォルダーの内容を読み込めません。") : error;
+        m_lastError
+            = error ? CShellErrorText::Message(error) : Tr("フォルダーの内容を読み込めません。");
         return false;
     }
     return true;
@@ -1573,7 +1575,7 @@ int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error)
         == m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING))
         return 0;
     else
-        problem = CShellFolder::CheckNewName(newName);
+        problem = CShellErrorText::Message(CShellFolder::CheckNewName(newName));
     if (problem.isEmpty())
         return 1;
     if (error)
@@ -1587,10 +1589,10 @@ bool CShellListCtrl::RenameItem(int row, const QString &newName, QString *error)
     if (check <= 0)
         return check == 0;
     CShellItem renamed;
-    QString why;
+    CShellError why;
     if (!m_folderObject->SetNameOf(m_model->At(row)->item, newName, &renamed, &why)) {
         if (error)
-            *error = why;
+            *error = CShellErrorText::Message(why);
         return false;
     }
     ApplyRename(row, renamed);

@@ -222,19 +222,20 @@ bool CFileSystemFolder::StatItem(
     return true;
 }
 
-bool CFileSystemFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
+bool CFileSystemFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *error)
 {
     items->clear();
     return EnumObjectsInBatches(
         flags, [items](QList<CShellItem> &batch) { items->append(std::move(batch)); }, error);
 }
 
-bool CFileSystemFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, QString *error)
+bool CFileSystemFolder::EnumObjectsInBatches(
+    quint32 flags, const ItemSink &sink, CShellError *error)
 {
     const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
-            *error = ErrorText(errno);
+            *error = CShellError::FromErrno(errno);
         return false;
     }
     const QSet<QString> hiddenList = ReadHiddenList(fd);
@@ -311,13 +312,13 @@ bool CFileSystemFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink
         toItems(*previous);
     if (n < 0) {
         if (error)
-            *error = ErrorText(readError);
+            *error = CShellError::FromErrno(readError);
         ok = false;
     }
     ::close(fd);
     if (ok && IsCancelled()) {
         if (error)
-            *error = CancelledText();
+            *error = CShellError::Cancelled;
         ok = false;
     }
     return ok;
@@ -387,10 +388,10 @@ QString CFileSystemFolder::ErrorText(int err)
 }
 
 bool CFileSystemFolder::SetNameOf(
-    const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error)
+    const CShellItem &item, const QString &newName, CShellItem *renamed, CShellError *error)
 {
-    const QString problem = CheckNewName(newName);
-    if (!problem.isEmpty()) {
+    const CShellError problem = CheckNewName(newName);
+    if (problem) {
         if (error)
             *error = problem;
         return false;
@@ -400,7 +401,7 @@ bool CFileSystemFolder::SetNameOf(
     const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
-            *error = ErrorText(errno);
+            *error = CShellError::FromErrno(errno);
         return false;
     }
     int rc = 0;
@@ -431,7 +432,7 @@ bool CFileSystemFolder::SetNameOf(
     }
     ::close(fd);
     if (!ok && error)
-        *error = ErrorText(err);
+        *error = CShellError::FromErrno(err);
     if (ok && from != to) {
         const QByteArray dir = m_path.endsWith('/') ? m_path : m_path + '/';
         CUndoJournal::Instance().Record(CUndoJournal::Rename, dir + from, dir + to);

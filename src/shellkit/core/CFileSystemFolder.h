@@ -17,12 +17,13 @@ public:
 
     const QByteArray &Path() const { return m_path; }
 
-    bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    bool EnumObjects(
+        quint32 flags, QList<CShellItem> *items, CShellError *error = nullptr) override;
     bool EnumObjectsInBatches(
-        quint32 flags, const ItemSink &sink, QString *error = nullptr) override;
+        quint32 flags, const ItemSink &sink, CShellError *error = nullptr) override;
     bool HasSubFolders(bool includeHidden) override;
     bool SetNameOf(const CShellItem &item, const QString &newName, CShellItem *renamed,
-        QString *error) override;
+        CShellError *error) override;
 
     // Snapshot of dirfd/name into out (segment = the item's name); false when
     // the entry has vanished.
@@ -32,7 +33,7 @@ public:
     static QSet<QString> ReadHiddenList(int dirfd);
     static const char *GioAttributes();
     static CShellItem ItemFromInfo(const QString &segment, GFileInfo *info);
-    // Japanese text for an errno value of a file operation.
+    // Japanese text for an errno value, for the undo journal's own lines.
     static QString ErrorText(int err);
 
 private:

@@ -10,34 +10,6 @@
 #include <QDateTime>
 #include <gio/gio.h>
 
-namespace {
-QString ErrorMessage(const GError *error)
-{
-    QString text;
-    if (error && error->domain == G_IO_ERROR) {
-        switch (error->code) {
-        case G_IO_ERROR_NOT_FOUND:
-            text = Tr("項目が見つかりません。");
-            break;
-        case G_IO_ERROR_EXISTS:
-            text = Tr("同じ名前の項目が既にあります。");
-            break;
-        case G_IO_ERROR_PERMISSION_DENIED:
-            text = Tr("アクセスが拒否されました。");
-            break;
-        case G_IO_ERROR_NOT_SUPPORTED:
-            text = Tr("この場所ではその操作はできません。");
-            break;
-        default:
-            break;
-        }
-    }
-    if (text.isEmpty())
-        text = Tr("操作に失敗しました: ") + (error ? QString::fromUtf8(error->message) : QString());
-    return text;
-}
-} // namespace
-
 CGioFolder::CGioFolder(CItemIdList id, QString uri)
     : CShellFolder(std::move(id)), m_uri(std::move(uri))
 { }
@@ -47,7 +19,7 @@ bool CGioFolder::IsTrash() const
     return m_uri.startsWith(QLatin1String("trash:"));
 }
 
-bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
+bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *error)
 {
     items->clear();
     m_displayNames.clear();
@@ -56,13 +28,14 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
     GErrorPtr err;
     // A slow server answers a cancelled call at once with an error.
     GCancellable *cancellable = Cancel() ? Cancel()->Gio() : nullptr;
-    auto failure
-        = [this](const GError *e) { return IsCancelled() ? CancelledText() : ErrorMessage(e); };
+    auto failure = [this](const GError *e) {
+        return IsCancelled() ? CShellError(CShellError::Cancelled) : CShellError::FromGError(e);
+    };
     const GObjectPtr<GFileEnumerator> en(
         g_file_enumerate_children(file.get(), CFileSystemFolder::GioAttributes(),
             G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, cancellable, err.out()));
     if (!en) {
-        const QString text = failure(err.get());
+        const CShellError text = failure(err.get());
         if (error)
             *error = text;
         return false;
@@ -84,7 +57,7 @@ bool CGioFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *e
         items->append(std::move(item));
     }
     if (err || IsCancelled()) {
-        const QString text = failure(err.get());
+        const CShellError text = failure(err.get());
         if (error)
             *error = text;
         return false;
@@ -155,12 +128,12 @@ QString CGioFolder::GetDetailsOf(const CShellItem *item, int column) const
 }
 
 bool CGioFolder::SetNameOf(
-    const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error)
+    const CShellItem &item, const QString &newName, CShellItem *renamed, CShellError *error)
 {
-    const QString problem = CheckNewName(newName);
-    if (!problem.isEmpty() || IsTrash()) {
+    const CShellError problem = CheckNewName(newName);
+    if (problem || IsTrash()) {
         if (error)
-            *error = problem.isEmpty() ? Tr("この項目の名前は変更できません。") : problem;
+            *error = problem ? problem : CShellError(CShellError::CannotRename);
         return false;
     }
     const QByteArray uri = CShellNamespace::Uri(ChildId(item)).toUtf8();
@@ -170,7 +143,7 @@ bool CGioFolder::SetNameOf(
     const GObjectPtr<GFile> result(
         g_file_set_display_name(file.get(), name.constData(), nullptr, err.out()));
     if (!result) {
-        const QString text = ErrorMessage(err.get());
+        const CShellError text = CShellError::FromGError(err.get());
         if (error)
             *error = text;
         return false;

@@ -12,7 +12,8 @@ public:
     CGioFolder(CItemIdList id, QString uri);
 
     bool IsTrash() const;
-    bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) override;
+    bool EnumObjects(
+        quint32 flags, QList<CShellItem> *items, CShellError *error = nullptr) override;
     // The location's own display names (the trash's stored names are not
     // what the user deleted); the name itself when not enumerated here.
     QString GetDisplayNameOf(const CShellItem &item, quint32 flags) const override;
@@ -20,7 +21,7 @@ public:
     QList<SHCOLUMNINFO> Columns() const override;
     QString GetDetailsOf(const CShellItem *item, int column) const override;
     bool SetNameOf(const CShellItem &item, const QString &newName, CShellItem *renamed,
-        QString *error) override;
+        CShellError *error) override;
 
 private:
     QString m_uri;

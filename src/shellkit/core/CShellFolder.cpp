@@ -63,18 +63,13 @@ std::unique_ptr<CShellFolder> CShellFolder::Bind(const CItemIdList &folder)
     return nullptr;
 }
 
-bool CShellFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, QString *error)
+bool CShellFolder::EnumObjectsInBatches(quint32 flags, const ItemSink &sink, CShellError *error)
 {
     QList<CShellItem> items;
     const bool ok = EnumObjects(flags, &items, error);
     if (ok && !items.isEmpty())
         sink(items);
     return ok;
-}
-
-QString CShellFolder::CancelledText()
-{
-    return Tr("読み込みを中止しました。");
 }
 
 bool CShellFolder::HasSubFolders(bool includeHidden)
@@ -212,22 +207,22 @@ QString CShellFolder::GetDetailsOf(const CShellItem *item, int column) const
     return StandardDetail(*item, cols[column].key);
 }
 
-QString CShellFolder::CheckNewName(const QString &name)
+CShellError CShellFolder::CheckNewName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return Tr("名前を入力してください。");
+        return CShellError::EmptyName;
     if (name.contains(QLatin1Char('/')))
-        return Tr("名前に \"/\" は使えません。");
+        return CShellError::SlashInName;
     if (name.contains(QChar(0)))
-        return Tr("名前に使えない文字が含まれています。");
+        return CShellError::BadCharacterInName;
     if (CShellName::ToBytes(name).size() > 255)
-        return Tr("名前が長すぎます。");
+        return CShellError::NameTooLong;
     return {};
 }
 
-bool CShellFolder::SetNameOf(const CShellItem &, const QString &, CShellItem *, QString *error)
+bool CShellFolder::SetNameOf(const CShellItem &, const QString &, CShellItem *, CShellError *error)
 {
     if (error)
-        *error = Tr("この項目の名前は変更できません。");
+        *error = CShellError::CannotRename;
     return false;
 }

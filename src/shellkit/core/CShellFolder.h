@@ -2,6 +2,7 @@
 
 #include "CItemIdList.h"
 #include "CShellCancel.h"
+#include "CShellError.h"
 #include "CShellItem.h"
 #include "ShellDefs.h"
 
@@ -33,12 +34,13 @@ public:
 
     // flags: SHCONTF_FOLDERS, SHCONTF_NONFOLDERS, SHCONTF_INCLUDEHIDDEN. The
     // order is the folder's own; callers sort. error gets a Japanese text.
-    virtual bool EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error = nullptr) = 0;
+    virtual bool EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *error = nullptr)
+        = 0;
     // The same items handed to sink in batches as they are read, so a large
     // folder is never held twice; by default one batch of EnumObjects.
     using ItemSink = std::function<void(QList<CShellItem> &batch)>;
     virtual bool EnumObjectsInBatches(
-        quint32 flags, const ItemSink &sink, QString *error = nullptr);
+        quint32 flags, const ItemSink &sink, CShellError *error = nullptr);
     // Enumerations of this object stop early, failing, once cancel is cancelled.
     void SetCancel(std::shared_ptr<const CShellCancel> cancel) { m_cancel = std::move(cancel); }
     bool IsCancelled() const { return m_cancel && m_cancel->IsCancelled(); }
@@ -64,18 +66,17 @@ public:
 
     // Renames without replacing anything; refuses "/" and empty names.
     virtual bool SetNameOf(
-        const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error);
+        const CShellItem &item, const QString &newName, CShellItem *renamed, CShellError *error);
 
     static QList<SHCOLUMNINFO> FileSystemColumns();
     // Validates a new name; empty text when it is acceptable.
-    static QString CheckNewName(const QString &name);
+    static CShellError CheckNewName(const QString &name);
 
 protected:
     int CompareByName(const CShellItem &a, const CShellItem &b) const;
     QString StandardDetail(const CShellItem &item, const SHCOLUMNID &key) const;
 
     const CShellCancel *Cancel() const { return m_cancel.get(); }
-    static QString CancelledText();
 
     CItemIdList m_id;
 

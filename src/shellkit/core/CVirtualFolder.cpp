@@ -28,7 +28,7 @@ int CVirtualFolder::VirtualRank(const CShellItem &item)
     return -1;
 }
 
-bool CVirtualFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, QString *error)
+bool CVirtualFolder::EnumObjects(quint32 flags, QList<CShellItem> *items, CShellError *error)
 {
     items->clear();
     if (!(flags & SHCONTF_FOLDERS) && !IsRoot())
@@ -132,7 +132,7 @@ QString CVirtualFolder::GetDetailsOf(const CShellItem *item, int column) const
 }
 
 bool CVirtualFolder::SetNameOf(
-    const CShellItem &item, const QString &newName, CShellItem *renamed, QString *error)
+    const CShellItem &item, const QString &newName, CShellItem *renamed, CShellError *error)
 {
     if (IsRoot() && !item.Name().startsWith(QLatin1Char('/'))) {
         CFileSystemFolder desktop(m_id, CShellNamespace::DesktopPath());

@@ -43,7 +43,7 @@ public:
     }
     ~CSlowFolder() override { ++m_hang->gone; }
 
-    bool EnumObjects(quint32, QList<CShellItem> *items, QString *error) override
+    bool EnumObjects(quint32, QList<CShellItem> *items, CShellError *error) override
     {
         items->clear();
         if (m_id.Last() != QLatin1String("hang")) {
@@ -64,7 +64,7 @@ public:
         items->append(CShellItem(QStringLiteral("late.txt")));
         ++m_hang->finished;
         if (error && cancelled)
-            *error = CancelledText();
+            *error = CShellError::Cancelled;
         return !cancelled;
     }
     QString GetDisplayNameOf(const CShellItem &item, quint32) const override { return item.Name(); }

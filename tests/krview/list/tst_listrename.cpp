@@ -58,20 +58,20 @@ public:
     using CShellFolder::CShellFolder;
     ~CGatedFolder() override { Gate::gone = true; }
 
-    bool EnumObjects(quint32, QList<CShellItem> *items, QString *) override
+    bool EnumObjects(quint32, QList<CShellItem> *items, CShellError *) override
     {
         CShellItem item(QStringLiteral("a.txt"));
         item.SetSnapshot(SFGAO_CANRENAME, 0100644, 1, 0, 0, 0, 0, 0);
         *items = {item};
         return true;
     }
-    bool SetNameOf(const CShellItem &, const QString &, CShellItem *, QString *error) override
+    bool SetNameOf(const CShellItem &, const QString &, CShellItem *, CShellError *error) override
     {
         std::unique_lock lock(Gate::mutex);
         // Bounded, so a list that waits for it fails the test instead of hanging it.
         Gate::opened.wait_for(lock, std::chrono::seconds(5), [] { return Gate::open; });
         Gate::returned = true;
-        *error = QStringLiteral("closed");
+        *error = {CShellError::Other, QStringLiteral("closed")};
         return false;
     }
 };

@@ -58,7 +58,7 @@ class CScriptFolder : public CShellFolder
 public:
     using CShellFolder::CShellFolder;
 
-    bool EnumObjects(quint32, QList<CShellItem> *items, QString *) override
+    bool EnumObjects(quint32, QList<CShellItem> *items, CShellError *) override
     {
         QMutexLocker lock(&Script::mutex);
         items->clear();

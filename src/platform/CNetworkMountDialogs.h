@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Connecting and disconnecting network folders from the menu: the address and
+// the mount to drop are asked in dialogs, failures shown in message boxes.
+class CNetworkMountDialogs
+{
+public:
+    // Asks for an address such as "smb://server/share" or "sftp://host/";
+    // on success (or when already mounted) calls done with the address.
+    static void Connect(QWidget *owner, std::function<void(const QString &uri)> done);
+    static void Disconnect(QWidget *owner);
+};

@@ -1,0 +1,66 @@
+#include "CShellError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gio/gio.h>
+
+namespace {
+CShellError::Code CodeOfErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return CShellError::NotFound;
+    case EACCES:
+    case EPERM:
+        return CShellError::AccessDenied;
+    case EEXIST:
+    case ENOTEMPTY:
+        return CShellError::Exists;
+    case ENAMETOOLONG:
+        return CShellError::NameTooLong;
+    case EROFS:
+        return CShellError::ReadOnly;
+    case ENOSPC:
+        return CShellError::NoSpace;
+    case EXDEV:
+        return CShellError::CrossDevice;
+    case ENOTDIR:
+        return CShellError::NotFolder;
+    case ELOOP:
+        return CShellError::LinkLoop;
+    case EBUSY:
+        return CShellError::Busy;
+    default:
+        return CShellError::Other;
+    }
+}
+
+CShellError::Code CodeOfGio(const GError *error)
+{
+    if (!error || error->domain != G_IO_ERROR)
+        return CShellError::Other;
+    switch (error->code) {
+    case G_IO_ERROR_NOT_FOUND:
+        return CShellError::NotFound;
+    case G_IO_ERROR_EXISTS:
+        return CShellError::Exists;
+    case G_IO_ERROR_PERMISSION_DENIED:
+        return CShellError::AccessDenied;
+    case G_IO_ERROR_NOT_SUPPORTED:
+        return CShellError::NotSupported;
+    default:
+        return CShellError::Other;
+    }
+}
+} // namespace
+
+CShellError CShellError::FromErrno(int err, QString item)
+{
+    return {CodeOfErrno(err), QString::fromLocal8Bit(std::strerror(err)), std::move(item)};
+}
+
+CShellError CShellError::FromGError(const GError *error, QString item)
+{
+    return {
+        CodeOfGio(error), error ? QString::fromUtf8(error->message) : QString(), std::move(item)};
+}
