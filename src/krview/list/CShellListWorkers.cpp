@@ -97,6 +97,7 @@ CListClock::rep Ticks(CListClock::time_point t)
 
 CShellListWorkers::CShellListWorkers(IListWorkerSink *list, std::chrono::milliseconds idleTimeout)
     : m_list(list)
+    , m_receiver(list->WorkerEventReceiver())
     , m_update([this](UpdateRequest &r) { Update(r); }, idleTimeout)
     , m_icon([this](IconRequest &r) { DispatchIcon(r); }, idleTimeout)
     , m_text([this](LISTITEMTEXTINFO &r) { Text(r); }, idleTimeout)
@@ -149,14 +150,12 @@ void CShellListWorkers::Clear()
 
 void CShellListWorkers::Post(EventType type, quintptr wParam, qintptr lParam)
 {
-    QCoreApplication::postEvent(
-        m_list->WorkerEventReceiver(), new CMessageEvent(EventTypeOf(type), wParam, lParam));
+    QCoreApplication::postEvent(m_receiver, new CMessageEvent(EventTypeOf(type), wParam, lParam));
 }
 
 void CShellListWorkers::ReportError(const char *text)
 {
-    QCoreApplication::postEvent(
-        m_list->WorkerEventReceiver(), new CListErrorEvent(QString::fromLatin1(text)));
+    QCoreApplication::postEvent(m_receiver, new CListErrorEvent(QString::fromLatin1(text)));
 }
 
 // ---- requests (UI thread) ---------------------------------------------------

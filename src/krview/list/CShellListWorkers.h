@@ -178,6 +178,8 @@ private:
     int ShownModelColumn(int folderColumn) const;
 
     IListWorkerSink *m_list;
+    // Taken once: worker threads post to it and call nothing of the list.
+    QObject *const m_receiver;
     std::atomic<bool> m_stopping{false};
     bool m_autoRefresh = true;
     int m_generation = 0;
