@@ -131,7 +131,7 @@ int RunRefresh(const QString &dir)
     }
     QElapsedTimer t;
     t.start();
-    list.RefreshItems(false, true, false, true);
+    list.RefreshItems({.reSort = true, .updateTexts = true});
     const qint64 merged = t.nsecsElapsed();
     list.DeleteItemsById(gone);
     std::fprintf(stderr, "  merge and re-sort %.1f ms, removal %.1f ms\n", double(merged) / 1e6,

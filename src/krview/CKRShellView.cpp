@@ -409,7 +409,7 @@ void CKRShellView::ActivateView()
         m_tree->RefreshTree();
     m_list->SetAutoRefresh(m_savedListAutoRefresh);
     if (m_savedListAutoRefresh)
-        m_list->RefreshItems(false, false, false, false);
+        m_list->RefreshItems({});
 }
 
 void CKRShellView::DeactivateView()

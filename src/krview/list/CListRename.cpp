@@ -1,7 +1,7 @@
 #include "CListRename.h"
 
-#include "CShellListCtrl.h"
 #include "CShellListModel.h"
+#include "IListRenameHost.h"
 
 #include "platform/CJobPool.h"
 #include "platform/CMessageBox.h"
@@ -13,12 +13,14 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 
-CListRename::CListRename(CShellListCtrl *list)
-    : QObject(list), m_list(list), m_channel(CJobChannel::Open(this))
+CListRename::CListRename(IListRenameHost *list, QObject *parent)
+    : QObject(parent), m_list(list), m_channel(CJobChannel::Open(this))
 {
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] {
@@ -53,7 +55,7 @@ bool CListRename::Begin(int row)
     if (IsRenamingOnWorker())
         return false;
     const LISTITEMINFO *info = m_list->Model()->At(row);
-    CShellFolder *folder = m_list->FolderObject();
+    const CShellFolder *folder = m_list->BoundFolder();
     if (!info || !folder
         || !(folder->GetAttributesOf(info->item, SFGAO_CANRENAME) & SFGAO_CANRENAME))
         return false;
@@ -130,13 +132,13 @@ QString RenameError(const QString &why)
 
 void CListRename::Rename(int row, const QString &name)
 {
-    if (m_list->EnumeratesOnWorker(m_list->Folder())) {
+    if (m_list->RenamesOnWorker()) {
         RenameOnWorker(row, name);
         return;
     }
     QString error;
     if (!m_list->RenameItem(row, name, &error))
-        CMessageBox::Show(m_list, RenameError(error));
+        CMessageBox::Show(m_list->DialogParent(), RenameError(error));
 }
 
 void CListRename::RenameOnWorker(int row, const QString &name)
@@ -144,7 +146,7 @@ void CListRename::RenameOnWorker(int row, const QString &name)
     QString error;
     const int check = m_list->CheckRename(row, name, &error);
     if (check < 0)
-        CMessageBox::Show(m_list, RenameError(error));
+        CMessageBox::Show(m_list->DialogParent(), RenameError(error));
     if (check <= 0)
         return;
     // The folder's calls may wait on a network: the worker binds its own.
@@ -179,7 +181,7 @@ bool CListRename::event(QEvent *event)
     m_renaming = false;
     const auto &answer = *static_cast<CRenamedEvent *>(event);
     if (!answer.ok) {
-        CMessageBox::Show(m_list, RenameError(answer.error));
+        CMessageBox::Show(m_list->DialogParent(), RenameError(answer.error));
         return true;
     }
     // A list that went elsewhere meanwhile learns of it by re-reading.
@@ -202,7 +204,14 @@ void CListRename::NoteClick(int labelRow)
     // The wait covers the double-click interval: the second click of a
     // double click stops the timer before it fires.
     if (labelRow >= 0 && labelRow == m_pressedSelectedRow && !IsEditing())
-        m_clickTimer.start(CShellListCtrl::RenameClickDelay());
+        m_clickTimer.start(ClickDelay());
+}
+
+int CListRename::ClickDelay()
+{
+    // Past the double-click interval, so that the second click of a double
+    // click always comes first.
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
 }
 
 bool CListRename::eventFilter(QObject *watched, QEvent *event)
@@ -230,7 +239,7 @@ void CListRename::Place()
         End(false);
         return;
     }
-    QRect r = m_list->LabelGeometry(row, true);
+    QRect r = m_list->LabelTextRect(row);
     const QWidget *viewport = m_edit->parentWidget();
     const int textWidth = m_edit->fontMetrics().horizontalAdvance(m_edit->text()) + 24;
     r.setWidth(qBound(qMin(r.width(), 120), textWidth, qMax(120, viewport->width() - r.left())));

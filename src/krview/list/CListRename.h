@@ -8,7 +8,7 @@
 
 #include "platform/CJobChannel.h"
 
-class CShellListCtrl;
+class IListRenameHost;
 
 // In-place renaming of one list item: the box over the item's name label,
 // its end by Enter, Esc or losing the focus, and renaming on a second click
@@ -19,7 +19,7 @@ class CListRename : public QObject
     Q_OBJECT
 
 public:
-    explicit CListRename(CShellListCtrl *list);
+    CListRename(IListRenameHost *list, QObject *parent);
     ~CListRename() override;
 
     // false when the item has no rename attribute, the row is none or a
@@ -43,6 +43,8 @@ public:
 
     // A rename in a folder whose calls can block is still on its thread.
     bool IsRenamingOnWorker() const { return m_renaming; }
+    // The time a click on the single selected item waits before renaming.
+    static int ClickDelay();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +55,7 @@ private:
     void Rename(int row, const QString &name);
     void RenameOnWorker(int row, const QString &name);
 
-    CShellListCtrl *m_list;
+    IListRenameHost *m_list;
     QPointer<QLineEdit> m_edit;
     int m_id = 0;
     bool m_ending = false;

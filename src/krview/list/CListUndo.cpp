@@ -168,7 +168,7 @@ bool CListUndo::event(QEvent *event)
         return QObject::event(event);
     m_running = false;
     const auto *answer = static_cast<CUndoDoneEvent *>(event);
-    m_list->RefreshItems(false, false, false, true);
+    m_list->RefreshItems({.updateTexts = true});
     if (!answer->ok)
         CMessageBox::Show(m_list, Tr("元に戻せませんでした。\n") + answer->error);
     return true;

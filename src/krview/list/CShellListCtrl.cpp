@@ -146,7 +146,7 @@ QEvent::Type CShellListCtrl::ChangeNotifyEvent()
 
 CShellListCtrl::CShellListCtrl(QWidget *parent)
     : QWidget(parent)
-    , m_workers(std::make_unique<CShellListWorkers>(this))
+    , m_workers(std::make_unique<CShellListWorkers>(static_cast<IListWorkerSink *>(this)))
     , m_model(new CShellListModel(&m_columns, this))
     , m_delegate(new CShellListDelegate(this))
     , m_stack(new QStackedWidget(this))
@@ -213,7 +213,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
     m_stack->addWidget(m_details);
     m_stack->addWidget(m_listView);
-    m_rename = new CListRename(this);
+    m_rename = new CListRename(this, this);
     m_undo = new CListUndo(this);
     // Keys reach the views, presses their viewports.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_details),
@@ -246,7 +246,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
         CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this](bool on) {
             if (on) {
                 // Asked for by the user: shown rows take their sorted places.
-                RefreshItems(false, true, false, false);
+                RefreshItems({.reSort = true});
                 return;
             }
             QList<int> hidden;
@@ -585,7 +585,43 @@ bool CShellListCtrl::PassesFilter(const CShellItem &item) const
 
 // ---- refresh ----------------------------------------------------------------
 
-void CShellListCtrl::RefreshItems(bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+void CShellListCtrl::OnChangesSettled()
+{
+    try {
+        RefreshItems({});
+    } catch (...) {
+        CMessageBox::Show(this, QStringLiteral("ShellList OnShellChange failed"));
+    }
+}
+
+void CShellListCtrl::OnFolderGone()
+{
+    BindFolder(nullptr);
+}
+
+void CShellListCtrl::ShowWorkerError(const QString &text)
+{
+    CMessageBox::Show(this, text, QMessageBox::Ok, QMessageBox::Critical);
+}
+
+int CShellListCtrl::ModelColumnOf(int folderColumn) const
+{
+    return m_columns.ModelColumnOf(folderColumn);
+}
+
+bool CShellListCtrl::IsColumnShown(int modelColumn) const
+{
+    return m_headerColumns.contains(modelColumn);
+}
+
+bool CShellListCtrl::IsRowVisible(int row) const
+{
+    const QAbstractItemView *view = ActiveView();
+    const QRect r = view->visualRect(m_model->index(row, 0));
+    return r.isValid() && r.intersects(view->viewport()->rect());
+}
+
+void CShellListCtrl::RefreshItems(const CListRefreshOptions &options)
 {
     SetRedraw(false);
     if (!m_hasFolder || !m_folderObject) {
@@ -594,27 +630,26 @@ void CShellListCtrl::RefreshItems(bool noValidation, bool reSort, bool renameNew
     }
     if (EnumeratesOnWorker(m_folder)) {
         // One answer at a time; a refresh asked for meanwhile runs after it.
-        m_pendingRefresh = PendingRefresh{noValidation, reSort, renameNew, updateTexts};
+        m_pendingRefresh = options;
         if (!m_enumerating)
             StartWorkerEnumeration();
         SetRedraw(true);
         return;
     }
-    MergeState state = BeginMerge(noValidation);
+    MergeState state = BeginMerge(options.noValidation);
     if (!m_folderObject->EnumObjectsInBatches(
             EnumFlags(), [&](QList<CShellItem> &batch) { MergeBatch(batch, state); })) {
         SetRedraw(true);
         return;
     }
-    FinishMerge(state, noValidation, reSort, renameNew, updateTexts);
+    FinishMerge(state, options);
 }
 
-void CShellListCtrl::MergeEnumerated(
-    QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+void CShellListCtrl::MergeEnumerated(QList<CShellItem> &items, const CListRefreshOptions &options)
 {
-    MergeState state = BeginMerge(noValidation);
+    MergeState state = BeginMerge(options.noValidation);
     MergeBatch(items, state);
-    FinishMerge(state, noValidation, reSort, renameNew, updateTexts);
+    FinishMerge(state, options);
 }
 
 CShellListCtrl::MergeState CShellListCtrl::BeginMerge(bool noValidation) const
@@ -656,15 +691,14 @@ void CShellListCtrl::MergeBatch(QList<CShellItem> &batch, MergeState &state)
     batch.clear();
 }
 
-void CShellListCtrl::FinishMerge(
-    MergeState &state, bool noValidation, bool reSort, bool renameNew, bool updateTexts)
+void CShellListCtrl::FinishMerge(MergeState &state, const CListRefreshOptions &options)
 {
     SetRedraw(false);
     const int before = m_model->RowCount();
     m_model->Append(std::move(state.added), state.keys);
     const int lastAdded = m_model->RowCount() > before ? m_model->RowCount() - 1 : -1;
     WakeTextWorker();
-    if (!noValidation) {
+    if (!options.noValidation) {
         // Rows the re-read did not see (the likely vanished) and the new
         // ones are copied; every other row is the re-read's own item.
         for (size_t row = 0; row < state.seen.size(); ++row) {
@@ -678,15 +712,15 @@ void CShellListCtrl::FinishMerge(
             state.validation.emplace_back(info->item, info->id);
         }
         m_preparedValidation = std::move(state.validation);
-        QueueValidation(!updateTexts);
+        QueueValidation(!options.updateTexts);
         m_preparedValidation.clear();
     }
     SetRedraw(true);
-    if (renameNew && lastAdded >= 0) {
+    if (options.renameNew && lastAdded >= 0) {
         ActiveView()->scrollTo(m_model->index(lastAdded, 0));
         StartRenameItem(lastAdded);
     }
-    if (reSort)
+    if (options.reSort)
         SortItems();
 }
 
@@ -718,9 +752,9 @@ void CShellListCtrl::OnEnumerated(CListEnumEvent *event)
         Q_EMIT EnumerationFinished(false);
         return;
     }
-    if (const std::optional<PendingRefresh> r = m_pendingRefresh) {
+    if (const std::optional<CListRefreshOptions> r = m_pendingRefresh) {
         m_pendingRefresh.reset();
-        MergeEnumerated(event->Items(), r->noValidation, r->reSort, r->renameNew, r->updateTexts);
+        MergeEnumerated(event->Items(), *r);
     } else {
         SetRedraw(false);
         InsertEnumerated(event->Items());
@@ -1195,7 +1229,7 @@ bool CShellListCtrl::event(QEvent *e)
     }
     if (e->type() == FileOperationNotify()) {
         const auto *m = static_cast<CMessageEvent *>(e);
-        RefreshItems(m->WParam() == kNoValidationCode, false, false, true);
+        RefreshItems({.noValidation = m->WParam() == kNoValidationCode, .updateTexts = true});
         return true;
     }
     return QWidget::event(e);
@@ -1214,7 +1248,7 @@ bool CShellListCtrl::ExecuteCommand(const QString &name)
         || CListTransferCommands::Execute(*this, name))
         return true;
     if (name == QLatin1String("Refresh")) {
-        RefreshItems(false, true, false, true);
+        RefreshItems({.reSort = true, .updateTexts = true});
         return true;
     }
     if (name == QLatin1String("Rename")) {
@@ -1623,9 +1657,12 @@ void CShellListCtrl::EndRename(bool accept)
 
 int CShellListCtrl::RenameClickDelay()
 {
-    // Past the double-click interval, so that the second click of a double
-    // click always comes first.
-    return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    return CListRename::ClickDelay();
+}
+
+bool CShellListCtrl::RenamesOnWorker() const
+{
+    return EnumeratesOnWorker(m_folder);
 }
 
 QLineEdit *CShellListCtrl::CreateRenameEdit(QWidget *parent)

@@ -2,6 +2,9 @@
 
 #include "CColDispInfo.h"
 #include "CListEnumJob.h"
+#include "CListRefreshOptions.h"
+#include "IListRenameHost.h"
+#include "IListWorkerSink.h"
 #include "LISTITEMICONINFO.h"
 #include "LISTITEMINFO.h"
 #include "LISTITEMTEXTINFO.h"
@@ -43,7 +46,10 @@ class QStackedWidget;
 // a separate header stands above the list view so every layout has one.
 // Texts other than the name and all images come from the workers, asked for
 // only by cells that are painted.
-class CShellListCtrl : public QWidget, public CPreTranslate
+class CShellListCtrl : public QWidget,
+                       public CPreTranslate,
+                       private IListWorkerSink,
+                       private IListRenameHost
 {
     Q_OBJECT
 
@@ -68,7 +74,7 @@ public:
     bool NavigateTo(const CItemIdList &folder);
     // With none it only releases the folder and returns false.
     bool BindFolder(const CItemIdList *folder);
-    void RefreshItems(bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    void RefreshItems(const CListRefreshOptions &options);
     void SortByHeader(int position, bool currentAscending);
     void SortByColumn(int column, bool ascending);
     void SetIconMode(int mode);
@@ -76,7 +82,7 @@ public:
     // failures: when given, an item that cannot be opened is added to it
     // ("name: reason") instead of being told in a message box of its own.
     bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr);
-    QString ItemKey(const CShellItem *item) const;
+    QString ItemKey(const CShellItem *item) const override;
     bool PassesFilter(const CShellItem &item) const;
 
     // The owner sets the patterns and then navigates to the folder again.
@@ -85,18 +91,18 @@ public:
 
     void SetLayout(int layout);
     int Layout() const { return m_layout; }
-    int GetIconMode() const { return m_iconMode; }
+    int GetIconMode() const override { return m_iconMode; }
     int ThumbnailSize() const { return m_thumbnailSize; }
     void SetThumbnailSize(int size);
     // Receives UWM_ON_SHELL_LIST_CHANGE_NOTIFY.
     void SetOwnerWindow(QObject *owner) { m_owner = owner; }
 
-    bool HasFolder() const { return m_hasFolder; }
-    const CItemIdList &Folder() const { return m_folder; }
+    bool HasFolder() const override { return m_hasFolder; }
+    const CItemIdList &Folder() const override { return m_folder; }
     CShellFolder *FolderObject() const { return m_folderObject.get(); }
     const CColDispInfo &ColumnModel() const { return m_columns; }
     CColDispInfo &ColumnModel() { return m_columns; }
-    int SizeColumn() const { return m_sizeColumn; }
+    int SizeColumn() const override { return m_sizeColumn; }
     int SortPosition() const { return m_sortPosition; }
     int SortColumn() const { return m_sortColumn; }
     bool IsAscending() const { return m_ascending; }
@@ -110,17 +116,17 @@ public:
     // "フォルダーを開けません。", the folder and the last error, in a box.
     void ReportOpenFailure(const CItemIdList &folder);
 
-    CShellListModel *Model() const { return m_model; }
+    CShellListModel *Model() const override { return m_model; }
     CListDetailsView *DetailsView() const { return m_details; }
     QListView *IconView() const { return m_listView; }
-    QAbstractItemView *ActiveView() const;
+    QAbstractItemView *ActiveView() const override;
     // The header of the active layout.
     QHeaderView *Header() const;
 
     // Worker results, by id: false when the id is no longer in the list.
-    bool SetItemTextById(int id, int modelColumn, const QString &text);
+    bool SetItemTextById(int id, int modelColumn, const QString &text) override;
     bool SetItemImageById(int id, int image, int overlay);
-    int DeleteItemsById(const QList<int> &ids);
+    int DeleteItemsById(const QList<int> &ids) override;
 
     // Commands of the layouts and icon sizes; false when name is none of them.
     bool ExecuteLayoutCommand(const QString &name);
@@ -141,7 +147,7 @@ public:
     // That label's rectangle in the active view's viewport; empty for none.
     QRect LabelRect(int row) const;
     // The name text alone, without check box and icon.
-    QRect LabelTextRect(int row) const { return LabelGeometry(row, true); }
+    QRect LabelTextRect(int row) const override { return LabelGeometry(row, true); }
 
     // Key presses aimed at either view, before the view handles them; true
     // when the key goes no further. A derived list offers keys elsewhere
@@ -157,7 +163,7 @@ public:
     // Renames a row's item through the folder (never replacing anything);
     // the same name does nothing. false with a Japanese error on failure,
     // the item then keeping its name.
-    bool RenameItem(int row, const QString &newName, QString *error = nullptr);
+    bool RenameItem(int row, const QString &newName, QString *error = nullptr) override;
     bool IsRenaming() const;
     // The open rename box; none when no rename runs.
     QLineEdit *RenameEdit() const;
@@ -177,7 +183,7 @@ public:
     bool AutoRefresh() const;
     CShellListWorkers *Workers() const { return m_workers.get(); }
     // Background jobs answer the list through it.
-    const std::shared_ptr<CJobChannel> &JobChannel() const { return m_channel; }
+    const std::shared_ptr<CJobChannel> &JobChannel() const override { return m_channel; }
 
     // The host's status bar; the list holds a reference to it, given back
     // when another one (or none) is set and when the list goes.
@@ -214,11 +220,11 @@ protected:
     // Opens the item, or goes up one level on empty space.
     virtual bool OnDoubleClick(QMouseEvent *event);
     // The rename box, made for each rename with the viewport as parent.
-    virtual QLineEdit *CreateRenameEdit(QWidget *parent);
+    QLineEdit *CreateRenameEdit(QWidget *parent) override;
     // The box holds the editing name and is about to be shown.
-    virtual void OnRenameBegin(QLineEdit *edit, int row);
+    void OnRenameBegin(QLineEdit *edit, int row) override;
     // The box is about to go; accepted tells whether a rename was asked for.
-    virtual void OnRenameEnd(QLineEdit *edit, bool accepted);
+    void OnRenameEnd(QLineEdit *edit, bool accepted) override;
 
     // Hooks of the workers, change tracking, display and thumbnails.
     virtual void QueueTextRequest(const LISTITEMTEXTINFO &request);
@@ -241,13 +247,24 @@ protected:
     std::atomic<int> m_sharedThumbnailHeight{64};
 
 private:
-    friend class CListRename;
+    // What the rename sees of the list.
+    QWidget *DialogParent() override { return this; }
+    bool RenamesOnWorker() const override;
+    // What the workers see of the list.
+    QObject *WorkerEventReceiver() override { return this; }
+    const CShellFolder *BoundFolder() const override { return m_folderObject.get(); }
+    bool ShowsThumbnails() const override { return m_iconMode == IconThumbnail; }
+    int ModelColumnOf(int folderColumn) const override;
+    bool IsColumnShown(int modelColumn) const override;
+    bool IsRowVisible(int row) const override;
+    void OnChangesSettled() override;
+    void OnFolderGone() override;
+    void ShowWorkerError(const QString &text) override;
     void SetupColumns();
     bool EnumerateItems();
     quint32 EnumFlags() const;
     void InsertEnumerated(QList<CShellItem> &items);
-    void MergeEnumerated(
-        QList<CShellItem> &items, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    void MergeEnumerated(QList<CShellItem> &items, const CListRefreshOptions &options);
     struct MergeState
     {
         std::vector<std::unique_ptr<LISTITEMINFO>> added;
@@ -258,8 +275,7 @@ private:
     };
     MergeState BeginMerge(bool noValidation) const;
     void MergeBatch(QList<CShellItem> &batch, MergeState &state);
-    void FinishMerge(
-        MergeState &state, bool noValidation, bool reSort, bool renameNew, bool updateTexts);
+    void FinishMerge(MergeState &state, const CListRefreshOptions &options);
     void OnEnumerated(CListEnumEvent *event);
     void StartWorkerEnumeration();
     void CancelWorkerEnumeration();
@@ -283,9 +299,8 @@ private:
     std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
     bool UsesNameKeys() const;
     QRect LabelGeometry(int row, bool textOnly) const;
-    // -1 refused (error says why), 0 the same name, 1 to be renamed.
-    int CheckRename(int row, const QString &newName, QString *error) const;
-    void ApplyRename(int row, const CShellItem &renamed);
+    int CheckRename(int row, const QString &newName, QString *error) const override;
+    void ApplyRename(int row, const CShellItem &renamed) override;
     void UndoLastOperation();
     void ShowProperties();
     void FitColumns();
@@ -322,11 +337,7 @@ private:
     int m_layout = LayoutDetails;
     int m_serial = 0;
     bool m_enumerating = false;
-    struct PendingRefresh
-    {
-        bool noValidation, reSort, renameNew, updateTexts;
-    };
-    std::optional<PendingRefresh> m_pendingRefresh;
+    std::optional<CListRefreshOptions> m_pendingRefresh;
     // What a merge hands the next QueueValidation instead of copying every row.
     std::vector<std::pair<CShellItem, int>> m_preparedValidation;
     QString m_lastError;

@@ -3,16 +3,14 @@
 #include "CListItemColors.h"
 
 #include "CFolderSizeWalk.h"
-#include "CShellListCtrl.h"
 #include "CShellListModel.h"
+#include "IListWorkerSink.h"
 
-#include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -97,8 +95,9 @@ CListClock::rep Ticks(CListClock::time_point t)
 
 } // namespace
 
-CShellListWorkers::CShellListWorkers(CShellListCtrl *list, std::chrono::milliseconds idleTimeout)
+CShellListWorkers::CShellListWorkers(IListWorkerSink *list, std::chrono::milliseconds idleTimeout)
     : m_list(list)
+    , m_receiver(list->WorkerEventReceiver())
     , m_update([this](UpdateRequest &r) { Update(r); }, idleTimeout)
     , m_icon([this](IconRequest &r) { DispatchIcon(r); }, idleTimeout)
     , m_text([this](LISTITEMTEXTINFO &r) { Text(r); }, idleTimeout)
@@ -151,12 +150,12 @@ void CShellListWorkers::Clear()
 
 void CShellListWorkers::Post(EventType type, quintptr wParam, qintptr lParam)
 {
-    QCoreApplication::postEvent(m_list, new CMessageEvent(EventTypeOf(type), wParam, lParam));
+    QCoreApplication::postEvent(m_receiver, new CMessageEvent(EventTypeOf(type), wParam, lParam));
 }
 
 void CShellListWorkers::ReportError(const char *text)
 {
-    QCoreApplication::postEvent(m_list, new CListErrorEvent(QString::fromLatin1(text)));
+    QCoreApplication::postEvent(m_receiver, new CListErrorEvent(QString::fromLatin1(text)));
 }
 
 // ---- requests (UI thread) ---------------------------------------------------
@@ -169,13 +168,14 @@ void CShellListWorkers::QueueText(const LISTITEMTEXTINFO &request)
 
 void CShellListWorkers::QueueIcon(const LISTITEMICONINFO &request)
 {
-    m_icon.Push({request, m_list->GetIconMode()}, CWorkerThread<IconRequest>::Order::Front);
+    m_icon.Push({request, m_list->GetIconMode(), m_list->ShowsThumbnails()},
+        CWorkerThread<IconRequest>::Order::Front);
 }
 
 void CShellListWorkers::QueueValidation(
     bool keepTexts, std::vector<std::pair<CShellItem, int>> items)
 {
-    const CShellFolder *folder = m_list->FolderObject();
+    const CShellFolder *folder = m_list->BoundFolder();
     const CShellListModel *model = m_list->Model();
     if (!folder || model->RowCount() == 0)
         return;
@@ -195,7 +195,7 @@ void CShellListWorkers::QueueValidation(
 
 void CShellListWorkers::QueueRevalidation(int row)
 {
-    const CShellFolder *folder = m_list->FolderObject();
+    const CShellFolder *folder = m_list->BoundFolder();
     const LISTITEMINFO *info = m_list->Model()->At(row);
     if (!folder || !info)
         return;
@@ -206,7 +206,7 @@ void CShellListWorkers::QueueRevalidation(int row)
 
 bool CShellListWorkers::StartFolderSize(int row)
 {
-    const CShellFolder *folder = m_list->FolderObject();
+    const CShellFolder *folder = m_list->BoundFolder();
     const LISTITEMINFO *info = m_list->Model()->At(row);
     if (!folder || !info)
         return false;
@@ -298,8 +298,8 @@ void CShellListWorkers::DispatchIcon(IconRequest &request)
             g_iconDispatchHook();
         // Newer requests get a higher priority, so the pool stays close to
         // newest first as well.
-        m_iconPool.Run(
-            [this, info = std::move(request.info), mode = request.mode] { IconJob(info, mode); },
+        m_iconPool.Run([this, info = std::move(request.info), mode = request.mode,
+                           thumbnail = request.thumbnail] { IconJob(info, mode, thumbnail); },
             ++m_iconPriority);
     } catch (...) {
         ReportError("CShellListCtrl::IconThread");
@@ -311,7 +311,7 @@ void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
     g_iconDispatchHook = std::move(hook);
 }
 
-void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode)
+void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode, bool thumbnail)
 {
     if (m_stopping.load())
         return;
@@ -319,7 +319,7 @@ void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode)
         int index = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
         if (index < 0)
             index = -2;
-        if (mode == CShellListCtrl::IconThumbnail) {
+        if (thumbnail) {
             {
                 std::lock_guard lock(m_resultMutex);
                 m_thumbnailResults.push_back({request.id, {}, index});
@@ -384,7 +384,7 @@ void CShellListWorkers::Settle(int &)
 
 void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
 {
-    const CShellFolder *folder = m_list->FolderObject();
+    const CShellFolder *folder = m_list->BoundFolder();
     if (!folder)
         return;
     const QByteArray path = CShellNamespace::LocalPath(folder->ChildId(info.item));
@@ -423,8 +423,7 @@ bool CShellListWorkers::HandleEvent(QEvent *e)
         return true;
     }
     if (type == ErrorEvent) {
-        CMessageBox::Show(m_list, static_cast<CListErrorEvent *>(e)->Text(), QMessageBox::Ok,
-            QMessageBox::Critical);
+        m_list->ShowWorkerError(static_cast<CListErrorEvent *>(e)->Text());
         return true;
     }
     if (type < IconEvent || type > FolderSizeEvent)
@@ -434,8 +433,7 @@ bool CShellListWorkers::HandleEvent(QEvent *e)
     switch (type) {
     case IconEvent: {
         // An answer for another icon mode is stale: the images were reset.
-        if (HighOf(m->WParam()) != m_list->GetIconMode()
-            || m_list->GetIconMode() == CShellListCtrl::IconThumbnail)
+        if (HighOf(m->WParam()) != m_list->GetIconMode() || m_list->ShowsThumbnails())
             return true;
         const int id = IdOf(m->WParam());
         if (const LISTITEMINFO *info = model->At(model->RowOfId(id)))
@@ -461,11 +459,7 @@ bool CShellListWorkers::HandleEvent(QEvent *e)
         return true;
     case SettledEvent:
         if (int(m->WParam()) == m_generation && m_list->HasFolder()) {
-            try {
-                m_list->RefreshItems(false, false, false, false);
-            } catch (...) {
-                CMessageBox::Show(m_list, QStringLiteral("ShellList OnShellChange failed"));
-            }
+            m_list->OnChangesSettled();
         }
         return true;
     case ThumbnailEvent:
@@ -519,8 +513,8 @@ int CShellListWorkers::ShownModelColumn(int folderColumn) const
 {
     if (folderColumn < 0)
         return -1;
-    const int modelColumn = m_list->ColumnModel().ModelColumnOf(folderColumn);
-    if (modelColumn < 0 || !m_list->HeaderColumns().contains(modelColumn))
+    const int modelColumn = m_list->ModelColumnOf(folderColumn);
+    if (modelColumn < 0 || !m_list->IsColumnShown(modelColumn))
         return -1;
     return modelColumn;
 }
@@ -549,7 +543,7 @@ void CShellListWorkers::OnText(bool partial)
         // again once it is shown.
         const int modelColumn = ShownModelColumn(r.column);
         if (modelColumn < 0) {
-            const int stale = m_list->ColumnModel().ModelColumnOf(r.column);
+            const int stale = m_list->ModelColumnOf(r.column);
             if (stale >= 0)
                 model->Texts().ClearRequest(r.id, stale);
             continue;
@@ -561,13 +555,6 @@ void CShellListWorkers::OnText(bool partial)
             continue;
         model->SetText(r.id, modelColumn, r.text);
     }
-}
-
-bool CShellListWorkers::IsRowVisible(int row) const
-{
-    const QAbstractItemView *view = m_list->ActiveView();
-    const QRect r = view->visualRect(m_list->Model()->index(row, 0));
-    return r.isValid() && r.intersects(view->viewport()->rect());
 }
 
 void CShellListWorkers::OnThumbnails()
@@ -587,13 +574,13 @@ void CShellListWorkers::OnThumbnails()
             r = std::move(m_thumbnailResults.front());
             m_thumbnailResults.pop_front();
         }
-        if (m_list->GetIconMode() != CShellListCtrl::IconThumbnail)
+        if (!m_list->ShowsThumbnails())
             continue;
         const int row = model->RowOfId(r.id);
         LISTITEMINFO *info = model->At(row);
         if (!info)
             continue;
-        if (!IsRowVisible(row)) {
+        if (!m_list->IsRowVisible(row)) {
             info->imageRequested = false;
             model->SetImage(r.id, -1, info->overlay);
             m_thumbnails.ForgetRequest(r.id);
@@ -665,7 +652,7 @@ void CShellListWorkers::OnFolderExists(int generation, bool exists)
     m_existencePending = false;
     if (!exists) {
         // Deleted or renamed: show nothing rather than a folder that is gone.
-        m_list->BindFolder(nullptr);
+        m_list->OnFolderGone();
         return;
     }
     if (m_existenceAgain) {

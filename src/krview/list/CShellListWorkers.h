@@ -29,7 +29,7 @@
 
 class CShellChangeEvent;
 class CShellFolder;
-class CShellListCtrl;
+class IListWorkerSink;
 struct LISTITEMINFO;
 
 // The background work of one file list: validation (update worker), icons
@@ -37,8 +37,9 @@ struct LISTITEMINFO;
 // worker), thumbnails (at most five extractions at once), folder sizes (one
 // cancellable walk each) and the settling of change bursts. Workers hold
 // copies only and report by events posted to the list, naming rows by id;
-// everything that touches the list runs here on the UI thread. The list
-// owns this object and stops it before anything of the list goes.
+// everything that touches the list runs here on the UI thread, through the
+// sink. The list owns this object and stops it before anything of the list
+// goes.
 class CShellListWorkers
 {
 public:
@@ -71,7 +72,7 @@ public:
     static constexpr int TextBatch = 100;
     static constexpr int ThumbnailExtractions = 5;
 
-    explicit CShellListWorkers(CShellListCtrl *list,
+    explicit CShellListWorkers(IListWorkerSink *list,
         std::chrono::milliseconds idleTimeout = std::chrono::milliseconds(2000));
     ~CShellListWorkers();
     CShellListWorkers(const CShellListWorkers &) = delete;
@@ -125,6 +126,7 @@ private:
     {
         LISTITEMICONINFO info;
         int mode = 0; // the icon mode it was asked in
+        bool thumbnail = false; // that mode shows thumbnails
     };
     // Items of one folder to check, in position order: a whole list's worth
     // for a re-read, one item for a change.
@@ -155,7 +157,7 @@ private:
 
     void Update(UpdateRequest &request);
     void DispatchIcon(IconRequest &request);
-    void IconJob(const LISTITEMICONINFO &request, int mode);
+    void IconJob(const LISTITEMICONINFO &request, int mode, bool thumbnail);
     void Text(LISTITEMTEXTINFO &request);
     void Settle(int &generation);
     void NoteChange();
@@ -168,7 +170,6 @@ private:
     void OnText(bool partial);
     void OnThumbnails();
     void OnFolderSize(int id, int unit, qint64 valueTimes1000);
-    bool IsRowVisible(int row) const;
     static bool FolderStillExists(const CItemIdList &folder);
     // Asks on a job whether the shown folder still exists (its calls can
     // wait on a server); the answer empties the list when it is gone.
@@ -176,7 +177,9 @@ private:
     void OnFolderExists(int generation, bool exists);
     int ShownModelColumn(int folderColumn) const;
 
-    CShellListCtrl *m_list;
+    IListWorkerSink *m_list;
+    // Taken once: worker threads post to it and call nothing of the list.
+    QObject *const m_receiver;
     std::atomic<bool> m_stopping{false};
     bool m_autoRefresh = true;
     int m_generation = 0;

@@ -166,7 +166,7 @@ private Q_SLOTS:
             return std::make_unique<CSlowFolder>(
                 CItemIdList(QStringList{kSegment, QStringLiteral("hang")}), hang);
         });
-        list.RefreshItems(false, true, false, true);
+        list.RefreshItems({.reSort = true, .updateTexts = true});
         QTRY_COMPARE(m_hang->started.load(), 1);
         list.BindFolder(nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(m_hang->cancelled.load(), 1, 10000);

@@ -145,7 +145,7 @@ void tst_ListFolder::refreshMerge()
 
     Touch(dir.filePath("d"));
     QVERIFY(QFile::remove(dir.filePath("b")));
-    list.RefreshItems(false, false, false, true);
+    list.RefreshItems({.updateTexts = true});
     QCOMPARE(list.m_validations, QList<bool>{false}); // update texts: keep-texts off
     // Old rows in place with their ids until validation; d appended as new.
     QCOMPARE(Names(list), (QStringList{"a", "b", "c", "README", "readme", "d"}));
@@ -172,7 +172,7 @@ void tst_ListFolder::refreshMerge()
     QVERIFY(!list.SetItemTextById(ids.value("b"), 1, QStringLiteral("x")));
 
     // Without validation nothing is queued; re-sort puts d in name order.
-    list.RefreshItems(true, true, false, true);
+    list.RefreshItems({.noValidation = true, .reSort = true, .updateTexts = true});
     QCOMPARE(list.m_validations.size(), 1);
     QCOMPARE(Names(list), (QStringList{"a", "c", "d", "README", "readme"}));
 
@@ -218,7 +218,7 @@ void tst_ListFolder::reSortAfterRefresh()
         QVERIFY(QFile::remove(dir.filePath(changed)));
         QVERIFY(QDir(dir.path()).mkdir(changed));
     }
-    list.RefreshItems(true, true, false, true);
+    list.RefreshItems({.noValidation = true, .reSort = true, .updateTexts = true});
     CRecordingList fresh;
     QVERIFY(fresh.NavigateTo(Item(dir.path())));
     fresh.SortByColumn(column, ascending);
@@ -253,7 +253,7 @@ void tst_ListFolder::filter()
     QCOMPARE(Names(list), names);
     // A refresh adds only what passes, too.
     Touch(dir.filePath("new.txt"));
-    list.RefreshItems(true, false, false, true);
+    list.RefreshItems({.noValidation = true, .updateTexts = true});
     QCOMPARE(Row(list, "new.txt") >= 0,
         patterns.isEmpty() || patterns.contains("*.txt") || patterns.contains("*.TXT"));
 }
@@ -479,7 +479,7 @@ void tst_ListFolder::workerEnumeration()
 
     // A refresh merges on the worker too.
     Touch(slow.filePath("d"));
-    list.RefreshItems(true, true, false, true);
+    list.RefreshItems({.noValidation = true, .reSort = true, .updateTexts = true});
     QVERIFY(finished.wait(5000));
     QCOMPARE(Names(list), (QStringList{"a", "b", "c", "d"}));
     QVERIFY(list.Model()->At(3)->isNew);

@@ -156,7 +156,7 @@ private Q_SLOTS:
 
         // What a change notification makes of it: a merge finds the renamed
         // item under its new key.
-        list.RefreshItems(true, false, false, false);
+        list.RefreshItems({.noValidation = true});
         QCOMPARE(CListRows::Names(list), filesAfter);
         QCOMPARE(list.Model()->MapSize(), list.Model()->RowCount());
         QCOMPARE(list.Model()->RowOfId(id), after);
