@@ -1,7 +1,6 @@
 #include "CShellListCtrl.h"
 
 #include "CColDetailsDlg.h"
-#include "CListClipboardMarks.h"
 #include "CListDetailsView.h"
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
@@ -15,6 +14,7 @@
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
@@ -223,8 +223,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     SetIconMode(IconSmall);
     SetLayout(LayoutDetails);
 
-    m_clipboardMarks = new CListClipboardMarks(this);
-    connect(m_clipboardMarks, &CListClipboardMarks::Changed, this, [this] {
+    m_clipboardMarks = new CShellClipboardMarks(this);
+    connect(m_clipboardMarks, &CShellClipboardMarks::Changed, this, [this] {
         m_details->viewport()->update();
         m_listView->viewport()->update();
     });
