@@ -14,7 +14,6 @@
 #include "CShellListDelegate.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
-#include "shellkit/core/CShellClipboardMarks.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
@@ -29,6 +28,7 @@
 #include "shellkit/core/CNameSortKey.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellExecute.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellName.h"
