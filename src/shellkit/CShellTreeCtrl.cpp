@@ -815,8 +815,8 @@ bool CShellTreeCtrl::ExecuteCommand(const QString &command)
     }
     if (command == QLatin1String("Delete") || command == QLatin1String("DeleteComplete")) {
         if (item != 0)
-            CShellClipboard::DeleteItems(
-                this, {ItemFolder(item)}, command == QLatin1String("Delete"), true);
+            CShellClipboard::DeleteItems(this, {ItemFolder(item)},
+                {.allowUndo = command == QLatin1String("Delete"), .inBackground = true});
         return true;
     }
     if (command == QLatin1String("Undo"))
