@@ -12,12 +12,15 @@
 #include "shellkit/CShellMenu.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeDropTarget.h"
+#include "shellkit/CShellTreeKey.h"
 #include "shellkit/CZEdit.h"
+#include "shellkit/TREENOTIFYENUMINFO.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CNameSortKey.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellMenuProvider.h"
 #include "shellkit/core/CShellName.h"
@@ -28,13 +31,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,44 +43,8 @@
 #include <algorithm>
 
 namespace {
-const QEvent::Type kListedEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Listed"));
-const QEvent::Type kValidatedEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Validated"));
-const QEvent::Type kIconEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Icon"));
-const QEvent::Type kSettledEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::Settled"));
-const QEvent::Type kRootCheckedEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::RootChecked"));
 const QEvent::Type kShellChangeEvent
     = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::ShellChange"));
-const QEvent::Type kWorkerErrorEvent
-    = CRegisteredMessage::Register(QStringLiteral("CShellTreeCtrl::WorkerError"));
-constexpr std::chrono::milliseconds kSettleDelay(3000);
-
-CItemIdList ItemOfKey(const QString &key)
-{
-    return CShellNamespace::LocalItem(CShellName::ToBytes(key));
-}
-
-QString KeyOfItem(const CItemIdList &item)
-{
-    return CShellName::FromBytes(CShellNamespace::LocalPath(item));
-}
-
-// The parent of a key, itself for "/".
-QString UpOf(const QString &key)
-{
-    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : key.left(slash);
-}
-
-QString LastOf(const QString &key)
-{
-    const QString name = key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
-    return name.isEmpty() ? key : name;
-}
 } // namespace
 
 class CShellTreeCtrl::CQuietSelection
@@ -92,29 +57,6 @@ public:
 
 private:
     CShellTreeCtrl *m_tree;
-};
-
-class CShellTreeCtrl::CListedEvent : public QEvent
-{
-public:
-    CListedEvent() : QEvent(kListedEvent) { }
-    EnumRequest request;
-    QList<CShellTreeModel::Entry> listing;
-    bool ok = false;
-    // The folder's own attributes when asked for; 0 when unknown.
-    quint32 folderAttributes = 0;
-};
-
-// A worker's answer about one node (or, for the settle worker, a change
-// serial in id).
-class CShellTreeCtrl::CNodeEvent : public QEvent
-{
-public:
-    CNodeEvent(QEvent::Type type, quint64 id) : QEvent(type), id(id) { }
-    quint64 id;
-    bool exists = true;
-    int value = -1;
-    QString path;
 };
 
 // What the drop target asks of the tree; items are the tree's node ids.
@@ -168,46 +110,7 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     : QTreeView(parent)
     , m_model(new CShellTreeModel(this))
     , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, kShellChangeEvent))
-    , m_enumWorker(
-          [this](EnumRequest &request) {
-              const quint64 id = request.id;
-              try {
-                  Enumerate(this, request);
-              } catch (...) {
-                  // The folder ends up listed as empty rather than waiting.
-                  auto *listed = new CListedEvent;
-                  listed->request.id = id;
-                  QCoreApplication::postEvent(this, listed);
-                  ReportWorkerError(this, "CShellTreeCtrl::EnumThread");
-              }
-          },
-          std::chrono::milliseconds(5000))
-    , m_validateWorker(
-          [this](ValidateRequest &request) {
-              try {
-                  Validate(this, request);
-              } catch (...) {
-                  ReportWorkerError(this, "CShellTreeCtrl::DeleteThread");
-              }
-          },
-          std::chrono::milliseconds(5000))
-    , m_iconWorker(
-          [this](IconRequest &request) {
-              try {
-                  auto *answer = new CNodeEvent(kIconEvent, request.id);
-                  answer->value
-                      = CSystemImageList::Instance().IndexOfItem(request.absolute, request.item);
-                  QCoreApplication::postEvent(this, answer);
-              } catch (...) {
-                  ReportWorkerError(this, "CShellTreeCtrl::IconThread");
-              }
-          },
-          std::chrono::milliseconds(2000))
-    , m_settleWorker(
-          [this](quint64 &serial) {
-              QCoreApplication::postEvent(this, new CNodeEvent(kSettledEvent, serial));
-          },
-          kSettleDelay)
+    , m_workers(std::make_unique<CShellTreeWorkers>(static_cast<IShellTreeWorkerSink *>(this)))
 {
     // The shell core's questions and messages reach the user as dialogs.
     CShellDialogs::Install();
@@ -228,9 +131,9 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     m_dropTarget = new CShellTreeDropTarget(m_dropHost.get(), this);
     connect(this, &QTreeView::expanded, this, &CShellTreeCtrl::OnExpanded);
     connect(this, &QTreeView::collapsed, this, [this] { SyncWatches(); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-        &CShellTreeCtrl::ReadClipboardState);
-    ReadClipboardState();
+    m_clipboardMarks = new CShellClipboardMarks(this);
+    connect(m_clipboardMarks, &CShellClipboardMarks::Changed, viewport(),
+        QOverload<>::of(&QWidget::update));
     // The user switched hidden files on or off: list every open folder again.
     connect(CShellSettings::Instance(), &CShellSettings::ShowAllObjectsChanged, this, [this] {
         if (!m_showHidden)
@@ -250,10 +153,7 @@ CShellTreeCtrl::~CShellTreeCtrl()
     // The workers post to this object: they must be gone before it is. File
     // operations started from the tree are not waited for: their answers go
     // to the engine's owner pointer, which forgets a destroyed tree.
-    m_validateWorker.Stop();
-    m_enumWorker.Stop();
-    m_settleWorker.Stop();
-    m_iconWorker.Stop();
+    m_workers->Stop();
 }
 
 QString CShellTreeCtrl::CleanPath(const QString &path)
@@ -266,116 +166,46 @@ bool CShellTreeCtrl::IsShowingHidden() const
     return m_showHidden.value_or(CShellSettings::ShowAllObjects());
 }
 
-void CShellTreeCtrl::Enumerate(QObject *target, EnumRequest &request)
-{
-    auto *listed = new CListedEvent;
-    const CItemIdList folderItem = ItemOfKey(request.path);
-    std::unique_ptr<CShellFolder> folder = CShellFolder::Bind(folderItem);
-    QList<CShellItem> items;
-    // Folder-like files count too: only the folder attribute decides.
-    const quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS
-        | (request.showHidden ? quint32(SHCONTF_INCLUDEHIDDEN) : 0u);
-    listed->ok = folder && folder->EnumObjects(flags, &items);
-    CShellItem self;
-    if (request.snapshotFolder && CShellNamespace::Snapshot(folderItem, &self))
-        listed->folderAttributes = self.Attributes() | SFGAO_FOLDER;
-    for (const CShellItem &item : items) {
-        if (!(item.Attributes() & SFGAO_FOLDER))
-            continue;
-        const QString key = KeyOfItem(folder->ChildId(item));
-        listed->listing.append(
-            {key, folder->GetDisplayNameOf(item, SHGDN_INFOLDER), item.Attributes()});
-    }
-    std::sort(listed->listing.begin(), listed->listing.end(), [](const auto &a, const auto &b) {
-        const int byName = CNameSortKey::CompareNames(a.name, b.name);
-        // A total order even for names that compare equal.
-        return byName != 0 ? byName < 0 : a.key < b.key;
-    });
-    listed->request = std::move(request);
-    QCoreApplication::postEvent(target, listed);
-}
-
-void CShellTreeCtrl::ReportWorkerError(QObject *target, const char *worker)
-{
-    auto *error = new CNodeEvent(kWorkerErrorEvent, 0);
-    error->path = QString::fromLatin1(worker);
-    QCoreApplication::postEvent(target, error);
-}
-
-void CShellTreeCtrl::Validate(QObject *target, ValidateRequest &request)
-{
-    if (request.rootCheck) {
-        // Bounded checks: a dead mount counts as gone rather than hanging.
-        QString existing = request.path;
-        while (!CShellNamespace::Exists(ItemOfKey(existing))) {
-            const QString up = UpOf(existing);
-            if (up == existing) {
-                existing.clear();
-                break;
-            }
-            existing = up;
-        }
-        auto *answer = new CNodeEvent(kRootCheckedEvent, request.id);
-        answer->path = existing;
-        QCoreApplication::postEvent(target, answer);
-        return;
-    }
-    auto *answer = new CNodeEvent(kValidatedEvent, request.id);
-    const CItemIdList item = ItemOfKey(request.path);
-    answer->exists = !request.validate || CShellNamespace::Exists(item);
-    if (answer->exists && request.checkSubfolders) {
-        std::unique_ptr<CShellFolder> folder = CShellFolder::Bind(item);
-        answer->value = folder && folder->HasSubFolders(request.showHidden) ? 1 : 0;
-    }
-    QCoreApplication::postEvent(target, answer);
-}
-
 void CShellTreeCtrl::InitializeTree(const QString &rootPath)
 {
     // Requests for the old tree name ids that will never exist again; drop
     // them rather than work for nodes nobody looks at.
-    m_enumWorker.Clear();
-    m_validateWorker.Clear();
-    m_iconWorker.Clear();
+    m_workers->ClearRequests();
     CQuietSelection quiet(this);
     const QString root = CleanPath(rootPath);
     m_driveRoots.clear();
     for (const CShellNamespace::Drive &drive : CShellNamespace::Drives())
         m_driveRoots.insert(drive.mountPath);
     // A folder until its snapshot comes: never drawn as a document meanwhile.
-    const quint64 id = m_model->Reset({root, LastOf(root), SFGAO_FOLDER});
+    const quint64 id = m_model->Reset({root, CShellTreeKey::Last(root), SFGAO_FOLDER});
     m_notify->Deregister();
-    m_notify->Register(ItemOfKey(root));
-    RequestChildren(id, true, true, {});
+    m_notify->Register(CShellTreeKey::ItemOf(root));
+    RequestChildren(id, {.expand = true, .select = true, .target = {}});
 }
 
-void CShellTreeCtrl::RequestChildren(
-    quint64 id, bool expandAfter, bool selectAfter, const QString &target)
+void CShellTreeCtrl::RequestChildren(quint64 id, const TREEENUMINFO::After &after)
 {
     if (!m_model->Contains(id))
         return;
-    EnumRequest request;
-    request.id = id;
+    TREEENUMINFO request;
+    request.item = id;
     request.path = m_model->KeyOf(id);
     request.showHidden = IsShowingHidden();
-    request.expandAfter = expandAfter;
-    request.selectAfter = selectAfter;
-    request.target = target;
+    request.after = after;
     request.snapshotFolder = id == m_model->RootId();
-    m_enumWorker.Push(std::move(request));
+    m_workers->List(std::move(request));
 }
 
 void CShellTreeCtrl::RequestIcon(quint64 id)
 {
     if (!m_model->TakeIconRequest(id))
         return;
-    IconRequest request;
-    request.id = id;
+    TREEITEMICONINFO request;
+    request.item = id;
     request.absolute = ItemFolder(id);
-    request.item = CShellItem(request.absolute.Last());
-    request.item.SetAttributes(m_model->AttributesOf(id));
-    // The rows drawn last are the ones on screen now.
-    m_iconWorker.Push(std::move(request), CWorkerThread<IconRequest>::Order::Front);
+    request.shellItem = CShellItem(request.absolute.Last());
+    request.shellItem.SetAttributes(m_model->AttributesOf(id));
+    m_workers->RequestIcon(std::move(request));
 }
 
 bool CShellTreeCtrl::IsDriveRoot(quint64 id) const
@@ -388,20 +218,6 @@ bool CShellTreeCtrl::event(QEvent *event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && PreTranslateEvent(event))
         return true;
-    if (type == kListedEvent) {
-        OnListed(*static_cast<CListedEvent *>(event));
-        return true;
-    }
-    if (type == kWorkerErrorEvent) {
-        CMessageBox::Show(
-            this, static_cast<CNodeEvent *>(event)->path, QMessageBox::Ok, QMessageBox::Critical);
-        return true;
-    }
-    if (type == kValidatedEvent || type == kIconEvent || type == kSettledEvent
-        || type == kRootCheckedEvent) {
-        OnNodeEvent(*static_cast<CNodeEvent *>(event));
-        return true;
-    }
     if (type == kShellChangeEvent) {
         OnShellChange(*static_cast<CShellChangeEvent *>(event));
         return true;
@@ -409,99 +225,104 @@ bool CShellTreeCtrl::event(QEvent *event)
     return QTreeView::event(event);
 }
 
-void CShellTreeCtrl::OnNodeEvent(const CNodeEvent &answer)
+void CShellTreeCtrl::OnWorkerFailed(const QString &worker)
 {
-    const QEvent::Type type = answer.type();
-    if (type == kSettledEvent) {
-        // Only the last change's settle counts: earlier ones were overtaken.
-        if (answer.id != m_changeSerial)
-            return;
-        try {
-            RefreshTree();
-        } catch (...) {
-            CMessageBox::Show(this, QStringLiteral("ShellTree OnShellChange failed"));
-        }
+    CMessageBox::Show(this, worker, QMessageBox::Ok, QMessageBox::Critical);
+}
+
+void CShellTreeCtrl::OnSettled()
+{
+    try {
+        RefreshTree();
+    } catch (...) {
+        CMessageBox::Show(this, QStringLiteral("ShellTree OnShellChange failed"));
+    }
+}
+
+void CShellTreeCtrl::OnRootChecked(quint64 root, const QString &existing)
+{
+    // A rebuild meanwhile made the answer moot.
+    if (root != m_model->RootId() || existing.isEmpty())
+        return;
+    if (existing != m_model->KeyOf(root)) {
+        InitializeTree(existing);
+        NotifyOwner(ItemFolder(m_model->RootId()));
+        Q_EMIT RootRebuilt(existing);
         return;
     }
-    if (type == kRootCheckedEvent) {
-        // A rebuild meanwhile made the answer moot.
-        if (answer.id != m_model->RootId())
-            return;
-        const QString rootPath = m_model->KeyOf(answer.id);
-        if (answer.path.isEmpty())
-            return;
-        if (answer.path != rootPath) {
-            InitializeTree(answer.path);
-            NotifyOwner(ItemFolder(m_model->RootId()));
-            Q_EMIT RootRebuilt(answer.path);
-            return;
-        }
-        RequestChildren(answer.id, false, false, {});
-        for (quint64 child : m_model->ChildrenOf(answer.id))
-            RefreshExpanded(child);
-        return;
-    }
+    RequestChildren(root);
+    for (quint64 child : m_model->ChildrenOf(root))
+        RefreshExpanded(child);
+}
+
+void CShellTreeCtrl::OnIcon(quint64 item, int iconIndex)
+{
     // Results for nodes removed meanwhile find nothing: ids are not reused.
-    if (!m_model->Contains(answer.id))
+    if (m_model->Contains(item))
+        m_model->SetIconIndex(item, iconIndex);
+}
+
+void CShellTreeCtrl::OnChecked(quint64 item, bool exists, int hasSubfolders)
+{
+    if (!m_model->Contains(item))
         return;
-    if (type == kIconEvent) {
-        m_model->SetIconIndex(answer.id, answer.value);
-        return;
-    }
-    if (!answer.exists) {
+    if (!exists) {
         CQuietSelection quiet(this);
-        m_model->RemoveNode(answer.id);
+        m_model->RemoveNode(item);
         return;
     }
     // A folder listed meanwhile knows better than the check.
-    if (answer.value >= 0 && m_model->ChildrenOf(answer.id).empty())
-        m_model->SetHasChildren(answer.id, answer.value == 1);
+    if (hasSubfolders >= 0 && m_model->ChildrenOf(item).empty())
+        m_model->SetHasChildren(item, hasSubfolders == 1);
 }
 
-void CShellTreeCtrl::OnListed(const CListedEvent &listed)
+void CShellTreeCtrl::OnListed(const TREENOTIFYENUMINFO &listed)
 {
-    const EnumRequest &request = listed.request;
+    const TREEENUMINFO &request = listed.request;
     // A node removed since the request (rebuild, vanished folder) is gone
     // for good: its id is never given to another node.
-    if (!m_model->Contains(request.id))
+    if (!m_model->Contains(request.item))
         return;
     // Removing the current item makes a sibling current: not the user's choice.
     CQuietSelection quiet(this);
     if (listed.folderAttributes != 0)
-        m_model->SetAttributes(request.id, listed.folderAttributes);
+        m_model->SetAttributes(request.item, listed.folderAttributes);
     m_model->MergeChildren(
-        request.id, listed.ok ? listed.listing : QList<CShellTreeModel::Entry>());
+        request.item, listed.ok ? listed.listing : QList<CShellTreeModel::Entry>());
     bool onTheWay = false;
-    if (!request.target.isEmpty()) {
+    const QString &target = request.after.target;
+    if (!target.isEmpty()) {
         // The child on the way to the target goes in even when hidden items
         // are not shown, so that the target can be reached.
-        const QString folder = m_model->KeyOf(request.id);
-        QString step = request.target;
-        while (UpOf(step) != folder && step != UpOf(step))
-            step = UpOf(step);
-        if (UpOf(step) == folder && QFileInfo(step).isDir())
-            onTheWay = m_model->EnsureChild(request.id, {step, LastOf(step), SFGAO_FOLDER}) != 0;
+        const QString folder = m_model->KeyOf(request.item);
+        QString step = target;
+        while (CShellTreeKey::Up(step) != folder && step != CShellTreeKey::Up(step))
+            step = CShellTreeKey::Up(step);
+        if (CShellTreeKey::Up(step) == folder && QFileInfo(step).isDir())
+            onTheWay = m_model->EnsureChild(
+                           request.item, {step, CShellTreeKey::Last(step), SFGAO_FOLDER})
+                != 0;
     }
     // Expand buttons start optimistic; the validation worker corrects them.
-    for (quint64 child : m_model->ChildrenOf(request.id)) {
+    for (quint64 child : m_model->ChildrenOf(request.item)) {
         if (IsDriveRoot(child))
             continue; // never touch a drive in the background
-        ValidateRequest check;
-        check.id = child;
+        TREEDELETEITEMINFO check;
+        check.item = child;
         check.path = m_model->KeyOf(child);
         check.checkSubfolders = true;
         check.showHidden = request.showHidden;
-        m_validateWorker.Push(std::move(check));
+        m_workers->Check(std::move(check));
     }
-    if (request.expandAfter)
-        ExpandQuietly(request.id);
-    if (request.selectAfter)
-        setCurrentIndex(m_model->IndexOf(request.id));
+    if (request.after.expand)
+        ExpandQuietly(request.item);
+    if (request.after.select)
+        setCurrentIndex(m_model->IndexOf(request.item));
     SyncWatches();
-    Q_EMIT ChildrenMerged(request.id);
+    Q_EMIT ChildrenMerged(request.item);
     // Only with a step made, or a folder vanishing on the way would loop.
     if (onTheWay)
-        SelectFolder(request.target);
+        SelectFolder(target);
 }
 
 void CShellTreeCtrl::ExpandQuietly(quint64 id)
@@ -518,7 +339,7 @@ void CShellTreeCtrl::OnExpanded(const QModelIndex &index)
     if (m_quietExpand)
         return;
     const quint64 id = m_model->IdOf(index);
-    RequestChildren(id, false, false, {});
+    RequestChildren(id);
     for (quint64 child : m_model->ChildrenOf(id))
         RefreshExpanded(child);
 }
@@ -527,7 +348,7 @@ void CShellTreeCtrl::RefreshExpanded(quint64 id)
 {
     if (!isExpanded(m_model->IndexOf(id)))
         return;
-    RequestChildren(id, false, false, {});
+    RequestChildren(id);
     for (quint64 child : m_model->ChildrenOf(id))
         RefreshExpanded(child);
 }
@@ -539,11 +360,11 @@ void CShellTreeCtrl::RefreshTree()
         return;
     // Whether the root is still there is asked off the UI thread; the
     // answer either refreshes it or rebuilds on the nearest ancestor.
-    ValidateRequest check;
-    check.id = root;
+    TREEDELETEITEMINFO check;
+    check.item = root;
     check.path = m_model->KeyOf(root);
     check.rootCheck = true;
-    m_validateWorker.Push(std::move(check));
+    m_workers->Check(std::move(check));
 }
 
 void CShellTreeCtrl::CollectWatched(quint64 id, QSet<QString> *keys) const
@@ -565,11 +386,11 @@ void CShellTreeCtrl::SyncWatches()
     QSet<QString> wanted;
     CollectWatched(root, &wanted);
     for (const CItemIdList &folder : m_notify->Folders()) {
-        if (!wanted.remove(KeyOfItem(folder)))
+        if (!wanted.remove(CShellTreeKey::KeyOf(folder)))
             m_notify->RemoveFolder(folder);
     }
     for (const QString &key : std::as_const(wanted))
-        m_notify->AddFolder(ItemOfKey(key));
+        m_notify->AddFolder(CShellTreeKey::ItemOf(key));
 }
 
 void CShellTreeCtrl::OnShellChange(const CShellChangeEvent &change)
@@ -586,24 +407,17 @@ void CShellTreeCtrl::OnShellChange(const CShellChangeEvent &change)
 
 void CShellTreeCtrl::NoteChange()
 {
-    // Each change moves the refresh to three seconds after it; the settle
-    // worker answers with the serial and only the latest one refreshes.
-    ++m_changeSerial;
-    m_settleWorker.Clear();
-    m_settleWorker.Push(m_changeSerial, CWorkerThread<quint64, CShellTreeClock>::Order::Back,
-        CShellTreeClock::now() + kSettleDelay);
+    m_workers->NoteChange();
 }
 
 CShellTreeCtrl::PokeMark CShellTreeCtrl::PokeWorkersForTest()
 {
-    return {
-        m_settleWorker.Poke(), m_enumWorker.Poke(), m_validateWorker.Poke(), m_iconWorker.Poke()};
+    return m_workers->Poke();
 }
 
 bool CShellTreeCtrl::WorkersPassedForTest(const PokeMark &mark) const
 {
-    return m_settleWorker.HasPassedSince(mark[0]) && m_enumWorker.HasPassedSince(mark[1])
-        && m_validateWorker.HasPassedSince(mark[2]) && m_iconWorker.HasPassedSince(mark[3]);
+    return m_workers->HasPassedSince(mark);
 }
 
 bool CShellTreeCtrl::SelectFolder(const QString &path)
@@ -611,21 +425,21 @@ bool CShellTreeCtrl::SelectFolder(const QString &path)
     const QString folder = CleanPath(path);
     // The answer is wanted now; a folder on a dead mount counts as missing
     // after a bounded wait.
-    if (!CShellNamespace::Exists(ItemOfKey(folder)))
+    if (!CShellNamespace::Exists(CShellTreeKey::ItemOf(folder)))
         return false;
     QString step = folder;
     quint64 found = m_model->IdOfKey(step);
     while (found == 0) {
-        const QString up = UpOf(step);
+        const QString up = CShellTreeKey::Up(step);
         if (up == step)
             return false;
         step = up;
         found = m_model->IdOfKey(step);
     }
     if (step == folder)
-        RequestChildren(found, false, true, {});
+        RequestChildren(found, {.expand = false, .select = true, .target = {}});
     else
-        RequestChildren(found, true, false, folder);
+        RequestChildren(found, {.expand = true, .target = folder});
     return true;
 }
 
@@ -636,23 +450,9 @@ QString CShellTreeCtrl::SelectedPath() const
 
 // ---- clipboard marks and drawing -------------------------------------------
 
-void CShellTreeCtrl::ReadClipboardState()
-{
-    m_clipboardState.clear();
-    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
-        const quint32 effect = CDataObject::ReadPreferredDropEffect(data);
-        for (const CItemIdList &item : CDataObject::ReadItems(data)) {
-            const QString key = KeyOfItem(item);
-            if (!key.isEmpty())
-                m_clipboardState.insert(key, effect);
-        }
-    }
-    viewport()->update();
-}
-
 quint32 CShellTreeCtrl::ClipboardEffectOf(quint64 item) const
 {
-    return m_clipboardState.value(m_model->KeyOf(item), 0);
+    return quint32(m_clipboardMarks->MarkOf(m_model->KeyOf(item)));
 }
 
 CShellTreeDelegate::Look CShellTreeCtrl::LookOfItem(quint64 item, bool plain) const
@@ -663,7 +463,7 @@ CShellTreeDelegate::Look CShellTreeCtrl::LookOfItem(quint64 item, bool plain) co
 
 bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
 {
-    const QString key = KeyOfItem(root);
+    const QString key = CShellTreeKey::KeyOf(root);
     if (key.isEmpty())
         return false;
     InitializeTree(key);
@@ -672,7 +472,7 @@ bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
 
 bool CShellTreeCtrl::SelectFolder(const CItemIdList &folder)
 {
-    const QString key = KeyOfItem(folder);
+    const QString key = CShellTreeKey::KeyOf(folder);
     return !key.isEmpty() && SelectFolder(key);
 }
 
@@ -693,7 +493,7 @@ CItemIdList CShellTreeCtrl::ItemFolder(quint64 item) const
     const QString key = m_model->KeyOf(item);
     if (key.isEmpty())
         return {};
-    return ItemOfKey(key);
+    return CShellTreeKey::ItemOf(key);
 }
 
 CItemIdList CShellTreeCtrl::SelectedFolder() const
@@ -1016,8 +816,8 @@ bool CShellTreeCtrl::ExecuteCommand(const QString &command)
     }
     if (command == QLatin1String("Delete") || command == QLatin1String("DeleteComplete")) {
         if (item != 0)
-            CShellClipboard::DeleteItems(
-                this, {ItemFolder(item)}, command == QLatin1String("Delete"), true);
+            CShellClipboard::DeleteItems(this, {ItemFolder(item)},
+                {.allowUndo = command == QLatin1String("Delete"), .inBackground = true});
         return true;
     }
     if (command == QLatin1String("Undo"))
@@ -1096,7 +896,7 @@ bool CShellTreeCtrl::RenameItem(quint64 item, const QString &newName, QString *e
     }
     const CItemIdList newFolder = parent->ChildId(renamed);
     m_model->Rekey(item,
-        {KeyOfItem(newFolder), parent->GetDisplayNameOf(renamed, SHGDN_INFOLDER),
+        {CShellTreeKey::KeyOf(newFolder), parent->GetDisplayNameOf(renamed, SHGDN_INFOLDER),
             renamed.Attributes()});
     SyncWatches();
     NotifyOwner(newFolder);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/CPreTranslate.h"
-#include "platform/CWorkerThread.h"
-#include "shellkit/CShellTreeClock.h"
 #include "shellkit/CShellTreeDelegate.h"
 #include "shellkit/CShellTreeModel.h"
+#include "shellkit/CShellTreeWorkers.h"
+#include "shellkit/IShellTreeWorkerSink.h"
+#include "shellkit/TREEENUMINFO.h"
 #include "shellkit/core/CItemIdList.h"
 #include "shellkit/core/CShellItem.h"
 
@@ -14,20 +15,20 @@
 #include <QPointer>
 #include <QSet>
 #include <QTreeView>
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 class CSHChangeNotifyRegister;
+class CShellClipboardMarks;
 class CShellTreeDropTarget;
 class CShellChangeEvent;
 class QLineEdit;
 class QMenu;
 
-// The folder tree. Listing runs on the enumeration worker; results come back
-// as posted events naming their node by id and are merged on the UI thread,
-// so a result for a node removed meanwhile is simply dropped.
+// The folder tree: input, menus and commands; CShellTreeModel holds the
+// data, CShellTreeWorkers the background work. Results come back naming
+// their node by id and are merged on the UI thread, so a result for a node
+// removed meanwhile is simply dropped.
 //
 // The notify window receives UWM_ON_SHELL_TREE_CHANGE_NOTIFY (sent, a
 // CMessageEvent whose first parameter points to the folder's CItemIdList,
@@ -35,7 +36,7 @@ class QMenu;
 // was renamed, and when the root vanished and the tree was rebuilt on its
 // nearest existing ancestor. Selections the tree makes itself (InitializeTree,
 // SelectFolder, items going away) never notify.
-class CShellTreeCtrl : public QTreeView, public CPreTranslate
+class CShellTreeCtrl : public QTreeView, public CPreTranslate, private IShellTreeWorkerSink
 {
     Q_OBJECT
 public:
@@ -117,10 +118,10 @@ public:
     // after it (a change notification calls this while auto refresh is on).
     void NoteChange();
     // Changes noted so far.
-    quint64 ChangeCount() const { return m_changeSerial; }
+    quint64 ChangeCount() const { return m_workers->ChangeCount(); }
     // After moving CShellTreeClock's fake time. WorkersPassedForTest(mark)
     // turns true once each worker has looked and finished what was due.
-    using PokeMark = std::array<std::uint64_t, 4>;
+    using PokeMark = CShellTreeWorkers::PokeMark;
     PokeMark PokeWorkersForTest();
     bool WorkersPassedForTest(const PokeMark &mark) const;
 
@@ -183,53 +184,23 @@ protected:
     void ShowContextMenu(quint64 item, const QPoint &globalPos);
 
 private:
-    struct ValidateRequest
-    {
-        quint64 id = 0;
-        QString path;
-        bool validate = true;
-        bool checkSubfolders = false;
-        bool showHidden = false;
-        // The root itself: find the nearest existing folder at or above it.
-        bool rootCheck = false;
-    };
-    struct IconRequest
-    {
-        quint64 id = 0;
-        CItemIdList absolute;
-        CShellItem item;
-    };
-    struct EnumRequest
-    {
-        quint64 id = 0;
-        QString path;
-        bool showHidden = false;
-        bool expandAfter = false;
-        bool selectAfter = false;
-        QString target;
-        // The root: no listing of its parent gives its own attributes.
-        bool snapshotFolder = false;
-    };
-    class CListedEvent;
     // Selections and removals the tree makes itself send no notification.
     class CQuietSelection;
-    class CNodeEvent;
     class CDropHost;
 
-    // Worker side: they touch no widget and only post to target.
-    static void Enumerate(QObject *target, EnumRequest &request);
-    static void Validate(QObject *target, ValidateRequest &request);
-    // A worker's failure is told on the UI thread, named by the worker.
-    static void ReportWorkerError(QObject *target, const char *worker);
     static QString CleanPath(const QString &path);
-    void RequestChildren(quint64 id, bool expandAfter, bool selectAfter, const QString &target);
+    void RequestChildren(quint64 id, const TREEENUMINFO::After &after = {});
     void RefreshExpanded(quint64 id);
-    void OnListed(const CListedEvent &listed);
-    void OnNodeEvent(const CNodeEvent &answer);
+    // What the workers tell.
+    void OnListed(const TREENOTIFYENUMINFO &listed) override;
+    void OnChecked(quint64 item, bool exists, int hasSubfolders) override;
+    void OnRootChecked(quint64 root, const QString &existing) override;
+    void OnIcon(quint64 item, int iconIndex) override;
+    void OnSettled() override;
+    void OnWorkerFailed(const QString &worker) override;
     void OnShellChange(const CShellChangeEvent &change);
     void CollectWatched(quint64 id, QSet<QString> *keys) const;
     void SyncWatches();
-    void ReadClipboardState();
     bool IsShowingHidden() const;
     void OnExpanded(const QModelIndex &index);
     void ExpandQuietly(quint64 id);
@@ -254,13 +225,9 @@ private:
     QPoint m_dragStart;
     std::unique_ptr<CDropHost> m_dropHost;
     CShellTreeDropTarget *m_dropTarget = nullptr;
-    quint64 m_changeSerial = 0;
     QSet<QString> m_driveRoots;
-    QHash<QString, quint32> m_clipboardState;
+    CShellClipboardMarks *m_clipboardMarks = nullptr;
     CShellTreeDelegate::Colors m_colors;
     std::unique_ptr<CSHChangeNotifyRegister> m_notify;
-    CWorkerThread<EnumRequest> m_enumWorker;
-    CWorkerThread<ValidateRequest> m_validateWorker;
-    CWorkerThread<IconRequest> m_iconWorker;
-    CWorkerThread<quint64, CShellTreeClock> m_settleWorker;
+    std::unique_ptr<CShellTreeWorkers> m_workers;
 };

@@ -506,8 +506,8 @@ private Q_SLOTS:
     {
         MakeTree(W(), {"f gone.txt=G", "d dir", "f dir/x=X"});
         CMessageRecorder messages;
-        QCOMPARE(CShellClipboard::DeleteItems(
-                     nullptr, {ItemOf(W("gone.txt")), ItemOf(W("dir"))}, true, false),
+        QCOMPARE(CShellClipboard::DeleteItems(nullptr, {ItemOf(W("gone.txt")), ItemOf(W("dir"))},
+                     {.allowUndo = true, .inBackground = false}),
             1);
         QVERIFY(messages.Texts().isEmpty());
         QCOMPARE(ReadTree(W()), QStringList{});
@@ -562,8 +562,8 @@ private Q_SLOTS:
         CMessageRecorder messages;
         messages.Answer(QMessageBox::StandardButton(answer));
         CNotifyReceiver receiver;
-        const int queued
-            = CShellClipboard::DeleteItems(nullptr, {ItemOf(W("victim"))}, false, true);
+        const int queued = CShellClipboard::DeleteItems(
+            nullptr, {ItemOf(W("victim"))}, {.allowUndo = false, .inBackground = true});
         QCOMPARE(queued, answer == QMessageBox::Yes ? 1 : 0);
         QTRY_COMPARE(CFileOperationEngine::Instance().Unfinished(), 0);
         QCOMPARE(messages.Texts().size(), 1);
@@ -578,7 +578,8 @@ private Q_SLOTS:
         CMessageRecorder messages;
         messages.Answer(QMessageBox::Yes);
         IShellUi::Set(nullptr);
-        const int done = CShellClipboard::DeleteItems(nullptr, {ItemOf(W("victim"))}, false, false);
+        const int done = CShellClipboard::DeleteItems(
+            nullptr, {ItemOf(W("victim"))}, {.allowUndo = false, .inBackground = false});
         CShellDialogs::Install();
         QCOMPARE(done, 0);
         QVERIFY(messages.Texts().isEmpty());
@@ -590,7 +591,9 @@ private Q_SLOTS:
         MakeTree(W(), {"d keep", "f keep/k=K", "l link>keep"});
         CMessageRecorder messages;
         messages.Answer(QMessageBox::Yes);
-        QCOMPARE(CShellClipboard::DeleteItems(nullptr, {ItemOf(W("link"))}, false, false), 1);
+        QCOMPARE(CShellClipboard::DeleteItems(
+                     nullptr, {ItemOf(W("link"))}, {.allowUndo = false, .inBackground = false}),
+            1);
         QCOMPARE(ReadTree(W()), (QStringList{"d keep", "f keep/k=K"}));
     }
 

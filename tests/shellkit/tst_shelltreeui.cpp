@@ -3,7 +3,9 @@
 #include "shellkit/CShellTreeModel.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CIdListArray.h"
 #include "shellkit/core/CShellClipboard.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellMenuProvider.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void RootLooksLikeItsFolder_data();
     void RootLooksLikeItsFolder();
     void ClipboardMarks();
+    void ClipboardMarksOfOtherData_data();
+    void ClipboardMarksOfOtherData();
     void DragStartsOnLabels_data();
     void DragStartsOnLabels();
     void DropOnFolderLabel();
@@ -518,6 +522,46 @@ void TestShellTreeUi::ClipboardMarks()
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE(tree.LookOfItem(a, false).bold, false);
     QCOMPARE(tree.LookOfItem(a, false).text, tree.Colors().normal);
+}
+
+void TestShellTreeUi::ClipboardMarksOfOtherData_data()
+{
+    QTest::addColumn<bool>("remote"); // a's URI is no file URI
+    QTest::addColumn<bool>("unreadableIdList");
+    QTest::newRow("remote URI, resolved in the background") << true << false;
+    QTest::newRow("id list of a vanished folder beside the URIs") << false << true;
+}
+
+// Data another program put there marks by the rule the list keeps too.
+void TestShellTreeUi::ClipboardMarksOfOtherData()
+{
+    QFETCH(bool, remote);
+    QFETCH(bool, unreadableIdList);
+    QTemporaryDir dir;
+    MakeFolders(dir.path(), {"a", "b"});
+    const QString a = dir.filePath("a");
+    CShellClipboardMarks::SetResolverForTest(
+        [&](const QString &uri) { return uri == QLatin1String("sftp://host/a") ? a : QString(); });
+    CShellTreeCtrl tree;
+    QVERIFY(ShowTree(tree, dir.path()));
+    const quint64 aId = tree.TreeModel()->IdOfKey(a);
+    const quint64 bId = tree.TreeModel()->IdOfKey(dir.filePath("b"));
+
+    auto *data = new QMimeData;
+    const QByteArray uri = remote ? "sftp://host/a" : QUrl::fromLocalFile(a).toEncoded();
+    data->setData(CDataObject::GnomeFormat, "cut\n" + uri);
+    if (unreadableIdList) {
+        data->setData(CDataObject::IdListFormat,
+            CIdListArray::Encode(
+                {CShellNamespace::LocalItem(QFile::encodeName(dir.filePath("gone/b")))}));
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    QTRY_COMPARE(tree.LookOfItem(aId, false).text, tree.Colors().cut);
+    QVERIFY(tree.LookOfItem(aId, false).bold);
+    QCOMPARE(tree.LookOfItem(bId, false).bold, false);
+    CShellClipboardMarks::SetResolverForTest({});
+    QGuiApplication::clipboard()->clear();
 }
 
 void TestShellTreeUi::DragStartsOnLabels_data()

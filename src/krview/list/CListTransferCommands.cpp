@@ -57,7 +57,8 @@ bool CListTransferCommands::Execute(CShellListCtrl &list, const QString &name)
     } else if (name == QLatin1String("Delete") || name == QLatin1String("DeleteComplete")) {
         const QList<CItemIdList> items = SelectedItems(list);
         if (!items.isEmpty())
-            CShellClipboard::DeleteItems(&list, items, name == QLatin1String("Delete"), true);
+            CShellClipboard::DeleteItems(
+                &list, items, {.allowUndo = name == QLatin1String("Delete"), .inBackground = true});
     } else {
         return false;
     }

@@ -1,7 +1,6 @@
 #include "CShellListCtrl.h"
 
 #include "CColDetailsDlg.h"
-#include "CListClipboardMarks.h"
 #include "CListDetailsView.h"
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
@@ -30,6 +29,7 @@
 #include "shellkit/core/CNameSortKey.h"
 #include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellExecute.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellName.h"
@@ -224,8 +224,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     SetIconMode(IconSmall);
     SetLayout(LayoutDetails);
 
-    m_clipboardMarks = new CListClipboardMarks(this);
-    connect(m_clipboardMarks, &CListClipboardMarks::Changed, this, [this] {
+    m_clipboardMarks = new CShellClipboardMarks(this);
+    connect(m_clipboardMarks, &CShellClipboardMarks::Changed, this, [this] {
         m_details->viewport()->update();
         m_listView->viewport()->update();
     });

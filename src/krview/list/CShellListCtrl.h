@@ -22,7 +22,7 @@
 class CKRColorSettings;
 class CListRename;
 class CListUndo;
-class CListClipboardMarks;
+class CShellClipboardMarks;
 class CListDetailsView;
 class CListInfoTip;
 class CListStatusText;
@@ -193,7 +193,7 @@ public:
     QList<int> SelectedRows() const;
     // The row's clipboard mark (1 copy, 2 move), 0 when it has none.
     int ClipboardMarkOf(const LISTITEMINFO &info) const;
-    CListClipboardMarks *ClipboardMarks() const { return m_clipboardMarks; }
+    CShellClipboardMarks *ClipboardMarks() const { return m_clipboardMarks; }
     CListStatusText *StatusText() const { return m_statusText; }
     CListInfoTip *InfoTip() const { return m_infoTip; }
     CShellListDelegate *Delegate() const { return m_delegate; }
@@ -341,7 +341,7 @@ private:
     // What a merge hands the next QueueValidation instead of copying every row.
     std::vector<std::pair<CShellItem, int>> m_preparedValidation;
     QString m_lastError;
-    CListClipboardMarks *m_clipboardMarks = nullptr;
+    CShellClipboardMarks *m_clipboardMarks = nullptr;
     CListStatusText *m_statusText = nullptr;
     CListInfoTip *m_infoTip = nullptr;
     IShellBrowser *m_shellBrowser = nullptr;

@@ -93,8 +93,9 @@ int CShellClipboard::PasteFromClipboard(QObject *owner, const CItemIdList *targe
 }
 
 int CShellClipboard::DeleteItems(
-    QObject *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground)
+    QObject *owner, const QList<CItemIdList> &items, const DeleteOptions &options)
 {
+    const bool allowUndo = options.allowUndo;
     if (items.isEmpty())
         return 0;
     if (!allowUndo) {
@@ -106,7 +107,7 @@ int CShellClipboard::DeleteItems(
     r.kind = allowUndo ? CFileOperationEngine::Kind::Trash : CFileOperationEngine::Kind::Delete;
     r.sources = items;
     r.owner = owner;
-    if (inBackground)
+    if (options.inBackground)
         return CFileOperationEngine::Instance().Start(std::move(r)) ? 1 : 0;
     auto loop = std::make_shared<QEventLoop>();
     auto result = std::make_shared<int>(0);

@@ -31,8 +31,13 @@ public:
     // (IShellUi; nobody to ask means no).
     // In the background the call returns 1 when queued; otherwise it waits
     // (the window keeps working) and returns whether every item went.
+    struct DeleteOptions
+    {
+        bool allowUndo = true;
+        bool inBackground = true;
+    };
     static int DeleteItems(
-        QObject *owner, const QList<CItemIdList> &items, bool allowUndo, bool inBackground);
+        QObject *owner, const QList<CItemIdList> &items, const DeleteOptions &options);
 
     // Does the clipboard hold items, and were they cut? For drawing cut items.
     static bool ClipboardHasItems(quint32 *effect = nullptr);

@@ -3,13 +3,13 @@
 // thread never waits for it, and its answer is applied when it comes.
 #include "support/CFakeNamespace.h"
 
-#include "krview/list/CListClipboardMarks.h"
 #include "krview/list/CListUndo.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "shellkit/CFileOperationDialog.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CShellChangeEvent.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CUndoJournal.h"
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
     void cleanup()
     {
         CListUndo::SetWorkForTest({});
-        CListClipboardMarks::SetResolverForTest({});
+        CShellClipboardMarks::SetResolverForTest({});
         CUndoJournal::Instance().Clear();
         QGuiApplication::clipboard()->clear();
     }
@@ -143,12 +143,12 @@ private Q_SLOTS:
     void remoteClipboardMarks()
     {
         CGate gate;
-        CListClipboardMarks::SetResolverForTest([&](const QString &uri) {
+        CShellClipboardMarks::SetResolverForTest([&](const QString &uri) {
             gate.Pass();
             return QStringLiteral("resolved ") + uri;
         });
-        CListClipboardMarks marks;
-        QSignalSpy changed(&marks, &CListClipboardMarks::Changed);
+        CShellClipboardMarks marks;
+        QSignalSpy changed(&marks, &CShellClipboardMarks::Changed);
         auto *data = new QMimeData;
         data->setData(
             CDataObject::GnomeFormat, "cut\nfile:///tmp/local.txt\nsftp://host/remote.txt");

@@ -4,7 +4,6 @@
 // temporary folders.
 #include "support/CMessageRecorder.h"
 
-#include "krview/list/CListClipboardMarks.h"
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CListInfoTip.h"
 #include "krview/list/CListStatusText.h"
@@ -13,6 +12,7 @@
 #include "shellkit/IShellBrowser.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CFileOperationEngine.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellItem.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CShellSettings.h"
@@ -186,7 +186,7 @@ private Q_SLOTS:
             data->setData(CDataObject::UriListFormat, (uri + QStringLiteral("\r\n")).toUtf8());
         if (!format.isEmpty())
             data->setData(format, payload.arg(uri).toUtf8());
-        QSignalSpy changed(list.ClipboardMarks(), &CListClipboardMarks::Changed);
+        QSignalSpy changed(list.ClipboardMarks(), &CShellClipboardMarks::Changed);
         QGuiApplication::clipboard()->setMimeData(data);
 
         QCOMPARE(list.ClipboardMarkOf(*a), mark);

@@ -1,4 +1,4 @@
-#include "CListClipboardMarks.h"
+#include "shellkit/core/CShellClipboardMarks.h"
 
 #include "platform/CJobPool.h"
 #include "platform/CRegisteredMessage.h"
@@ -10,16 +10,16 @@
 
 namespace {
 
-CListClipboardMarks::Resolver &ResolverSlot()
+CShellClipboardMarks::Resolver &ResolverSlot()
 {
-    static CListClipboardMarks::Resolver resolver;
+    static CShellClipboardMarks::Resolver resolver;
     return resolver;
 }
 
 QEvent::Type ResolvedEvent()
 {
     static const QEvent::Type type
-        = CRegisteredMessage::Register(QStringLiteral("CListClipboardMarks::Resolved"));
+        = CRegisteredMessage::Register(QStringLiteral("CShellClipboardMarks::Resolved"));
     return type;
 }
 
@@ -27,7 +27,7 @@ struct CResolvedEvent : QEvent
 {
     CResolvedEvent() : QEvent(ResolvedEvent()) { }
     int serial = 0;
-    CListClipboardMarks::Map marks;
+    CShellClipboardMarks::Map marks;
 };
 
 bool IsFileUri(const QString &uri)
@@ -37,26 +37,26 @@ bool IsFileUri(const QString &uri)
 
 } // namespace
 
-CListClipboardMarks::CListClipboardMarks(QObject *parent)
+CShellClipboardMarks::CShellClipboardMarks(QObject *parent)
     : QObject(parent), m_channel(CJobChannel::Open(this))
 {
     (void)ResolvedEvent(); // registered on the UI thread, before any job
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-        &CListClipboardMarks::Rebuild);
+        &CShellClipboardMarks::Rebuild);
     Rebuild();
 }
 
-CListClipboardMarks::~CListClipboardMarks()
+CShellClipboardMarks::~CShellClipboardMarks()
 {
     m_channel->Close();
 }
 
-void CListClipboardMarks::SetResolverForTest(Resolver resolver)
+void CShellClipboardMarks::SetResolverForTest(Resolver resolver)
 {
     ResolverSlot() = std::move(resolver);
 }
 
-QString CListClipboardMarks::Resolve(const QString &uri)
+QString CShellClipboardMarks::Resolve(const QString &uri)
 {
     if (!IsFileUri(uri) && ResolverSlot())
         return ResolverSlot()(uri);
@@ -66,7 +66,7 @@ QString CListClipboardMarks::Resolve(const QString &uri)
     return ok ? CShellNamespace::ParsingName(item) : QString();
 }
 
-quint32 CListClipboardMarks::Split(const QMimeData *data, Map *marks, QStringList *remote)
+quint32 CShellClipboardMarks::Split(const QMimeData *data, Map *marks, QStringList *remote)
 {
     const quint32 effect = CDataObject::ReadPreferredDropEffect(data);
     if (!effect)
@@ -83,7 +83,7 @@ quint32 CListClipboardMarks::Split(const QMimeData *data, Map *marks, QStringLis
     return effect;
 }
 
-void CListClipboardMarks::Rebuild()
+void CShellClipboardMarks::Rebuild()
 {
     const int serial = ++m_serial;
     Map marks;
@@ -110,7 +110,7 @@ void CListClipboardMarks::Rebuild()
     Q_EMIT Changed();
 }
 
-bool CListClipboardMarks::event(QEvent *event)
+bool CShellClipboardMarks::event(QEvent *event)
 {
     if (event->type() != ResolvedEvent())
         return QObject::event(event);
