@@ -247,19 +247,11 @@ CSingleInstance::ForwardResult CSingleInstance::Forward(const QStringList &paths
     int first = 0;
     int last = 0;
     QStringList skipped;
-    bool written = false;
-    {
-        CFileLock mapping;
-        CHandOverArea area;
-        QByteArray bytes;
-        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) == CFileLock::Result::Locked
-            && area.Open(AreaPath()) && area.Read(&bytes)) {
-            uchar *data = reinterpret_cast<uchar *>(bytes.data());
-            first = qBound(0, CHandOverArea::Count(data), CHandOverArea::kSlotCount);
-            last = CHandOverArea::Encode(data, paths, &skipped, first);
-            written = area.Write(bytes);
-        }
-    }
+    const bool written = EditArea([&](uchar *data) {
+        first = qBound(0, CHandOverArea::Count(data), CHandOverArea::kSlotCount);
+        last = CHandOverArea::Encode(data, paths, &skipped, first);
+        return true;
+    });
     if (!written) {
         ::close(fd);
         result.problem = QStringLiteral("the hand-over area cannot be written");
@@ -280,26 +272,33 @@ CSingleInstance::ForwardResult CSingleInstance::Forward(const QStringList &paths
 
     // No answer: take the folders back, unless the receiver has taken them
     // meanwhile (it resets the count; no other start writes in this turn).
-    {
-        CFileLock mapping;
-        CHandOverArea area;
-        QByteArray bytes;
-        if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) == CFileLock::Result::Locked
-            && area.Open(AreaPath()) && area.Read(&bytes)) {
-            uchar *data = reinterpret_cast<uchar *>(bytes.data());
-            if (last > first && CHandOverArea::Count(data) != last) {
-                result.delivered = true;
-                result.notHandedOver = skipped;
-                return result;
-            }
-            if (last > first) {
-                CHandOverArea::SetCount(data, first);
-                area.Write(bytes);
-            }
-        }
+    bool taken = false;
+    EditArea([&](uchar *data) {
+        if (last <= first)
+            return false;
+        taken = CHandOverArea::Count(data) != last;
+        if (!taken)
+            CHandOverArea::SetCount(data, first);
+        return !taken;
+    });
+    if (taken) {
+        result.delivered = true;
+        result.notHandedOver = skipped;
+        return result;
     }
     result.problem = QStringLiteral("the running instance does not answer");
     return result;
+}
+
+bool CSingleInstance::EditArea(const std::function<bool(uchar *data)> &edit) const
+{
+    CFileLock mapping;
+    CHandOverArea area;
+    QByteArray bytes;
+    if (mapping.LockWithin(MappingLockPath(), kLockWaitMs) != CFileLock::Result::Locked
+        || !area.Open(AreaPath()) || !area.Read(&bytes))
+        return false;
+    return !edit(reinterpret_cast<uchar *>(bytes.data())) || area.Write(bytes);
 }
 
 struct CSingleInstance::Connection

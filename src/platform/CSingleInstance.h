@@ -77,6 +77,10 @@ public:
     QString LockPath() const;
     QString MappingLockPath() const;
     QString AreaPath() const;
+    // Reads the hand-over area under the mapping lock and hands its bytes to
+    // edit, writing them back when edit says it changed them. False when the
+    // area cannot be locked, read or written.
+    bool EditArea(const std::function<bool(uchar *data)> &edit) const;
     QString SocketPath() const;
     QString ForwardLockPath() const;
 
