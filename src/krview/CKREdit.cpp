@@ -3,9 +3,14 @@
 #include "platform/CKeyTranslator.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 namespace {
+
+// Off unless enabled ("kr.edit.info=true"): says when the box is ready to
+// be typed into.
+Q_LOGGING_CATEGORY(lcEdit, "kr.edit", QtWarningMsg)
 
 enum : quint32 { VK_UP = 0x26, VK_DOWN = 0x28 };
 
@@ -33,7 +38,13 @@ void CKREdit::SetSelectionMode(int mode)
 void CKREdit::ApplySelectionMode()
 {
     // Queued on this object: dropped when the box is gone before it runs.
-    QMetaObject::invokeMethod(this, &CKREdit::SelectModeRange, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            SelectModeRange();
+            qCInfo(lcEdit) << "edit selection applied" << selectionStart() << selectedText().size();
+        },
+        Qt::QueuedConnection);
 }
 
 CKREdit::Range CKREdit::RangeFor(const QString &text, int mode)

@@ -56,6 +56,11 @@ public:
     // The tree's selection message (wParam: the folder's CItemIdList).
     static QEvent::Type TreeChangedMessage();
 
+    // A tree selection not yet followed by the list (it is followed on the
+    // next turn of the event loop): tests wait for it before checking that
+    // nothing else followed.
+    bool HasPendingNavigationForTest() const { return m_treeTimer.isActive(); }
+
 protected:
     // The list of this view; tests put a recording one in.
     virtual CKRFolderListCtrl *CreateList(QWidget *parent);

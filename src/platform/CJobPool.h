@@ -36,7 +36,9 @@ public:
     void Run(std::function<void()> task, int priority = 0);
     // Drops the queued tasks, not the running ones.
     void Clear() { m_pool.clear(); }
-    void WaitForDone() { m_pool.waitForDone(); }
+    // False when jobs still run after msecs (-1: no limit). Tests wait for
+    // the Shared pool this way to see what a late job posts.
+    bool WaitForDone(int msecs = -1) { return m_pool.waitForDone(msecs); }
 
     // What Call gives for a call that does not answer.
     static constexpr std::nullopt_t NotAnswering = std::nullopt;

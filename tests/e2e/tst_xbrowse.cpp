@@ -102,7 +102,7 @@ void TestXBrowse::initTestCase()
     env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
     env.insert("QT_FONT_DPI", "96");
     env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true");
+    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.edit.info=true");
     m_run->Process().setProcessEnvironment(env);
     m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
     m_run->Start({m_home});
@@ -156,17 +156,15 @@ void TestXBrowse::f2RenamesFile()
         WaitForStatus(1, "77 Bytes") && WaitForStatus(2, "1 / 5"), qPrintable(m_run->Output()));
     Keys({"Up"});
     QVERIFY2(WaitForStatus(1, "1000 Bytes"), qPrintable(m_run->Output()));
-    // The list hands every key to the host first; its line shows that F2
-    // has arrived. The rename box then selects the name before the extension
-    // through a posted event, which a short pause lets run before typing.
-    const QString handed = QStringLiteral("host KeyCommandExecute");
-    const qsizetype before = m_run->Output().count(handed);
+    // The rename box selects the name before the extension through a posted
+    // event; its line says when that has run and typing replaces the name.
+    const QString ready = QStringLiteral("edit selection applied 0 5");
+    const qsizetype before = m_run->Output().count(ready);
     Keys({"F2"});
     QDeadlineTimer arrived(20000);
-    while (m_run->Output().count(handed) == before && !arrived.hasExpired())
+    while (m_run->Output().count(ready) == before && !arrived.hasExpired())
         m_run->Process().waitForReadyRead(100);
-    QVERIFY2(m_run->Output().count(handed) > before, qPrintable(m_run->Output()));
-    QThread::msleep(300);
+    QVERIFY2(m_run->Output().count(ready) > before, qPrintable(m_run->Output()));
     QVERIFY(!m_display.XDoTool({"type", "--delay", "20", "renamed"}).isNull());
     Keys({"Return"});
     const QString renamed = m_home + "/renamed.txt";

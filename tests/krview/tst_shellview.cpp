@@ -15,8 +15,11 @@
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/CShellTreeModel.h"
 #include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 #include "support/CFakeNamespace.h"
+#include "support/CListChangeLog.h"
 #include "support/CMessageRecorder.h"
+#include "support/CWorkerPasses.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +165,7 @@ private:
     int Navigations() const { return m_navigations; }
     void Watch(CTestView *view);
     int RowOf(CTestView *view, const QString &name) const;
+    static bool Quiet(CTestView *view);
 
     std::unique_ptr<QTemporaryDir> m_tmp;
     QDir m_dir;
@@ -231,6 +235,17 @@ std::unique_ptr<CTestView> TestShellView::MakeView(const QString &folder, bool s
     return view;
 }
 
+// The tree's and the list's workers have looked at their queues, what they
+// posted has been handled and no tree selection waits to be followed: a late
+// echo would have shown by now.
+bool TestShellView::Quiet(CTestView *view)
+{
+    return QTest::qWaitFor([view] {
+        return CWorkerPasses::Settle(*view->Tree()) && CWorkerPasses::Settle(*view->List())
+            && !view->HasPendingNavigationForTest();
+    });
+}
+
 int TestShellView::RowOf(CTestView *view, const QString &name) const
 {
     CShellListModel *model = view->List()->Model();
@@ -298,8 +313,7 @@ void TestShellView::historyTable()
             QVERIFY(QDir(Path(step.folder)).removeRecursively());
             break;
         }
-        // Late echoes of the tree would show up here.
-        QTest::qWait(30);
+        QVERIFY2(Quiet(view.get()), where);
         QStringList expected;
         for (const QString &relative : step.history)
             expected.append(CShellNamespace::ParsingName(Item(relative)));
@@ -325,7 +339,7 @@ void TestShellView::twoTreeNotificationsOneNavigation()
     QCoreApplication::sendEvent(view.get(), &second);
     QCOMPARE(m_navigations, before);
     QTRY_COMPARE(view->List()->Folder(), b);
-    QTest::qWait(50);
+    QVERIFY(Quiet(view.get()));
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(view->History().size(), 2);
     QCOMPARE(view->History().last(), CShellNamespace::ParsingName(b));
@@ -341,13 +355,13 @@ void TestShellView::treeSelectionNavigatesOnceWithoutEcho()
     const int before = m_navigations;
     view->Tree()->setCurrentIndex(model->IndexOf(model->IdOfKey(Path("A"))));
     QTRY_COMPARE(view->List()->Folder(), Item("A"));
-    QTest::qWait(50);
+    QVERIFY(Quiet(view.get()));
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(view->History().size(), 2);
     QCOMPARE(g_host.viewData.size(), 1);
     // A cleared selection carries no folder.
     view->Tree()->setCurrentIndex(QModelIndex());
-    QTest::qWait(30);
+    QVERIFY(Quiet(view.get()));
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(g_host.viewData.size(), 1);
 }
@@ -360,7 +374,7 @@ void TestShellView::listEnteringFolderFollowsOnce()
     QVERIFY(row >= 0);
     const int before = m_navigations;
     QVERIFY(view->List()->OpenItem(row, true));
-    QTest::qWait(50);
+    QVERIFY(Quiet(view.get()));
     QCOMPARE(view->GetFolder(), Item("B"));
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(view->History().size(), 2);
@@ -581,12 +595,14 @@ void TestShellView::fileCreatedWhileInactiveAppearsOnActivation()
     view->DeactivateView();
     QVERIFY(!view->List()->AutoRefresh());
     QVERIFY(!view->Tree()->IsAutoRefresh());
+    CListChangeLog changes(*view->List());
     {
         QFile f(Path("C/new.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    // Longer than the list's settle time for change notifications.
-    QTest::qWait(1500);
+    // The list has heard of the file, and its settle time is long over.
+    QTRY_VERIFY(changes.Saw(SHCNE_UPDATEITEM, "new.txt"));
+    QVERIFY(CWorkerPasses::SettleAll(*view->List()));
     QCOMPARE(RowOf(view.get(), "new.txt"), -1);
     view->ActivateView();
     QTRY_VERIFY(RowOf(view.get(), "new.txt") >= 0);

@@ -1,6 +1,7 @@
 // The file list following its folder: one settled re-read per burst, which
 // changes count, the shown folder going away, auto refresh off, the root.
 #include "support/CFakeNamespace.h"
+#include "support/CListChangeLog.h"
 #include "support/CWorkerPasses.h"
 
 #include "krview/list/CListClock.h"
@@ -11,7 +12,6 @@
 #include "shellkit/core/CShellNamespace.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,15 +24,12 @@ namespace {
 class CCountingList : public CShellListCtrl
 {
 public:
-    QList<qint64> m_refreshes; // ms of the clock below
-    QElapsedTimer m_clock;
-
-    CCountingList() { m_clock.start(); }
+    QList<CListClock::time_point> m_refreshes;
 
 protected:
     void QueueValidation(bool keepTexts) override
     {
-        m_refreshes.append(m_clock.elapsed());
+        m_refreshes.append(CListClock::now());
         CShellListCtrl::QueueValidation(keepTexts);
     }
 };
@@ -87,17 +84,27 @@ void tst_ChangeTracking::burstGivesOneRefresh()
     QTemporaryDir dir;
     for (const char *name : {"b", "a"})
         Touch(dir.filePath(name));
+    std::chrono::milliseconds now = 1'000'000ms;
+    CListClock::SetFakeForTest(now);
     CCountingList list;
+    CListChangeLog changes(list);
     QVERIFY(list.NavigateTo(Local(dir.path())));
     const QStringList before{list.Model()->At(0)->item.Name(), list.Model()->At(1)->item.Name()};
-    for (int i = 0; i < 10; ++i) {
-        Touch(dir.filePath(QStringLiteral("new%1").arg(i)));
-        QTest::qWait(20);
+    // Two halves of a burst 600 ms apart: the second is seen before the
+    // settle time of the first is over, and so puts off the re-read.
+    for (int half = 0; half < 2; ++half) {
+        for (int i = half * 5; i < half * 5 + 5; ++i) {
+            const QString name = QStringLiteral("new%1").arg(i);
+            Touch(dir.filePath(name));
+            QTRY_VERIFY(changes.Saw(SHCNE_UPDATEITEM, name));
+        }
+        now += 600ms;
+        CListClock::SetFakeForTest(now);
+        QVERIFY(CWorkerPasses::Settle(list));
+        QCOMPARE(list.m_refreshes.size(), 0);
     }
-    const qint64 last = list.m_clock.elapsed();
-    QTRY_COMPARE_WITH_TIMEOUT(list.m_refreshes.size(), 1, 5000);
-    const qint64 after = list.m_refreshes.front() - last;
-    QVERIFY2(after >= 900 && after < 2500, qPrintable(QString::number(after)));
+    Settle(list, now);
+    QTRY_COMPARE(list.m_refreshes.size(), 1);
     QVERIFY(CWorkerPasses::SettleAll(list));
     QCOMPARE(list.m_refreshes.size(), 1);
     // All ten at the end, new, the old rows where they were.

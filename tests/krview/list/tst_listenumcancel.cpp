@@ -5,6 +5,7 @@
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
+#include "platform/CJobPool.h"
 #include "shellkit/core/CShellFolder.h"
 
 #include <QElapsedTimer>
@@ -144,10 +145,10 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.front().front().toBool(), true);
         QTRY_COMPARE(m_hang->finished.load(), 1);
-        // Whatever the cancelled one still found never reaches the list. Its
-        // thread posts nothing after it finished, so no later event shows it
-        // did not: a short bounded wait.
-        QTest::qWait(50);
+        // Whatever the cancelled one still found never reaches the list: its
+        // job is over and what it posted has been handled.
+        QVERIFY(CJobPool::Shared().WaitForDone(5000));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(list.Model()->RowCount(), 1);
         QCOMPARE(list.Model()->At(0)->item.Name(), QStringLiteral("quick.txt"));
         QCOMPARE(finished.size(), 1);

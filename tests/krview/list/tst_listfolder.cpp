@@ -4,6 +4,7 @@
 
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
+#include "platform/CJobPool.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/core/CShellExecute.h"
 #include "shellkit/core/CShellFolder.h"
@@ -489,8 +490,9 @@ void tst_ListFolder::workerEnumeration()
     QVERIFY(Open(list, slow.path()));
     list.m_onWorker = false;
     QVERIFY(Open(list, fast.path()));
-    QTest::qWait(300);
-    QCoreApplication::processEvents();
+    // Its job is over and what it posted has been handled.
+    QVERIFY(CJobPool::Shared().WaitForDone(5000));
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(Names(list), QStringList{"only"});
     QCOMPARE(finished.size(), 0);
 

@@ -490,11 +490,9 @@ void tst_ListWorkers::destroyDuringWalk()
     QVERIFY(list->NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
     QVERIFY(list->StartFolderSize(RowOf(*list, "deep")));
     QVERIFY(WaitFor([&] { return entries.load() > 0; }));
-    QElapsedTimer timer;
-    timer.start();
     list.reset();
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(entries.load() < 100);
+    // Gone means stopped: a walk the list waited out would have seen all 200.
+    QVERIFY2(entries.load() < 100, qPrintable(QString::number(entries.load())));
 }
 
 QTEST_MAIN(tst_ListWorkers)
