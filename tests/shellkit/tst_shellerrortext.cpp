@@ -16,8 +16,7 @@ private Q_SLOTS:
     void errnoWording();
     void gioWording_data();
     void gioWording();
-    void operationGioWording_data();
-    void operationGioWording();
+    void operationGioFallbacks();
     void refusedNames_data();
     void refusedNames();
     void kindsWithoutSystemError_data();
@@ -67,63 +66,54 @@ void TestShellErrorText::errnoWording()
     QCOMPARE(CShellErrorText::Message(error), text);
 }
 
+// The file operations tell more of GIO's codes apart than the folders, some
+// in words of their own.
 void TestShellErrorText::gioWording_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("text");
-    const auto row = [](const char *name, int code, const char *text) {
-        QTest::newRow(name) << code << QString::fromUtf8(text);
+    QTest::addColumn<QString>("folderText");
+    QTest::addColumn<QString>("operationText");
+    const auto row = [](const char *name, int code, const char *folder, const char *operation) {
+        QTest::newRow(name) << code << QString::fromUtf8(folder) << QString::fromUtf8(operation);
     };
-    row("not found", G_IO_ERROR_NOT_FOUND, "項目が見つかりません。");
-    row("exists", G_IO_ERROR_EXISTS, "同じ名前の項目が既にあります。");
-    row("denied", G_IO_ERROR_PERMISSION_DENIED, "アクセスが拒否されました。");
-    row("not supported", G_IO_ERROR_NOT_SUPPORTED, "この場所ではその操作はできません。");
-    row("other", G_IO_ERROR_TIMED_OUT, "操作に失敗しました: server said no");
-    row("cancelled call", G_IO_ERROR_CANCELLED, "操作に失敗しました: server said no");
+    const char *other = "操作に失敗しました: server said no";
+    row("not found", G_IO_ERROR_NOT_FOUND, "項目が見つかりません。", "項目が見つかりません。");
+    row("exists", G_IO_ERROR_EXISTS, "同じ名前の項目が既にあります。",
+        "同じ名前の項目が既にあります。");
+    row("denied", G_IO_ERROR_PERMISSION_DENIED, "アクセスが拒否されました。",
+        "アクセスが拒否されました。");
+    row("not supported", G_IO_ERROR_NOT_SUPPORTED, "この場所ではその操作はできません。",
+        "この場所ではこの操作を行えません。");
+    row("no space", G_IO_ERROR_NO_SPACE, other, "ディスクの空き領域が足りません。");
+    row("read only", G_IO_ERROR_READ_ONLY, other, "読み取り専用のファイル システムです。");
+    row("too long", G_IO_ERROR_FILENAME_TOO_LONG, other, "名前が長すぎます。");
+    row("invalid name", G_IO_ERROR_INVALID_FILENAME, other, "名前が正しくありません。");
+    row("not empty", G_IO_ERROR_NOT_EMPTY, other, "フォルダーが空ではありません。");
+    row("busy", G_IO_ERROR_BUSY, other, "項目は使用中です。");
+    row("loop", G_IO_ERROR_TOO_MANY_LINKS, other, "シンボリック リンクが循環しています。");
+    row("cancelled call", G_IO_ERROR_CANCELLED, other, "操作は取り消されました。");
+    row("no host", G_IO_ERROR_HOST_NOT_FOUND, other, "場所に接続できません。");
+    row("timed out", G_IO_ERROR_TIMED_OUT, other, "場所に接続できません。");
+    row("not mounted", G_IO_ERROR_NOT_MOUNTED, other, "場所に接続できません。");
+    row("other", G_IO_ERROR_FAILED, other, other);
 }
 
 void TestShellErrorText::gioWording()
 {
     QFETCH(int, code);
-    QFETCH(QString, text);
+    QFETCH(QString, folderText);
+    QFETCH(QString, operationText);
     const GErrorPtr gerror(g_error_new_literal(G_IO_ERROR, code, "server said no"));
     const CShellError error = CShellError::FromGError(gerror.get());
     QCOMPARE(error.systemText, QStringLiteral("server said no"));
-    QCOMPARE(CShellErrorText::Message(error), text);
+    QCOMPARE(CShellErrorText::Message(error), folderText);
+    QCOMPARE(
+        CShellErrorText::Message(CShellError::FromOperationGError(gerror.get())), operationText);
 }
 
-// File operations tell more of GIO's codes apart, some in words of their own.
-void TestShellErrorText::operationGioWording_data()
+// Errors of another domain, and none at all.
+void TestShellErrorText::operationGioFallbacks()
 {
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("text");
-    const auto row = [](const char *name, int code, const char *text) {
-        QTest::newRow(name) << code << QString::fromUtf8(text);
-    };
-    row("not found", G_IO_ERROR_NOT_FOUND, "項目が見つかりません。");
-    row("exists", G_IO_ERROR_EXISTS, "同じ名前の項目が既にあります。");
-    row("denied", G_IO_ERROR_PERMISSION_DENIED, "アクセスが拒否されました。");
-    row("no space", G_IO_ERROR_NO_SPACE, "ディスクの空き領域が足りません。");
-    row("read only", G_IO_ERROR_READ_ONLY, "読み取り専用のファイル システムです。");
-    row("too long", G_IO_ERROR_FILENAME_TOO_LONG, "名前が長すぎます。");
-    row("invalid name", G_IO_ERROR_INVALID_FILENAME, "名前が正しくありません。");
-    row("not empty", G_IO_ERROR_NOT_EMPTY, "フォルダーが空ではありません。");
-    row("busy", G_IO_ERROR_BUSY, "項目は使用中です。");
-    row("not supported", G_IO_ERROR_NOT_SUPPORTED, "この場所ではこの操作を行えません。");
-    row("loop", G_IO_ERROR_TOO_MANY_LINKS, "シンボリック リンクが循環しています。");
-    row("cancelled", G_IO_ERROR_CANCELLED, "操作は取り消されました。");
-    row("no host", G_IO_ERROR_HOST_NOT_FOUND, "場所に接続できません。");
-    row("timed out", G_IO_ERROR_TIMED_OUT, "場所に接続できません。");
-    row("not mounted", G_IO_ERROR_NOT_MOUNTED, "場所に接続できません。");
-    row("other", G_IO_ERROR_FAILED, "操作に失敗しました: server said no");
-}
-
-void TestShellErrorText::operationGioWording()
-{
-    QFETCH(int, code);
-    QFETCH(QString, text);
-    const GErrorPtr gerror(g_error_new_literal(G_IO_ERROR, code, "server said no"));
-    QCOMPARE(CShellErrorText::Message(CShellError::FromOperationGError(gerror.get())), text);
     const GErrorPtr foreign(g_error_new_literal(G_FILE_ERROR, G_FILE_ERROR_NOENT, "elsewhere"));
     QCOMPARE(CShellErrorText::Message(CShellError::FromOperationGError(foreign.get())),
         QString::fromUtf8("操作に失敗しました: elsewhere"));

@@ -52,44 +52,40 @@ CShellError::Code CodeOfGio(const GError *error)
         return CShellError::Other;
     }
 }
+// The folders' reading and more: a file operation tells the user more.
 CShellError::Code CodeOfOperationGio(const GError *error)
 {
     if (!error)
         return CShellError::Failed;
-    if (error->domain != G_IO_ERROR)
-        return CShellError::Other;
-    switch (error->code) {
-    case G_IO_ERROR_NOT_FOUND:
-        return CShellError::NotFound;
-    case G_IO_ERROR_EXISTS:
-        return CShellError::Exists;
-    case G_IO_ERROR_PERMISSION_DENIED:
-        return CShellError::AccessDenied;
-    case G_IO_ERROR_NO_SPACE:
-        return CShellError::NoSpace;
-    case G_IO_ERROR_READ_ONLY:
-        return CShellError::ReadOnly;
-    case G_IO_ERROR_FILENAME_TOO_LONG:
-        return CShellError::NameTooLong;
-    case G_IO_ERROR_INVALID_FILENAME:
-        return CShellError::InvalidName;
-    case G_IO_ERROR_NOT_EMPTY:
-        return CShellError::NotEmpty;
-    case G_IO_ERROR_BUSY:
-        return CShellError::Busy;
-    case G_IO_ERROR_NOT_SUPPORTED:
-        return CShellError::OperationNotSupported;
-    case G_IO_ERROR_TOO_MANY_LINKS:
-        return CShellError::LinkLoop;
-    case G_IO_ERROR_CANCELLED:
-        return CShellError::OperationCancelled;
-    case G_IO_ERROR_HOST_NOT_FOUND:
-    case G_IO_ERROR_TIMED_OUT:
-    case G_IO_ERROR_NOT_MOUNTED:
-        return CShellError::NotAnswering;
-    default:
-        return CShellError::Other;
+    if (error->domain == G_IO_ERROR) {
+        switch (error->code) {
+        case G_IO_ERROR_NO_SPACE:
+            return CShellError::NoSpace;
+        case G_IO_ERROR_READ_ONLY:
+            return CShellError::ReadOnly;
+        case G_IO_ERROR_FILENAME_TOO_LONG:
+            return CShellError::NameTooLong;
+        case G_IO_ERROR_INVALID_FILENAME:
+            return CShellError::InvalidName;
+        case G_IO_ERROR_NOT_EMPTY:
+            return CShellError::NotEmpty;
+        case G_IO_ERROR_BUSY:
+            return CShellError::Busy;
+        case G_IO_ERROR_NOT_SUPPORTED:
+            return CShellError::OperationNotSupported;
+        case G_IO_ERROR_TOO_MANY_LINKS:
+            return CShellError::LinkLoop;
+        case G_IO_ERROR_CANCELLED:
+            return CShellError::OperationCancelled;
+        case G_IO_ERROR_HOST_NOT_FOUND:
+        case G_IO_ERROR_TIMED_OUT:
+        case G_IO_ERROR_NOT_MOUNTED:
+            return CShellError::NotAnswering;
+        default:
+            break;
+        }
     }
+    return CodeOfGio(error);
 }
 } // namespace
 
