@@ -301,9 +301,9 @@ void CFileOperationEngine::OnDone(int id)
         ui->CloseProgress(id);
     const CFileOperation &op = *r.operation;
     if (!op.Errors().isEmpty()) {
-        if (ui)
+        if (ui) {
             ui->ReportFailures(r.request.owner, r.request.kind, op.Errors());
-        else {
+        } else {
             for (const CShellError &e : op.Errors())
                 qCWarning(lcFileOperation) << e.item << e.code << e.systemText;
         }
