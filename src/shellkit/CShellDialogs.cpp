@@ -2,6 +2,7 @@
 
 #include "CFileConflictDialog.h"
 #include "CFileOperationDialog.h"
+#include "CShellErrorText.h"
 #include "platform/CMessageBox.h"
 #include "platform/Tr.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -110,11 +111,11 @@ CFileOperation::TrashAnswer CShellDialogs::AskDeleteUntrashable(
 }
 
 void CShellDialogs::ReportFailures(
-    QObject *owner, FILEOPERATIONRECORD::Kind kind, const QStringList &errors)
+    QObject *owner, FILEOPERATIONRECORD::Kind kind, const QList<CShellError> &errors)
 {
     CMessageBox::Show(OwnerWindow(owner),
-        FailureHead(kind) + QStringLiteral("\n\n") + JoinErrors(errors), QMessageBox::Ok,
-        QMessageBox::Warning);
+        FailureHead(kind) + QStringLiteral("\n\n") + JoinErrors(CShellErrorText::Lines(errors)),
+        QMessageBox::Ok, QMessageBox::Warning);
 }
 
 bool CShellDialogs::ConfirmPermanentDelete(QObject *owner, const QList<CItemIdList> &items)

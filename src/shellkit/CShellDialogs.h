@@ -27,7 +27,7 @@ public:
     CFileOperation::TrashAnswer AskDeleteUntrashable(
         int id, QObject *owner, const QString &name) override;
     void ReportFailures(
-        QObject *owner, FILEOPERATIONRECORD::Kind kind, const QStringList &errors) override;
+        QObject *owner, FILEOPERATIONRECORD::Kind kind, const QList<CShellError> &errors) override;
     bool ConfirmPermanentDelete(QObject *owner, const QList<CItemIdList> &items) override;
     void ReportWatchesExhausted() override;
 

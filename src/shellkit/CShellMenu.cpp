@@ -1,6 +1,7 @@
 #include "CShellMenu.h"
 
 #include "CPropertiesDialog.h"
+#include "CShellErrorText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,7 +46,13 @@ void CShellMenu::Fill(QMenu *menu, const CShellMenuProvider &provider)
 CShellMenuProvider::Result CShellMenu::Invoke(
     CShellMenuProvider &provider, int id, QWidget *parent, QString *error, CItemIdList *created)
 {
-    const CShellMenuProvider::Result result = provider.InvokeCommand(id, error, created);
+    QList<CShellError> errors;
+    const CShellMenuProvider::Result result = provider.InvokeCommand(id, &errors, created);
+    if (error && !errors.isEmpty()) {
+        *error = provider.VerbOf(id) == QLatin1String("undo")
+            ? CShellErrorText::UndoMessage(errors)
+            : CShellErrorText::Message(errors.front());
+    }
     if (result == CShellMenuProvider::CallerHandles
         && provider.VerbOf(id) == QLatin1String("properties")) {
         CPropertiesDialog::ShowFor(provider.Target(), parent);

@@ -73,10 +73,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(int, kind);
-        QString error;
+        CShellError error;
         const auto r = CShellExecute::RequestFor(Item(name), &error);
         QCOMPARE(r ? int(r->kind) : -1, kind);
-        QCOMPARE(error.isEmpty(), kind >= 0);
+        QCOMPARE(!error, kind >= 0);
         if (r && r->kind == CShellExecute::Request::Program) {
             // The path alone as argv: "-rf" can never be read as an option.
             QCOMPARE(r->argv, QStringList{m_dir.filePath(name)});
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void launchesThroughHook()
     {
         QList<CShellExecute::Request> seen;
-        CShellExecute::SetLaunchHook([&](const CShellExecute::Request &r, QString *) {
+        CShellExecute::SetLaunchHook([&](const CShellExecute::Request &r, CShellError *) {
             seen << r;
             return true;
         });
@@ -104,8 +104,8 @@ private Q_SLOTS:
     {
         const QString marker = m_dir.filePath("ran");
         Write(m_dir.filePath("touch.sh"), "#!/bin/sh\ntouch ran\n", 0755);
-        QString error;
-        QVERIFY2(CShellExecute::Execute(Item("touch.sh"), &error), qPrintable(error));
+        CShellError error;
+        QVERIFY2(CShellExecute::Execute(Item("touch.sh"), &error), qPrintable(error.systemText));
         QTRY_VERIFY(QFile::exists(marker)); // ran in its own folder
     }
 

@@ -1,6 +1,7 @@
 #include "shellkit/CFileConflictDialog.h"
 #include "shellkit/CFileOperationDialog.h"
 #include "shellkit/CShellDialogs.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CFileOperationEngine.h"
 #include "shellkit/core/CFileOperationJournal.h"
@@ -699,8 +700,7 @@ private Q_SLOTS:
         Run(k, {W("src/a")}, k == FILEOPERATIONRECORD::Trash ? QString() : W("dst"));
         QVERIFY(ReadTree(W()) != before);
         QVERIFY(CUndoJournal::Instance().CanUndo());
-        QString error;
-        QVERIFY2(CUndoJournal::Instance().UndoLast(&error), qPrintable(error));
+        QCOMPARE(CShellErrorText::UndoMessage(CUndoJournal::Instance().UndoLast()), QString());
         QCOMPARE(ReadTree(W()), before);
     }
 

@@ -126,14 +126,14 @@ private Q_SLOTS:
 
         CUndoJournal::Instance().Clear();
         CItemIdList created;
-        QString error;
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &error, &created),
+        QList<CShellError> errors;
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &errors, &created),
             CShellMenuProvider::Done);
         QCOMPARE(created, m_folder.Child(QStringLiteral("新しいフォルダー")));
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &error, &created),
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFolder, &errors, &created),
             CShellMenuProvider::Done);
         QCOMPARE(created, m_folder.Child(QStringLiteral("新しいフォルダー (2)")));
-        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFile, &error, &created),
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdNewFile, &errors, &created),
             CShellMenuProvider::Done);
         QVERIFY(QFileInfo(QString::fromUtf8(CShellNamespace::LocalPath(created))).isFile());
         QVERIFY(CUndoJournal::Instance().CanUndo());
@@ -173,8 +173,8 @@ private Q_SLOTS:
         QCOMPARE(ids.first(), 20);
         QCOMPARE(ids.last(), 100); // templates stop at the end of the range
         CItemIdList created;
-        QString error;
-        QCOMPARE(menu.InvokeCommand(22, &error, &created), CShellMenuProvider::Done);
+        QList<CShellError> errors;
+        QCOMPARE(menu.InvokeCommand(22, &errors, &created), CShellMenuProvider::Done);
         QFile made(QString::fromUtf8(CShellNamespace::LocalPath(created)));
         QVERIFY(made.open(QIODevice::ReadOnly));
         QCOMPARE(made.readAll(), QByteArray("template"));

@@ -591,11 +591,17 @@ private Q_SLOTS:
             return true;
         });
         const bool found = bool(CShellNamespace::PathToItem(m_dir.filePath("file.txt")));
+        const CItemIdList folder = CShellNamespace::LocalItem(QFile::encodeName(m_dir.path()));
+        const CShellError why = CShellNamespace::CheckExists(folder, 50);
         const bool hungCallDone = *finished;
         CShellNamespace::SetStatHookForTest([](const QByteArray &) { return true; });
         QVERIFY(CShellNamespace::PathToItem(m_dir.filePath("file.txt"))); // a prompt answer counts
+        QCOMPARE(CShellNamespace::CheckExists(folder, 50).code, CShellError::None);
+        CShellNamespace::SetStatHookForTest([](const QByteArray &) { return false; });
+        QCOMPARE(CShellNamespace::CheckExists(folder, 50).code, CShellError::NotFound);
         CShellNamespace::SetStatHookForTest({});
         QVERIFY(!found);
+        QCOMPARE(why.code, CShellError::NotAnswering);
         QVERIFY(!hungCallDone);
     }
 

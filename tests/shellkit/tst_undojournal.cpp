@@ -1,4 +1,5 @@
 #include "platform/GLibPtr.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CUndoJournal.h"
@@ -31,6 +32,8 @@ class tst_UndoJournal : public QObject
     Q_OBJECT
 
     CUndoJournal &J() { return CUndoJournal::Instance(); }
+    // What the last undo left, in the user's words; empty when it all came back.
+    QString Undo() { return CShellErrorText::UndoMessage(J().UndoLast()); }
 
 private Q_SLOTS:
     void init() { J().Clear(); }
@@ -44,14 +47,17 @@ private Q_SLOTS:
         QVERIFY(folder->EnumObjects(SHCONTF_NONFOLDERS, &items));
         CShellError renameError;
         QVERIFY(folder->SetNameOf(items[0], "b", nullptr, &renameError));
-        QString error;
         QCOMPARE(J().UndoText(), QStringLiteral("元に戻す - 名前の変更"));
-        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Undo(), QString());
         QCOMPARE(Read(dir.filePath("a")), QByteArray("A"));
         QVERIFY(!QFile::exists(dir.filePath("b")));
         QVERIFY(!J().CanUndo());
-        QVERIFY(!J().UndoLast(&error));
-        QVERIFY(!error.isEmpty());
+        const QList<CShellError> nothing = J().UndoLast();
+        QCOMPARE(nothing.size(), 1);
+        QCOMPARE(nothing[0].code, CShellError::NothingToUndo);
+        QCOMPARE(nothing[0].severity, CShellError::Warning);
+        QCOMPARE(
+            CShellErrorText::UndoMessage(nothing), QStringLiteral("元に戻す操作はありません。"));
     }
 
     void undoReplacesNothing()
@@ -60,14 +66,18 @@ private Q_SLOTS:
         Write(dir.filePath("new"), "moved here");
         Write(dir.filePath("old"), "someone else's file");
         J().Record(CUndoJournal::Move, B(dir.filePath("old")), B(dir.filePath("new")));
-        QString error;
-        QVERIFY(!J().UndoLast(&error));
-        QVERIFY(!error.isEmpty());
+        const QList<CShellError> left = J().UndoLast();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0].code, CShellError::Exists);
+        QCOMPARE(left[0].item, QStringLiteral("new"));
+        QCOMPARE(CShellErrorText::UndoMessage(left),
+            QStringLiteral(
+                "元に戻せなかった項目があります。\nnew: 同じ名前の項目が既にあります。"));
         QCOMPARE(Read(dir.filePath("old")), QByteArray("someone else's file"));
         QCOMPARE(Read(dir.filePath("new")), QByteArray("moved here"));
         QVERIFY(J().CanUndo()); // the entry stays for a later try
         QFile::remove(dir.filePath("old"));
-        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Undo(), QString());
         QCOMPARE(Read(dir.filePath("old")), QByteArray("moved here"));
     }
 
@@ -79,8 +89,7 @@ private Q_SLOTS:
         CUndoJournal::Operation op{CUndoJournal::Move,
             {{B(a.filePath("x")), B(b.filePath("x"))}, {B(a.filePath("y")), B(b.filePath("y"))}}};
         J().Record(op);
-        QString error;
-        QVERIFY(J().UndoLast(&error));
+        QCOMPARE(Undo(), QString());
         QCOMPARE(Read(a.filePath("x")), QByteArray("X"));
         QCOMPARE(Read(a.filePath("y")), QByteArray("Y"));
     }
@@ -97,15 +106,14 @@ private Q_SLOTS:
         if (!trashed)
             QSKIP("no trash on this file system");
         J().Record(CUndoJournal::Trash, B(dir.filePath("doc")), {});
-        QString error;
-        QVERIFY2(J().UndoLast(&error), qPrintable(error));
+        QCOMPARE(Undo(), QString());
         QCOMPARE(Read(dir.filePath("doc")), QByteArray("keep me"));
 
         // A created folder goes to the trash, never deleted for good.
         QVERIFY(QDir(dir.path()).mkdir("made"));
         Write(dir.filePath("made/content"), "later content");
         J().Record(CUndoJournal::NewFolder, {}, B(dir.filePath("made")));
-        QVERIFY2(J().UndoLast(&error), qPrintable(error));
+        QCOMPARE(Undo(), QString());
         QVERIFY(!QFile::exists(dir.filePath("made")));
         QVERIFY(!QDir(QString::fromUtf8(CUndoJournal::HomeTrashPath() + "/files"))
                      .entryList({"made*"})
@@ -121,12 +129,22 @@ private Q_SLOTS:
         QCOMPARE(J().Last()->entries.front().to,
             "/nonexistent-undo-test/" + QByteArray::number(CUndoJournal::MaxDepth + 4));
         int undone = 0;
-        QString error;
         while (J().CanUndo() && undone < 100) {
-            QVERIFY2(J().UndoLast(&error), qPrintable(error));
+            QCOMPARE(Undo(), QString());
             ++undone;
         }
         QCOMPARE(undone, int(CUndoJournal::MaxDepth));
+    }
+
+    // A deleted item no longer in the trash is named, and stays for a later try.
+    void trashEntryGoneIsNamed()
+    {
+        QTemporaryDir dir;
+        J().Record(CUndoJournal::Trash, B(dir.filePath("never-trashed")), {});
+        QCOMPARE(Undo(),
+            QStringLiteral("元に戻せなかった項目があります。\n"
+                           "never-trashed: ごみ箱に見つかりません: never-trashed"));
+        QVERIFY(J().CanUndo());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
 #include "shellkit/CFileOperationDialog.h"
+#include "shellkit/CShellErrorText.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CUndoJournal.h"
 
@@ -30,8 +31,7 @@ QEvent::Type UndoDoneEvent()
 struct CUndoDoneEvent : QEvent
 {
     CUndoDoneEvent() : QEvent(UndoDoneEvent()) { }
-    bool ok = false;
-    QString error;
+    QList<CShellError> left;
 };
 
 CListUndo::Work &WorkSlot()
@@ -93,9 +93,7 @@ bool CListUndo::Start()
         return false;
     (void)UndoDoneEvent(); // registered on the UI thread, before the job runs
     const QString label = CUndoJournal::Instance().UndoText();
-    Work work = WorkSlot() ? WorkSlot() : [](QString *error) {
-        return CUndoJournal::Instance().UndoLast(error);
-    };
+    Work work = WorkSlot() ? WorkSlot() : [] { return CUndoJournal::Instance().UndoLast(); };
     {
         Running &r = RunningUndos();
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -107,7 +105,7 @@ bool CListUndo::Start()
     // is never cancelled: an undo cut off would leave items half moved back.
     UndoPool().Start(nullptr, [channel = m_channel, work = std::move(work), label](const CJob &) {
         auto answer = std::make_unique<CUndoDoneEvent>();
-        answer->ok = work(&answer->error);
+        answer->left = work();
         channel->Post(std::move(answer));
         Running &r = RunningUndos();
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -169,7 +167,8 @@ bool CListUndo::event(QEvent *event)
     m_running = false;
     const auto *answer = static_cast<CUndoDoneEvent *>(event);
     m_list->RefreshItems({.updateTexts = true});
-    if (!answer->ok)
-        CMessageBox::Show(m_list, Tr("元に戻せませんでした。\n") + answer->error);
+    if (!answer->left.isEmpty())
+        CMessageBox::Show(
+            m_list, Tr("元に戻せませんでした。\n") + CShellErrorText::UndoMessage(answer->left));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CJobChannel.h"
+#include "shellkit/core/CShellError.h"
 
 #include <QObject>
 #include <QString>
@@ -20,8 +21,9 @@ class CListUndo : public QObject
     Q_OBJECT
 
 public:
-    // The work of one undo, on its thread: true when everything came back.
-    using Work = std::function<bool(QString *error)>;
+    // The work of one undo, on its thread: what did not come back (empty
+    // when everything did), as CUndoJournal::UndoLast answers.
+    using Work = std::function<QList<CShellError>()>;
     // Seconds before the exit's wait says what it waits for.
     static constexpr int DialogDelay = 1000;
 

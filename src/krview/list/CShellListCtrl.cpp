@@ -963,9 +963,11 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *f
         }
         // A link to a file opens what it points at, as the file would.
     }
-    QString error;
-    if (!CShellExecute::Execute(absolute, &error))
-        fail(error, error);
+    CShellError error;
+    if (!CShellExecute::Execute(absolute, &error)) {
+        const QString text = CShellErrorText::Message(error);
+        fail(text, text);
+    }
     return true;
 }
 
@@ -1587,9 +1589,9 @@ void CShellListCtrl::OpenSelection()
             if (const std::optional<CItemIdList> resolved = CShellExecute::ResolveLink(target))
                 target = *resolved;
         }
-        QString error;
+        CShellError error;
         if (!CShellExecute::OpenFolder(target, &error))
-            failures.append(FailureLine(target, error));
+            failures.append(FailureLine(target, CShellErrorText::Message(error)));
     }
     if (focused >= 0 && selected.contains(focused))
         OpenItem(focused, true, &failures);

@@ -3,7 +3,6 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "platform/GLibPtr.h"
-#include "platform/Tr.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -137,46 +136,6 @@ void CFileOperation::SetWriteHook(WriteHook hook)
     Hook() = std::move(hook);
 }
 
-QString CFileOperation::ErrorText(const GError *error)
-{
-    if (!error)
-        return Tr("操作に失敗しました。");
-    if (error->domain != G_IO_ERROR)
-        return Tr("操作に失敗しました: ") + QString::fromUtf8(error->message);
-    switch (error->code) {
-    case G_IO_ERROR_NOT_FOUND:
-        return Tr("項目が見つかりません。");
-    case G_IO_ERROR_EXISTS:
-        return Tr("同じ名前の項目が既にあります。");
-    case G_IO_ERROR_PERMISSION_DENIED:
-        return Tr("アクセスが拒否されました。");
-    case G_IO_ERROR_NO_SPACE:
-        return Tr("ディスクの空き領域が足りません。");
-    case G_IO_ERROR_READ_ONLY:
-        return Tr("読み取り専用のファイル システムです。");
-    case G_IO_ERROR_FILENAME_TOO_LONG:
-        return Tr("名前が長すぎます。");
-    case G_IO_ERROR_INVALID_FILENAME:
-        return Tr("名前が正しくありません。");
-    case G_IO_ERROR_NOT_EMPTY:
-        return Tr("フォルダーが空ではありません。");
-    case G_IO_ERROR_BUSY:
-        return Tr("項目は使用中です。");
-    case G_IO_ERROR_NOT_SUPPORTED:
-        return Tr("この場所ではこの操作を行えません。");
-    case G_IO_ERROR_TOO_MANY_LINKS:
-        return Tr("シンボリック リンクが循環しています。");
-    case G_IO_ERROR_CANCELLED:
-        return Tr("操作は取り消されました。");
-    case G_IO_ERROR_HOST_NOT_FOUND:
-    case G_IO_ERROR_TIMED_OUT:
-    case G_IO_ERROR_NOT_MOUNTED:
-        return Tr("場所に接続できません。");
-    default:
-        return Tr("操作に失敗しました: ") + QString::fromUtf8(error->message);
-    }
-}
-
 void CFileOperation::Cancel()
 {
     m_cancelled = true;
@@ -260,16 +219,17 @@ CFileOperation::TrashAnswer CFileOperation::AskTrash(const QString &name)
 
 void CFileOperation::Fail(const QString &name, const GError *error)
 {
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-        return;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NO_SPACE))
+    const CShellError why = CShellError::FromOperationGError(error, name);
+    if (why.code == CShellError::NoSpace)
         m_stop = true;
-    Fail(name, ErrorText(error));
+    // A cancelled call is what the user asked for, not a failure to report.
+    if (why.severity == CShellError::Failure)
+        m_errors.append(why);
 }
 
-void CFileOperation::Fail(const QString &name, const QString &text)
+void CFileOperation::Fail(const QString &name, CShellError::Code code)
 {
-    m_errors.append(name.isEmpty() ? text : name + QStringLiteral(": ") + text);
+    m_errors.append(CShellError(code, {}, name));
 }
 
 void CFileOperation::CountItem(const QString &name)
@@ -362,7 +322,7 @@ void CFileOperation::RunTransfer()
     GFilePtr folder = FileOf(m_target);
     if (g_file_query_file_type(folder.get(), G_FILE_QUERY_INFO_NONE, m_cancellable.get())
         != G_FILE_TYPE_DIRECTORY) {
-        Fail(m_target.name, Tr("貼り付け先のフォルダーが見つかりません。"));
+        Fail(m_target.name, CShellError::TargetFolderMissing);
         return;
     }
     std::vector<GFilePtr> sources;
@@ -381,10 +341,7 @@ void CFileOperation::RunTransfer()
         }
         if (m_kind != Kind::Link && IsFolder(info.get()) && IsInside(folder.get(), source)) {
             Fail(m_sources[i].name,
-                m_kind == Kind::Move
-                    ? Tr("フォルダーをそれ自身またはその中のフォルダーへ移動することはできません。")
-                    : Tr("フォルダーをそれ自身またはその中のフォルダーへコピーすることはできません"
-                         "。"));
+                m_kind == Kind::Move ? CShellError::MoveIntoItself : CShellError::CopyIntoItself);
             continue;
         }
         const QString from = UriOf(source);
@@ -441,8 +398,7 @@ CFileOperation::Result CFileOperation::Transfer(
         case FILECONFLICTANSWER::Rename:
             name = FreeName(folder, name, sourceIsFolder, m_cancellable.get());
             if (name.isEmpty()) {
-                Fail(CShellName::ForDisplay(NameOf(destination.get())),
-                    Tr("新しい名前を決められません。"));
+                Fail(CShellName::ForDisplay(NameOf(destination.get())), CShellError::NoFreeName);
                 return Failed;
             }
             destination = Child(folder, name);
@@ -450,8 +406,7 @@ CFileOperation::Result CFileOperation::Transfer(
         case FILECONFLICTANSWER::Overwrite: {
             const bool existingIsFolder = IsFolder(existing.get());
             if (sourceIsFolder != existingIsFolder || (m_kind == Kind::Link && existingIsFolder)) {
-                Fail(CShellName::ForDisplay(name),
-                    Tr("フォルダーとファイルは互いに上書きできません。"));
+                Fail(CShellName::ForDisplay(name), CShellError::FolderFileClash);
                 return Failed;
             }
             merge = sourceIsFolder;
@@ -467,7 +422,7 @@ CFileOperation::Result CFileOperation::Transfer(
         const GCharPtr p(g_file_get_path(source));
         const QByteArray target = p ? QByteArray(p.get()) : QByteArray();
         if (target.isEmpty()) {
-            Fail(CShellName::ForDisplay(name), Tr("この項目へのリンクは作成できません。"));
+            Fail(CShellName::ForDisplay(name), CShellError::CannotLink);
             return Failed;
         }
         const Result r = MakeLink(destination.get(), folder, name, target, replace);
@@ -492,7 +447,7 @@ CFileOperation::Result CFileOperation::Transfer(
     } else if (type == G_FILE_TYPE_REGULAR) {
         result = CopyData(source, destination.get(), folder, name, replace);
     } else {
-        Fail(CShellName::ForDisplay(name), Tr("特殊なファイルはコピーできません。"));
+        Fail(CShellName::ForDisplay(name), CShellError::SpecialFile);
         return Failed;
     }
     if (result == Done && move && type != G_FILE_TYPE_DIRECTORY) {
@@ -685,7 +640,7 @@ CFileOperation::Result CFileOperation::MakeLink(GFile *destination, GFile *folde
     }
     if (!ok) {
         if (linkTarget.isEmpty())
-            Fail(CShellName::ForDisplay(name), Tr("リンク先を読み取れません。"));
+            Fail(CShellName::ForDisplay(name), CShellError::LinkUnreadable);
         else
             Fail(CShellName::ForDisplay(name), error.get());
         return m_cancelled.load() ? Stopped : Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFileOperationJournal.h"
+#include "CShellError.h"
 #include "platform/GLibPtr.h"
 
 #include <QByteArray>
@@ -82,7 +83,7 @@ public:
     ~CFileOperation();
 
     // Items refused before the work starts, reported with the others.
-    void AddRefusal(const QString &text) { m_errors.append(text); }
+    void AddRefusal(const CShellError &why) { m_errors.append(why); }
 
     int Id() const { return m_id; }
     Kind OperationKind() const { return m_kind; }
@@ -101,12 +102,12 @@ public:
     void AnswerTrash(TrashAnswer answer);
 
     // UI thread, after PostDone.
-    const QStringList &Errors() const { return m_errors; }
+    // Each names its item; a cancelled call is not among them.
+    const QList<CShellError> &Errors() const { return m_errors; }
     bool Succeeded() const { return m_errors.isEmpty() && !m_cancelled.load(); }
     const FILEOPERATIONRECORD &Record() const { return m_record; }
 
     static void SetWriteHook(WriteHook hook);
-    static QString ErrorText(const GError *error);
 
 private:
     enum Result { Done, Skipped, Failed, Stopped };
@@ -130,7 +131,7 @@ private:
     FILECONFLICTANSWER AskConflict(const FILECONFLICT &conflict);
     TrashAnswer AskTrash(const QString &name);
     void Fail(const QString &name, const GError *error);
-    void Fail(const QString &name, const QString &text);
+    void Fail(const QString &name, CShellError::Code code);
     bool IsInside(GFile *folder, GFile *source) const;
     void BeginItem(const QString &shownName);
     void CountItem(const QString &name);
@@ -161,6 +162,6 @@ private:
     // Worker only until done.
     std::optional<FILECONFLICTANSWER> m_conflictForAll;
     std::optional<TrashAnswer> m_trashForAll;
-    QStringList m_errors;
+    QList<CShellError> m_errors;
     FILEOPERATIONRECORD m_record;
 };

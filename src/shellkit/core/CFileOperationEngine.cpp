@@ -7,7 +7,6 @@
 #include "ShellDefs.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/GLibPtr.h"
-#include "platform/Tr.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -141,13 +140,13 @@ FILELOCATION CFileOperationEngine::LocationOf(const CItemIdList &item)
     return l;
 }
 
-QString CFileOperationEngine::Refusal(Kind kind, const CItemIdList &item)
+CShellError CFileOperationEngine::Refusal(Kind kind, const CItemIdList &item)
 {
     using K = CShellNamespace::Kind;
     const K k = CShellNamespace::KindOf(item);
     const QString name = CShellNamespace::DisplayName(item, SHGDN_NORMAL);
     if (k == K::Root || k == K::Computer || k == K::None)
-        return Tr("%1: この項目は操作できません。").arg(name);
+        return {CShellError::NotOperable, {}, name};
     // Drives, the home folder and the virtual folders are places, not items
     // to carry away or throw out.
     const bool place = k == K::Drive
@@ -155,7 +154,7 @@ QString CFileOperationEngine::Refusal(Kind kind, const CItemIdList &item)
         || CShellNamespace::LocalPath(item) == "/"
         || (k == K::Gio && item.Last().contains(QLatin1String("://")));
     if (place && kind != Kind::Copy && kind != Kind::Link)
-        return Tr("%1: この場所は移動も削除もできません。").arg(name);
+        return {CShellError::FixedPlace, {}, name};
     return {};
 }
 
@@ -165,13 +164,13 @@ int CFileOperationEngine::Start(Request request)
         return 0;
     const int id = m_nextId++;
     QList<FILELOCATION> sources;
-    QStringList refused;
+    QList<CShellError> refused;
     for (const CItemIdList &s : std::as_const(request.sources)) {
-        const QString why = Refusal(request.kind, s);
-        if (why.isEmpty())
+        CShellError why = Refusal(request.kind, s);
+        if (!why)
             sources.append(LocationOf(s));
         else
-            refused.append(why);
+            refused.append(std::move(why));
     }
     FILELOCATION target;
     if (request.kind == Kind::Copy || request.kind == Kind::Move || request.kind == Kind::Link)
@@ -182,7 +181,7 @@ int CFileOperationEngine::Start(Request request)
     Running r;
     r.operation
         = std::make_shared<CFileOperation>(id, request.kind, sources, target, std::move(poster));
-    for (const QString &why : std::as_const(refused))
+    for (const CShellError &why : std::as_const(refused))
         r.operation->AddRefusal(why);
     r.request = std::move(request);
     r.showTimer = new QTimer(this);
@@ -302,10 +301,12 @@ void CFileOperationEngine::OnDone(int id)
         ui->CloseProgress(id);
     const CFileOperation &op = *r.operation;
     if (!op.Errors().isEmpty()) {
-        if (ui)
+        if (ui) {
             ui->ReportFailures(r.request.owner, r.request.kind, op.Errors());
-        else
-            qCWarning(lcFileOperation) << op.Errors();
+        } else {
+            for (const CShellError &e : op.Errors())
+                qCWarning(lcFileOperation) << e.item << e.code << e.systemText;
+        }
     }
     if (!op.Record().entries.isEmpty()) {
         if (CFileOperationJournal::Journal())

@@ -79,8 +79,8 @@ private:
     void OnDone(int id);
     void ShowDialog(int id);
     static FILELOCATION LocationOf(const CItemIdList &item);
-    // Why an item may not take part in the operation; empty when it may.
-    static QString Refusal(Kind kind, const CItemIdList &item);
+    // Why an item may not take part in the operation; none when it may.
+    static CShellError Refusal(Kind kind, const CItemIdList &item);
 
     CJobPool m_pool{4};
     QHash<int, Running> m_running;

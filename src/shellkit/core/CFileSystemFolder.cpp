@@ -3,7 +3,6 @@
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "CUndoJournal.h"
-#include "platform/Tr.h"
 
 #include <atomic>
 #include <cerrno>
@@ -355,36 +354,6 @@ bool CFileSystemFolder::HasSubFolders(bool includeHidden)
     }
     ::close(fd);
     return found;
-}
-
-QString CFileSystemFolder::ErrorText(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return Tr("項目が見つかりません。");
-    case EACCES:
-    case EPERM:
-        return Tr("アクセスが拒否されました。");
-    case EEXIST:
-    case ENOTEMPTY:
-        return Tr("同じ名前の項目が既にあります。");
-    case ENAMETOOLONG:
-        return Tr("名前が長すぎます。");
-    case EROFS:
-        return Tr("読み取り専用のファイル システムです。");
-    case ENOSPC:
-        return Tr("ディスクの空き領域が足りません。");
-    case EXDEV:
-        return Tr("別のドライブへは移動できません。");
-    case ENOTDIR:
-        return Tr("フォルダーではありません。");
-    case ELOOP:
-        return Tr("シンボリック リンクが循環しています。");
-    case EBUSY:
-        return Tr("項目は使用中です。");
-    default:
-        return Tr("操作に失敗しました: ") + QString::fromLocal8Bit(std::strerror(err));
-    }
 }
 
 bool CFileSystemFolder::SetNameOf(

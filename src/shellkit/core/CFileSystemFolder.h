@@ -33,8 +33,6 @@ public:
     static QSet<QString> ReadHiddenList(int dirfd);
     static const char *GioAttributes();
     static CShellItem ItemFromInfo(const QString &segment, GFileInfo *info);
-    // Japanese text for an errno value, for the undo journal's own lines.
-    static QString ErrorText(int err);
 
 private:
     QByteArray m_path;

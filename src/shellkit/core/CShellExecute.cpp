@@ -1,11 +1,11 @@
 #include "CShellExecute.h"
 
 #include "CShellDetails.h"
+#include "CShellError.h"
 #include "CShellItem.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "platform/GLibPtr.h"
-#include "platform/Tr.h"
 
 #include <QFile>
 #include <QMutex>
@@ -19,14 +19,6 @@ namespace {
 
 QMutex g_hookMutex;
 CShellExecute::LaunchHook g_hook;
-
-QString Message(const GError *error)
-{
-    QString text = Tr("起動できませんでした。");
-    if (error)
-        text += QLatin1Char('\n') + QString::fromUtf8(error->message);
-    return text;
-}
 
 bool IsExecutableFile(const QByteArray &path)
 {
@@ -57,7 +49,7 @@ bool ReadDesktopFile(const QByteArray &path, QString *type, QString *url)
     return ok;
 }
 
-bool Launch(const CShellExecute::Request &r, QString *error)
+bool Launch(const CShellExecute::Request &r, CShellError *error)
 {
     {
         QMutexLocker lock(&g_hookMutex);
@@ -106,7 +98,7 @@ bool Launch(const CShellExecute::Request &r, QString *error)
     }
     }
     if (!ok && error)
-        *error = Message(err.get());
+        *error = {CShellError::LaunchFailed, err ? QString::fromUtf8(err->message) : QString()};
     return ok;
 }
 
@@ -119,17 +111,17 @@ void CShellExecute::SetLaunchHook(LaunchHook hook)
 }
 
 std::optional<CShellExecute::Request> CShellExecute::RequestFor(
-    const CItemIdList &item, QString *error)
+    const CItemIdList &item, CShellError *error)
 {
     CShellItem snap;
     if (!CShellNamespace::Snapshot(item, &snap)) {
         if (error)
-            *error = Tr("項目が見つかりません。");
+            *error = CShellError::NotFound;
         return std::nullopt;
     }
     if (snap.IsFolder()) {
         if (error)
-            *error = Tr("フォルダーは実行できません。");
+            *error = CShellError::FolderNotExecutable;
         return std::nullopt;
     }
     Request r;
@@ -155,32 +147,33 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
     r.uri = CShellNamespace::Uri(item);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = Tr("この項目は開けません。");
+            *error = CShellError::CannotOpen;
         return std::nullopt;
     }
     return r;
 }
 
-bool CShellExecute::Execute(const CItemIdList &item, QString *error)
+bool CShellExecute::Execute(const CItemIdList &item, CShellError *error)
 {
     const std::optional<Request> r = RequestFor(item, error);
     return r && Launch(*r, error);
 }
 
-bool CShellExecute::OpenFolder(const CItemIdList &folder, QString *error)
+bool CShellExecute::OpenFolder(const CItemIdList &folder, CShellError *error)
 {
     Request r;
     r.kind = Request::Document;
     r.uri = CShellNamespace::Uri(folder);
     if (r.uri.isEmpty()) {
         if (error)
-            *error = Tr("この項目は開けません。");
+            *error = CShellError::CannotOpen;
         return false;
     }
     return Launch(r, error);
 }
 
-bool CShellExecute::OpenWith(const QString &appId, const QList<CItemIdList> &items, QString *error)
+bool CShellExecute::OpenWith(
+    const QString &appId, const QList<CItemIdList> &items, CShellError *error)
 {
     Request r;
     r.kind = Request::OpenWith;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CItemIdList.h"
+#include "CShellError.h"
 
 #include <QList>
 #include <QString>
@@ -30,14 +31,14 @@ public:
         QString name;
         QString iconName;
     };
-    using LaunchHook = std::function<bool(const Request &, QString *error)>;
+    using LaunchHook = std::function<bool(const Request &, CShellError *error)>;
 
-    // error gets a Japanese text. Folders are not executed (callers enter them).
-    static bool Execute(const CItemIdList &item, QString *error = nullptr);
+    // error says why not. Folders are not executed (callers enter them).
+    static bool Execute(const CItemIdList &item, CShellError *error = nullptr);
     // A folder handed to the system's default handler for folders.
-    static bool OpenFolder(const CItemIdList &folder, QString *error = nullptr);
+    static bool OpenFolder(const CItemIdList &folder, CShellError *error = nullptr);
     static bool OpenWith(
-        const QString &appId, const QList<CItemIdList> &items, QString *error = nullptr);
+        const QString &appId, const QList<CItemIdList> &items, CShellError *error = nullptr);
     // Desktop applications registered for the item's type, default first.
     static QList<Application> ApplicationsFor(const CItemIdList &item);
 
@@ -50,5 +51,5 @@ public:
     static void SetLaunchHook(LaunchHook hook);
 
     // What Execute would do, without doing it (used by Execute and tests).
-    static std::optional<Request> RequestFor(const CItemIdList &item, QString *error);
+    static std::optional<Request> RequestFor(const CItemIdList &item, CShellError *error);
 };

@@ -191,11 +191,11 @@ QString CShellMenuProvider::VerbOf(int id) const
 }
 
 CShellMenuProvider::Result CShellMenuProvider::CreateNew(
-    const Entry &entry, QString *error, CItemIdList *created)
+    const Entry &entry, CShellError *error, CItemIdList *created)
 {
     const QByteArray folder = CShellNamespace::LocalPath(m_folder);
     if (folder.isEmpty()) {
-        *error = Tr("この場所には作成できません。");
+        *error = CShellError::CannotCreateHere;
         return Failed;
     }
     QString base;
@@ -207,7 +207,7 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
         base = entry.data.mid(entry.data.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray path = UniqueName(folder, base);
     if (path.isEmpty()) {
-        *error = Tr("名前を決められませんでした。");
+        *error = CShellError::NoNameForNew;
         return Failed;
     }
     bool ok;
@@ -235,7 +235,7 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
     }
     if (!ok) {
         *error
-            = Tr("作成できませんでした。\n") + CShellName::ForDisplay(CShellName::FromBytes(path));
+            = {CShellError::CreateFailed, {}, CShellName::ForDisplay(CShellName::FromBytes(path))};
         return Failed;
     }
     CUndoJournal::Instance().Record(
@@ -246,10 +246,18 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
 }
 
 CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
-    int id, QString *error, CItemIdList *created)
+    int id, QList<CShellError> *errors, CItemIdList *created)
 {
-    QString dummy;
-    QString &why = error ? *error : dummy;
+    QList<CShellError> dummy;
+    QList<CShellError> &problems = errors ? *errors : dummy;
+    problems.clear();
+    CShellError why;
+    // One error says why a command failed; an undo tells of each item.
+    const auto answer = [&](bool ok) {
+        if (!ok)
+            problems = {why};
+        return ok ? Done : Failed;
+    };
     const Entry *e = EntryOf(id);
     if (!e || !e->enabled)
         return NotMine;
@@ -259,14 +267,16 @@ CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
         || verb == QLatin1String("rename") || verb == QLatin1String("properties"))
         return CallerHandles;
     if (verb == QLatin1String("new"))
-        return CreateNew(*e, &why, created);
-    if (verb == QLatin1String("undo"))
-        return CUndoJournal::Instance().UndoLast(&why) ? Done : Failed;
+        return answer(CreateNew(*e, &why, created) == Done);
+    if (verb == QLatin1String("undo")) {
+        problems = CUndoJournal::Instance().UndoLast();
+        return problems.isEmpty() ? Done : Failed;
+    }
     if (verb == QLatin1String("openwith")) {
         QList<CItemIdList> targets;
         for (const CShellItem &i : m_items)
             targets << m_folder.Child(i.Name());
-        return CShellExecute::OpenWith(e->data, targets, &why) ? Done : Failed;
+        return answer(CShellExecute::OpenWith(e->data, targets, &why));
     }
     if (verb == QLatin1String("open")) {
         bool ok = true;
@@ -275,7 +285,7 @@ CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
                 return CallerHandles; // the caller enters folders
             ok = CShellExecute::Execute(m_folder.Child(i.Name()), &why) && ok;
         }
-        return ok ? Done : Failed;
+        return answer(ok);
     }
     return NotMine;
 }

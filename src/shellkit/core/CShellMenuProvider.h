@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CItemIdList.h"
+#include "CShellError.h"
 #include "CShellItem.h"
 
 #include <QList>
@@ -64,15 +65,16 @@ public:
     // copy, paste, delete, rename and properties it answers CallerHandles:
     // the tree and the list run their own clipboard and file operations, and
     // the properties dialog is the user interface's. created gets the item a
-    // "new" entry made.
-    Result InvokeCommand(int id, QString *error, CItemIdList *created = nullptr);
+    // "new" entry made. errors gets why a command failed: one error, or for
+    // an undo each item it left (CUndoJournal::UndoLast).
+    Result InvokeCommand(int id, QList<CShellError> *errors, CItemIdList *created = nullptr);
 
     // A name in folder that is free, from base ("新しいフォルダー" -> "新しいフォルダー (2)").
     static QByteArray UniqueName(const QByteArray &folder, const QString &base);
 
 private:
     void AddNewMenu(QList<Entry> &to);
-    Result CreateNew(const Entry &entry, QString *error, CItemIdList *created);
+    Result CreateNew(const Entry &entry, CShellError *error, CItemIdList *created);
 
     CItemIdList m_folder;
     QList<CShellItem> m_items;

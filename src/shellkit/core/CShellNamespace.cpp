@@ -135,8 +135,7 @@ CJobPool &StatPool()
     return *pool;
 }
 
-// A call that does not answer in time counts as "does not exist".
-bool LstatWithTimeout(const QByteArray &path, int timeoutMs)
+CShellError LstatWithTimeout(const QByteArray &path, int timeoutMs)
 {
     const std::optional<bool> exists = StatPool().Call<bool>(
         [path, hook = StatHook()] {
@@ -144,7 +143,14 @@ bool LstatWithTimeout(const QByteArray &path, int timeoutMs)
             return hook ? hook(path) : ::lstat(path.constData(), &st) == 0;
         },
         std::chrono::milliseconds(timeoutMs));
-    return exists.value_or(false);
+    if (exists == CJobPool::NotAnswering)
+        return CShellError::NotAnswering;
+    return *exists ? CShellError() : CShellError(CShellError::NotFound);
+}
+
+CShellError FoundOrNot(bool found)
+{
+    return found ? CShellError() : CShellError(CShellError::NotFound);
 }
 
 } // namespace
@@ -491,13 +497,18 @@ bool CShellNamespace::Snapshot(const CItemIdList &item, CShellItem *out)
 
 bool CShellNamespace::Exists(const CItemIdList &item, int timeoutMs)
 {
+    return !CheckExists(item, timeoutMs);
+}
+
+CShellError CShellNamespace::CheckExists(const CItemIdList &item, int timeoutMs)
+{
     const Kind kind = KindOf(item);
     switch (kind) {
     case Kind::Root:
     case Kind::Computer:
-        return true;
+        return {};
     case Kind::None:
-        return false;
+        return CShellError::NotFound;
     case Kind::Drive:
     case Kind::Local: {
         const QByteArray path = LocalPath(item);
@@ -513,19 +524,19 @@ bool CShellNamespace::Exists(const CItemIdList &item, int timeoutMs)
         if (IsSlowFileSystem(fs) || StatHook())
             return LstatWithTimeout(path, timeoutMs);
         struct stat st;
-        return ::lstat(path.constData(), &st) == 0;
+        return FoundOrNot(::lstat(path.constData(), &st) == 0);
     }
     case Kind::Gio: {
         const QStringList &s = item.Segments();
         if (s.size() == 1)
-            return s[0] == TrashSegment ? HasTrash() : HasNetwork();
+            return FoundOrNot(s[0] == TrashSegment ? HasTrash() : HasNetwork());
         GFilePtr f = GioFile(item);
-        return f
+        return FoundOrNot(f
             && g_file_query_file_type(f.get(), G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr)
-            != G_FILE_TYPE_UNKNOWN;
+                != G_FILE_TYPE_UNKNOWN);
     }
     }
-    return false;
+    return CShellError::NotFound;
 }
 
 quint32 CShellNamespace::GetAttributes(const CItemIdList &item, quint32 request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CItemIdList.h"
+#include "CShellError.h"
 #include "CShellItem.h"
 
 #include <QByteArray>
@@ -58,6 +59,9 @@ public:
     // Does the item exist now? Local checks on network file systems give up
     // after timeoutMs and answer false rather than block the caller.
     static bool Exists(const CItemIdList &item, int timeoutMs = 1000);
+    // The same, saying why not: NotFound, or NotAnswering when the bounded
+    // check gave up.
+    static CShellError CheckExists(const CItemIdList &item, int timeoutMs = 1000);
     static quint32 GetAttributes(const CItemIdList &item, quint32 request);
 
     static bool IsSchemeSupported(const QString &scheme);

@@ -1,6 +1,5 @@
 #include "CUndoJournal.h"
 
-#include "CFileSystemFolder.h"
 #include "CShellName.h"
 #include "CShellNamespace.h"
 #include "platform/GLibPtr.h"
@@ -27,12 +26,12 @@ QString Name(const QByteArray &path)
 
 // Moves without replacing: a rename on one file system, else a GIO move of a
 // file (folders across file systems are refused rather than half-moved).
-bool MoveNoReplace(const QByteArray &from, const QByteArray &to, QString *error)
+bool MoveNoReplace(const QByteArray &from, const QByteArray &to, CShellError *error)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EXDEV) {
-        *error = CFileSystemFolder::ErrorText(errno);
+        *error = CShellError::FromErrno(errno);
         return false;
     }
     const GObjectPtr<GFile> src(g_file_new_for_path(from.constData()));
@@ -42,11 +41,11 @@ bool MoveNoReplace(const QByteArray &from, const QByteArray &to, QString *error)
         GFileCopyFlags(G_FILE_COPY_NOFOLLOW_SYMLINKS | G_FILE_COPY_ALL_METADATA), nullptr, nullptr,
         nullptr, err.out());
     if (!ok)
-        *error = Tr("移動できませんでした: ") + QString::fromUtf8(err->message);
+        *error = {CShellError::UndoMoveFailed, QString::fromUtf8(err->message)};
     return ok;
 }
 
-bool TrashPath(const QByteArray &path, QString *error)
+bool TrashPath(const QByteArray &path, CShellError *error)
 {
     const GObjectPtr<GFile> f(g_file_new_for_path(path.constData()));
     GErrorPtr err;
@@ -54,7 +53,7 @@ bool TrashPath(const QByteArray &path, QString *error)
     if (!ok) {
         if (err->domain == G_IO_ERROR && err->code == G_IO_ERROR_NOT_FOUND)
             return true; // already gone: nothing to undo
-        *error = Tr("ごみ箱に移動できませんでした: ") + QString::fromUtf8(err->message);
+        *error = {CShellError::UndoTrashFailed, QString::fromUtf8(err->message)};
     }
     return ok;
 }
@@ -120,7 +119,7 @@ void CUndoJournal::Clear()
     m_operations.clear();
 }
 
-bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, QString *error)
+bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, CShellError *error)
 {
     switch (kind) {
     case Move:
@@ -158,7 +157,7 @@ bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, QString *error)
             }
         }
         if (best.isEmpty()) {
-            *error = Tr("ごみ箱に見つかりません: ") + Name(e.from);
+            *error = {CShellError::NotInTrash, {}, Name(e.from)};
             return false;
         }
         const QByteArray stored = trash + "/files/" + QFile::encodeName(best.chopped(10));
@@ -171,34 +170,29 @@ bool CUndoJournal::UndoEntry(Kind kind, const Entry &e, QString *error)
     return false;
 }
 
-bool CUndoJournal::UndoLast(QString *error)
+QList<CShellError> CUndoJournal::UndoLast()
 {
     Operation op;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_operations.isEmpty()) {
-            if (error)
-                *error = Tr("元に戻す操作はありません。");
-            return false;
-        }
+        if (m_operations.isEmpty())
+            return {CShellError(CShellError::NothingToUndo)};
         op = m_operations.takeLast();
     }
     Operation left{op.kind, {}};
-    QStringList problems;
+    QList<CShellError> problems;
     // Newest first, so a folder made and then filled comes apart in order.
     for (qsizetype i = op.entries.size() - 1; i >= 0; --i) {
-        QString why;
+        CShellError why;
         if (!UndoEntry(op.kind, op.entries[i], &why)) {
             left.entries.prepend(op.entries[i]);
-            problems << Name(op.kind == Trash ? op.entries[i].from : op.entries[i].to)
-                    + QStringLiteral(": ") + why;
+            why.item = Name(op.kind == Trash ? op.entries[i].from : op.entries[i].to);
+            problems << why;
         }
     }
     if (!left.entries.isEmpty()) {
         QMutexLocker lock(&m_mutex);
         m_operations.append(left);
     }
-    if (!problems.isEmpty() && error)
-        *error = Tr("元に戻せなかった項目があります。\n") + problems.join(QLatin1Char('\n'));
-    return problems.isEmpty();
+    return problems;
 }

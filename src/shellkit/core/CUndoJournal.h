@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CShellError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -36,16 +38,17 @@ public:
     std::optional<Operation> Last() const;
     // Japanese label for the last operation ("元に戻す - 名前の変更"), empty if none.
     QString UndoText() const;
-    // Reverts the last operation. Entries that could not be reverted stay in
-    // the journal; error lists why.
-    bool UndoLast(QString *error);
+    // Reverts the last operation: what could not be reverted, each error
+    // naming its item, empty when all was. Entries not reverted stay in the
+    // journal. With nothing to undo, one NothingToUndo.
+    QList<CShellError> UndoLast();
     void Clear();
 
     // Where the home trash keeps files (for restoring and for tests).
     static QByteArray HomeTrashPath();
 
 private:
-    bool UndoEntry(Kind kind, const Entry &e, QString *error);
+    bool UndoEntry(Kind kind, const Entry &e, CShellError *error);
 
     mutable QMutex m_mutex;
     QList<Operation> m_operations;

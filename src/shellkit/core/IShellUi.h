@@ -38,9 +38,9 @@ public:
     virtual CFileOperation::TrashAnswer AskDeleteUntrashable(
         int id, QObject *owner, const QString &name)
         = 0;
-    // The items an operation could not do, one line each.
+    // The items an operation could not do, each error naming its item.
     virtual void ReportFailures(
-        QObject *owner, FILEOPERATIONRECORD::Kind kind, const QStringList &errors)
+        QObject *owner, FILEOPERATIONRECORD::Kind kind, const QList<CShellError> &errors)
         = 0;
     // Delete items for good, without the trash?
     virtual bool ConfirmPermanentDelete(QObject *owner, const QList<CItemIdList> &items) = 0;

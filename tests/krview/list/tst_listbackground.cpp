@@ -172,10 +172,10 @@ private Q_SLOTS:
     {
         CGate gate;
         std::atomic<bool> finished{false};
-        CListUndo::SetWorkForTest([&](QString *) {
+        CListUndo::SetWorkForTest([&] {
             gate.Pass();
             finished.store(true);
-            return true;
+            return QList<CShellError>();
         });
         StartUndoAndClose(gate);
         if (QTest::currentTestFailed())
@@ -193,9 +193,9 @@ private Q_SLOTS:
     void exitWaitsForUndo()
     {
         CGate gate;
-        CListUndo::SetWorkForTest([&](QString *) {
+        CListUndo::SetWorkForTest([&] {
             gate.Pass();
-            return true;
+            return QList<CShellError>();
         });
         StartUndoAndClose(gate);
         if (QTest::currentTestFailed())

@@ -301,7 +301,7 @@ void tst_ListFolder::openItem()
     QVERIFY(::symlink("doc.txt", QFile::encodeName(dir.filePath("todoc")).constData()) == 0);
 
     QList<CShellExecute::Request> launches;
-    CShellExecute::SetLaunchHook([&launches](const CShellExecute::Request &r, QString *) {
+    CShellExecute::SetLaunchHook([&launches](const CShellExecute::Request &r, CShellError *) {
         launches.append(r);
         return true;
     });

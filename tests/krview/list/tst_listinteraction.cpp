@@ -52,7 +52,7 @@ class CLaunchRecorder
 public:
     CLaunchRecorder()
     {
-        CShellExecute::SetLaunchHook([this](const CShellExecute::Request &r, QString *) {
+        CShellExecute::SetLaunchHook([this](const CShellExecute::Request &r, CShellError *) {
             m_uris.append(r.kind == CShellExecute::Request::Program ? r.argv.value(0) : r.uri);
             return true;
         });
@@ -202,8 +202,8 @@ private Q_SLOTS:
     // Files that cannot be opened are named together in one message.
     void enterTellsFailuresOnce()
     {
-        CShellExecute::SetLaunchHook([](const CShellExecute::Request &, QString *error) {
-            *error = QStringLiteral("起動できませんでした。\nno application");
+        CShellExecute::SetLaunchHook([](const CShellExecute::Request &, CShellError *error) {
+            *error = {CShellError::LaunchFailed, QStringLiteral("no application")};
             return false;
         });
         CMessageRecorder messages;
