@@ -1,11 +1,13 @@
 #include "CListChangeLog.h"
 
 #include "krview/list/CShellListCtrl.h"
+#include "krview/list/CShellListFolder.h"
 #include "shellkit/core/CShellChangeEvent.h"
 
 CListChangeLog::CListChangeLog(CShellListCtrl &list)
 {
-    list.installEventFilter(this);
+    // Change notices go to the list's folder object, which follows the folder.
+    list.FolderModel()->installEventFilter(this);
 }
 
 bool CListChangeLog::eventFilter(QObject *watched, QEvent *event)

@@ -12,22 +12,18 @@
 #include "CListUndo.h"
 #include "CListWaitCursor.h"
 #include "CShellListDelegate.h"
+#include "CShellListFolder.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
-#include "platform/CWildcard.h"
 #include "platform/Tr.h"
 #include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CShellDialogs.h"
 #include "shellkit/CShellErrorText.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
-#include "shellkit/core/CFileSystemFolder.h"
-#include "shellkit/core/CGioFolder.h"
-#include "shellkit/core/CNameSortKey.h"
-#include "shellkit/core/CSHChangeNotifyRegister.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellExecute.h"
@@ -49,9 +45,6 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <ranges>
-#include <thread>
-#include <typeinfo>
 
 namespace {
 
@@ -94,75 +87,28 @@ int IconPixels(int mode, int thumbnailSize)
     }
 }
 
-int ExactNameOrder(const CShellItem &a, const CShellItem &b)
-{
-    if (a.Name() == b.Name())
-        return 0;
-    return CShellName::ToBytes(a.Name()) < CShellName::ToBytes(b.Name()) ? -1 : 1;
-}
-
-// The first row from 1 on that is not in order after the one before it, or
-// count. A large list is checked in parallel parts while the caller waits:
-// the rows are only read then.
-int FirstOutOfOrder(int count, bool parallel, const std::function<bool(int)> &inOrderAfterPrevious)
-{
-    const auto scan = [&](int from, int to) {
-        int row = from;
-        while (row < to && inOrderAfterPrevious(row))
-            ++row;
-        return row;
-    };
-    const int parts
-        = parallel && count >= 16384 ? int(qBound(1u, std::thread::hardware_concurrency(), 4u)) : 1;
-    if (parts == 1)
-        return scan(1, count);
-    std::vector<int> firsts(size_t(parts), count);
-    std::vector<std::thread> threads;
-    const int step = (count - 1 + parts - 1) / parts;
-    for (int part = 1; part < parts; ++part) {
-        const int from = 1 + part * step;
-        const int to = qMin(count, from + step);
-        threads.emplace_back([&, part, from, to] { firsts[size_t(part)] = scan(from, to); });
-    }
-    firsts[0] = scan(1, qMin(count, 1 + step));
-    for (std::thread &t : threads)
-        t.join();
-    for (int part = 0; part < parts; ++part) {
-        const int end = qMin(count, 1 + (part + 1) * step);
-        if (firsts[size_t(part)] < end)
-            return firsts[size_t(part)];
-    }
-    return count;
-}
-
 } // namespace
 
 QEvent::Type CShellListCtrl::ChangeNotifyEvent()
 {
-    static const QEvent::Type type
-        = CRegisteredMessage::Register(QStringLiteral("CShellListCtrl::ChangeNotify"));
-    return type;
+    return CShellListFolder::ChangeNotifyEvent();
 }
 
 CShellListCtrl::CShellListCtrl(QWidget *parent)
     : QWidget(parent)
-    , m_workers(std::make_unique<CShellListWorkers>(static_cast<IListWorkerSink *>(this)))
-    , m_model(new CShellListModel(&m_columns, this))
+    , m_folderModel(std::make_unique<CShellListFolder>(static_cast<IListFolderView *>(this)))
+    , m_model(m_folderModel->Model())
     , m_delegate(new CShellListDelegate(this))
     , m_stack(new QStackedWidget(this))
     , m_details(new CListDetailsView(m_stack))
     , m_listView(new QListView(m_stack))
     , m_allViewsHeader(new CListHeaderView(this))
-    , m_notify(std::make_unique<CSHChangeNotifyRegister>(this, ChangeNotifyEvent()))
-    , m_channel(CJobChannel::Open(this))
 {
     // The shell core's questions and messages reach the user as dialogs.
     CShellDialogs::Install();
     (void)FileOperationNotify();
     (void)ListChangeNotify();
-    (void)CListEnumJob::EventType();
 
-    m_model->SetKeyFunction([this](const CShellItem &item) { return ItemKey(&item); });
     m_model->SetImageProvider([this](const LISTITEMINFO &info) -> QVariant {
         // Cut items look like hidden ones: faded.
         const bool cut = ClipboardMarkOf(info) & CListItemColors::MarkCut;
@@ -262,9 +208,7 @@ CShellListCtrl::~CShellListCtrl()
 {
     m_rename->End(false);
     // No worker may outlive the list, nor post to it while it goes.
-    m_workers->Stop();
-    CancelWorkerEnumeration();
-    m_channel->Close();
+    m_folderModel->Close();
     BindFolder(nullptr);
     SetShellBrowser(nullptr);
 }
@@ -293,10 +237,82 @@ QList<int> CShellListCtrl::SelectedRows() const
 
 int CShellListCtrl::ClipboardMarkOf(const LISTITEMINFO &info) const
 {
-    if (!m_clipboardMarks || m_clipboardMarks->IsEmpty() || !m_folderObject)
+    if (!m_clipboardMarks || m_clipboardMarks->IsEmpty() || !FolderObject())
         return 0;
     return m_clipboardMarks->MarkOf(
-        CShellNamespace::ParsingName(m_folderObject->ChildId(info.item)));
+        CShellNamespace::ParsingName(FolderObject()->ChildId(info.item)));
+}
+
+// ---- the shown folder ---------------------------------------------------------
+
+bool CShellListCtrl::HasFolder() const
+{
+    return m_folderModel->HasFolder();
+}
+
+const CItemIdList &CShellListCtrl::Folder() const
+{
+    return m_folderModel->Folder();
+}
+
+CShellFolder *CShellListCtrl::FolderObject() const
+{
+    return m_folderModel->FolderObject();
+}
+
+const CShellFolder *CShellListCtrl::BoundFolder() const
+{
+    return m_folderModel->FolderObject();
+}
+
+const CColDispInfo &CShellListCtrl::ColumnModel() const
+{
+    return m_folderModel->Columns();
+}
+
+CColDispInfo &CShellListCtrl::ColumnModel()
+{
+    return m_folderModel->Columns();
+}
+
+void CShellListCtrl::SetFilterPatterns(const QStringList &patterns)
+{
+    m_folderModel->SetFilterPatterns(patterns);
+}
+
+const QStringList &CShellListCtrl::FilterPatterns() const
+{
+    return m_folderModel->FilterPatterns();
+}
+
+int CShellListCtrl::SortColumn() const
+{
+    return m_folderModel->SortColumn();
+}
+
+bool CShellListCtrl::IsAscending() const
+{
+    return m_folderModel->IsAscending();
+}
+
+bool CShellListCtrl::IsEnumerating() const
+{
+    return m_folderModel->IsEnumerating();
+}
+
+QString CShellListCtrl::LastError() const
+{
+    return m_folderModel->LastError();
+}
+
+CShellListWorkers *CShellListCtrl::Workers() const
+{
+    return m_folderModel->Workers();
+}
+
+const std::shared_ptr<CJobChannel> &CShellListCtrl::JobChannel() const
+{
+    return m_folderModel->JobChannel();
 }
 
 // ---- navigation -------------------------------------------------------------
@@ -310,11 +326,11 @@ bool CShellListCtrl::NavigateTo(const CItemIdList &folder)
         return false;
     }
     SetupColumns();
-    if (!EnumerateItems()) {
+    if (!m_folderModel->Enumerate()) {
         // Nothing may act on a folder the list does not show.
-        const QString error = m_lastError;
+        const QString error = LastError();
         BindFolder(nullptr);
-        m_lastError = error;
+        m_folderModel->SetLastError(error);
         SetRedraw(true);
         return false;
     }
@@ -325,64 +341,19 @@ bool CShellListCtrl::NavigateTo(const CItemIdList &folder)
         UpdateViewGeometry();
     }
     SetRedraw(true);
-    if (!m_enumerating)
-        RegisterChangeNotify();
+    if (!IsEnumerating())
+        m_folderModel->RegisterChangeNotify();
     return true;
 }
 
 bool CShellListCtrl::BindFolder(const CItemIdList *folder)
 {
-    StopDirectoryWatcher();
-    m_notify->Deregister();
-    ClearWorkerQueues();
-    // Answers of enumerations still running are for the old folder.
-    CancelWorkerEnumeration();
-    ++m_serial;
-    m_enumerating = false;
-    m_pendingRefresh.reset();
-
-    m_model->Clear();
-    m_columns.Clear();
     m_headerColumns.clear();
-    m_model->ColumnsChanged();
-    m_model->SetFolder(nullptr);
-    m_folderObject.reset();
-    m_folder = CItemIdList();
-    m_hasFolder = false;
-    m_lastError.clear();
-
+    m_folderModel->Release();
     SetIconMode(m_iconMode);
     if (!folder)
         return false;
-
-    // Only the root is the desktop; a folder that cannot be bound is an error,
-    // never the desktop's items under another folder's name.
-    m_folderObject = BindFolderObject(*folder);
-    if (!m_folderObject) {
-        m_lastError = Tr("フォルダーが見つかりません。");
-        return false;
-    }
-    m_folder = *folder;
-    m_hasFolder = true;
-    m_model->SetFolder(m_folderObject.get());
-    return true;
-}
-
-std::unique_ptr<CShellFolder> CShellListCtrl::BindFolderObject(const CItemIdList &folder) const
-{
-    if (!EnumeratesOnWorker(folder))
-        return CShellFolder::Bind(folder);
-    // Binding checks existence, which can block as long as enumerating: the
-    // worker binds its own object, this one only names and titles.
-    switch (CShellNamespace::KindOf(folder)) {
-    case CShellNamespace::Kind::Gio:
-        return std::make_unique<CGioFolder>(folder, CShellNamespace::Uri(folder));
-    case CShellNamespace::Kind::Local:
-    case CShellNamespace::Kind::Drive:
-        return std::make_unique<CFileSystemFolder>(folder, CShellNamespace::LocalPath(folder));
-    default:
-        return CShellFolder::Bind(folder);
-    }
+    return m_folderModel->Bind(*folder);
 }
 
 bool CShellListCtrl::EnumeratesOnWorker(const CItemIdList &folder) const
@@ -405,13 +376,12 @@ bool CShellListCtrl::EnumeratesOnWorker(const CItemIdList &folder) const
 
 void CShellListCtrl::SetupColumns()
 {
-    m_columns.Clear();
+    ColumnModel().Clear();
     m_headerColumns.clear();
     m_sizeColumn = -1;
-    m_sortColumn = 0;
     m_sortPosition = 0;
-    m_ascending = true;
-    const CShellFolder *f = m_folderObject.get();
+    m_folderModel->SetSortOrder(0, true);
+    const CShellFolder *f = FolderObject();
 
     auto add = [this, f](int column, bool visible, quint32 state, const SHCOLUMNID &key) {
         COLDISPINFO info;
@@ -422,7 +392,7 @@ void CShellListCtrl::SetupColumns()
         info.width = column == 0 ? kNameColumnWidth : -1;
         info.state = state;
         info.title = f->GetDetailsOf(nullptr, column);
-        m_columns.Add(info);
+        ColumnModel().Add(info);
     };
     SHCOLUMNID key;
     if (f->MapColumnToSCID(0, &key)) {
@@ -442,11 +412,11 @@ void CShellListCtrl::SetupColumns()
 
     // No saved shell layout exists here: the visible columns in model order.
     for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader}) {
-        for (int i = 0; i < m_columns.Count(); ++i)
+        for (int i = 0; i < ColumnModel().Count(); ++i)
             h->setSectionHidden(i, true);
     }
-    for (int i = 0; i < m_columns.Count(); ++i) {
-        const COLDISPINFO &c = m_columns.At(i);
+    for (int i = 0; i < ColumnModel().Count(); ++i) {
+        const COLDISPINFO &c = ColumnModel().At(i);
         if (!c.visible)
             continue;
         int width = c.width;
@@ -474,8 +444,8 @@ void CShellListCtrl::AppendHeaderColumn(int modelColumn, int width)
 void CShellListCtrl::ApplyColumnVisibility()
 {
     SetRedraw(false);
-    for (int i = 0; i < m_columns.Count(); ++i) {
-        const COLDISPINFO &c = m_columns.At(i);
+    for (int i = 0; i < ColumnModel().Count(); ++i) {
+        const COLDISPINFO &c = ColumnModel().At(i);
         const qsizetype position = m_headerColumns.indexOf(i);
         if (c.visible && position < 0) {
             // 150 wide, or wider when the title needs it: the texts are not
@@ -492,106 +462,24 @@ void CShellListCtrl::ApplyColumnVisibility()
                 m_sizeColumn = -1;
         }
     }
-    const int position = PositionOfColumn(m_sortColumn);
+    const int position = PositionOfColumn(SortColumn());
     SetRedraw(true);
     if (position < 0)
-        SortByColumn(0, m_ascending); // the sort column went away
+        SortByColumn(0, IsAscending()); // the sort column went away
     else {
         m_sortPosition = position;
         SetSortArrow();
     }
 }
 
-quint32 CShellListCtrl::EnumFlags() const
-{
-    quint32 flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-    if (CShellSettings::ShowAllObjects())
-        flags |= SHCONTF_INCLUDEHIDDEN;
-    return flags;
-}
-
-bool CShellListCtrl::EnumerateItems()
-{
-    if (EnumeratesOnWorker(m_folder)) {
-        StartWorkerEnumeration();
-        return true;
-    }
-    // Rows are made batch by batch as the folder is read: its items never
-    // exist twice in memory.
-    CShellError error;
-    if (!m_folderObject->EnumObjectsInBatches(
-            EnumFlags(), [this](QList<CShellItem> &batch) { InsertEnumerated(batch); }, &error)) {
-        m_lastError
-            = error ? CShellErrorText::Message(error) : Tr("フォルダーの内容を読み込めません。");
-        return false;
-    }
-    return true;
-}
-
-void CShellListCtrl::InsertEnumerated(QList<CShellItem> &items)
-{
-    std::vector<std::unique_ptr<LISTITEMINFO>> records;
-    records.reserve(size_t(items.size()));
-    QStringList keys;
-    keys.reserve(items.size());
-    const bool filtered = !m_filterPatterns.isEmpty();
-    for (CShellItem &item : items) {
-        if (filtered && !PassesFilter(item))
-            continue;
-        keys.append(ItemKey(&item));
-        auto info = std::make_unique<LISTITEMINFO>();
-        info->item = std::move(item);
-        records.push_back(std::move(info));
-    }
-    items.clear();
-    m_model->Append(std::move(records), keys);
-}
-
-void CShellListCtrl::RegisterChangeNotify()
-{
-    if (m_hasFolder && !m_notify->IsRegistered())
-        m_notify->Register(m_folder, CSHChangeNotifyRegister::DefaultEvents);
-}
-
-bool CShellListCtrl::UsesNameKeys() const
-{
-    // A local folder's in-folder parsing name is the entry's name itself.
-    return m_folderObject && typeid(*m_folderObject) == typeid(CFileSystemFolder);
-}
-
 QString CShellListCtrl::ItemKey(const CShellItem *item) const
 {
-    if (!item || !m_folderObject)
-        return {};
-    if (UsesNameKeys())
-        return item->Name();
-    // Exact, never lower-cased: "README" and "readme" are two files here.
-    const QString key = m_folderObject->GetDisplayNameOf(*item, SHGDN_INFOLDER | SHGDN_FORPARSING);
-    return key.isEmpty() ? item->Name() : key;
+    return m_folderModel->ItemKey(item);
 }
 
 bool CShellListCtrl::PassesFilter(const CShellItem &item) const
 {
-    if (m_filterPatterns.isEmpty())
-        return true;
-    const QString name
-        = m_folderObject ? m_folderObject->GetDisplayNameOf(item, SHGDN_INFOLDER) : item.Name();
-    for (const QString &pattern : m_filterPatterns) {
-        if (CWildcard::Match(pattern, name))
-            return true;
-    }
-    return false;
-}
-
-// ---- refresh ----------------------------------------------------------------
-
-void CShellListCtrl::OnChangesSettled()
-{
-    try {
-        RefreshItems({});
-    } catch (...) {
-        CMessageBox::Show(this, QStringLiteral("ShellList OnShellChange failed"));
-    }
+    return m_folderModel->PassesFilter(item);
 }
 
 void CShellListCtrl::OnFolderGone()
@@ -599,14 +487,27 @@ void CShellListCtrl::OnFolderGone()
     BindFolder(nullptr);
 }
 
-void CShellListCtrl::ShowWorkerError(const QString &text)
+void CShellListCtrl::ShowFolderMessage(const QString &text, bool critical)
 {
-    CMessageBox::Show(this, text, QMessageBox::Ok, QMessageBox::Critical);
+    if (critical)
+        CMessageBox::Show(this, text, QMessageBox::Ok, QMessageBox::Critical);
+    else
+        CMessageBox::Show(this, text);
 }
 
-int CShellListCtrl::ModelColumnOf(int folderColumn) const
+void CShellListCtrl::OnEnumerationFinished(bool ok)
 {
-    return m_columns.ModelColumnOf(folderColumn);
+    if (!ok) {
+        CMessageBox::Show(
+            this, Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n') + LastError());
+    }
+    Q_EMIT EnumerationFinished(ok);
+}
+
+void CShellListCtrl::OnNewRowToName(int row)
+{
+    ActiveView()->scrollTo(m_model->index(row, 0));
+    StartRenameItem(row);
 }
 
 bool CShellListCtrl::IsColumnShown(int modelColumn) const
@@ -623,162 +524,20 @@ bool CShellListCtrl::IsRowVisible(int row) const
 
 void CShellListCtrl::RefreshItems(const CListRefreshOptions &options)
 {
-    SetRedraw(false);
-    if (!m_hasFolder || !m_folderObject) {
-        SetRedraw(true);
-        return;
-    }
-    if (EnumeratesOnWorker(m_folder)) {
-        // One answer at a time; a refresh asked for meanwhile runs after it.
-        m_pendingRefresh = options;
-        if (!m_enumerating)
-            StartWorkerEnumeration();
-        SetRedraw(true);
-        return;
-    }
-    MergeState state = BeginMerge(options.noValidation);
-    if (!m_folderObject->EnumObjectsInBatches(
-            EnumFlags(), [&](QList<CShellItem> &batch) { MergeBatch(batch, state); })) {
-        SetRedraw(true);
-        return;
-    }
-    FinishMerge(state, options);
+    m_folderModel->RefreshItems(options);
 }
-
-void CShellListCtrl::MergeEnumerated(QList<CShellItem> &items, const CListRefreshOptions &options)
-{
-    MergeState state = BeginMerge(options.noValidation);
-    MergeBatch(items, state);
-    FinishMerge(state, options);
-}
-
-CShellListCtrl::MergeState CShellListCtrl::BeginMerge(bool noValidation) const
-{
-    MergeState state;
-    if (!noValidation) {
-        state.validation.resize(size_t(m_model->RowCount()));
-        state.seen.assign(size_t(m_model->RowCount()), false);
-    }
-    return state;
-}
-
-void CShellListCtrl::MergeBatch(QList<CShellItem> &batch, MergeState &state)
-{
-    for (CShellItem &item : batch) {
-        QString key = ItemKey(&item);
-        if (LISTITEMINFO *info = m_model->Find(key)) {
-            // Same place, same texts until validation says otherwise; the
-            // re-read item itself goes on to be validated.
-            if (info->item.Name() == item.Name())
-                info->item.TakeSnapshot(item);
-            else
-                info->item = item;
-            if (!state.seen.empty()) {
-                const size_t row = size_t(m_model->RowOfId(info->id));
-                state.seen[row] = true;
-                state.validation[row] = {std::move(item), info->id};
-            }
-            continue;
-        }
-        if (!PassesFilter(item))
-            continue;
-        auto info = std::make_unique<LISTITEMINFO>();
-        info->item = std::move(item);
-        info->isNew = true;
-        state.added.push_back(std::move(info));
-        state.keys.append(std::move(key));
-    }
-    batch.clear();
-}
-
-void CShellListCtrl::FinishMerge(MergeState &state, const CListRefreshOptions &options)
-{
-    SetRedraw(false);
-    const int before = m_model->RowCount();
-    m_model->Append(std::move(state.added), state.keys);
-    const int lastAdded = m_model->RowCount() > before ? m_model->RowCount() - 1 : -1;
-    WakeTextWorker();
-    if (!options.noValidation) {
-        // Rows the re-read did not see (the likely vanished) and the new
-        // ones are copied; every other row is the re-read's own item.
-        for (size_t row = 0; row < state.seen.size(); ++row) {
-            if (!state.seen[row]) {
-                const LISTITEMINFO *info = m_model->At(int(row));
-                state.validation[row] = {info->item, info->id};
-            }
-        }
-        for (int row = before; row < m_model->RowCount(); ++row) {
-            const LISTITEMINFO *info = m_model->At(row);
-            state.validation.emplace_back(info->item, info->id);
-        }
-        m_preparedValidation = std::move(state.validation);
-        QueueValidation(!options.updateTexts);
-        m_preparedValidation.clear();
-    }
-    SetRedraw(true);
-    if (options.renameNew && lastAdded >= 0) {
-        ActiveView()->scrollTo(m_model->index(lastAdded, 0));
-        StartRenameItem(lastAdded);
-    }
-    if (options.reSort)
-        SortItems();
-}
-
-void CShellListCtrl::StartWorkerEnumeration()
-{
-    m_enumerating = true;
-    m_enumCancel = std::make_shared<CShellCancel>();
-    CListEnumJob::Start(m_channel, m_folder, EnumFlags(), m_serial, m_enumCancel);
-}
-
-void CShellListCtrl::CancelWorkerEnumeration()
-{
-    if (m_enumCancel)
-        m_enumCancel->Cancel();
-    m_enumCancel.reset();
-}
-
-void CShellListCtrl::OnEnumerated(CListEnumEvent *event)
-{
-    if (event->Serial() != m_serial)
-        return;
-    m_enumerating = false;
-    m_enumCancel.reset();
-    if (!event->Ok()) {
-        m_pendingRefresh.reset();
-        m_lastError = event->Error();
-        CMessageBox::Show(
-            this, Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n') + m_lastError);
-        Q_EMIT EnumerationFinished(false);
-        return;
-    }
-    if (const std::optional<CListRefreshOptions> r = m_pendingRefresh) {
-        m_pendingRefresh.reset();
-        MergeEnumerated(event->Items(), *r);
-    } else {
-        SetRedraw(false);
-        InsertEnumerated(event->Items());
-        WakeTextWorker();
-        SortItems();
-        SetRedraw(true);
-        RegisterChangeNotify();
-    }
-    Q_EMIT EnumerationFinished(true);
-}
-
-// ---- sorting ----------------------------------------------------------------
 
 int CShellListCtrl::ColumnAtPosition(int position) const
 {
     if (position < 0 || position >= m_headerColumns.size())
         return -1;
-    return m_columns.At(m_headerColumns[position]).column;
+    return ColumnModel().At(m_headerColumns[position]).column;
 }
 
 int CShellListCtrl::PositionOfColumn(int column) const
 {
     for (qsizetype p = 0; p < m_headerColumns.size(); ++p) {
-        if (m_columns.At(m_headerColumns[p]).column == column)
+        if (ColumnModel().At(m_headerColumns[p]).column == column)
             return int(p);
     }
     return -1;
@@ -789,11 +548,10 @@ void CShellListCtrl::SortByHeader(int position, bool currentAscending)
     CListWaitCursor wait;
     const bool ascending = position != m_sortPosition || !currentAscending;
     m_sortPosition = position;
-    m_ascending = ascending;
     const int column = ColumnAtPosition(position);
-    m_sortColumn = column < 0 ? 0 : column;
+    m_folderModel->SetSortOrder(column < 0 ? 0 : column, ascending);
     SetSortArrow();
-    SortItems();
+    m_folderModel->SortItems();
 }
 
 void CShellListCtrl::SortByColumn(int column, bool ascending)
@@ -805,15 +563,14 @@ void CShellListCtrl::SortByColumn(int column, bool ascending)
         column = 0;
     }
     m_sortPosition = position;
-    m_sortColumn = column;
-    m_ascending = ascending;
+    m_folderModel->SetSortOrder(column, ascending);
     SetSortArrow();
-    SortItems();
+    m_folderModel->SortItems();
 }
 
 void CShellListCtrl::SetSortArrow()
 {
-    const Qt::SortOrder order = m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    const Qt::SortOrder order = IsAscending() ? Qt::AscendingOrder : Qt::DescendingOrder;
     const int logical = m_sortPosition >= 0 && m_sortPosition < m_headerColumns.size()
         ? m_headerColumns[m_sortPosition]
         : -1;
@@ -821,97 +578,11 @@ void CShellListCtrl::SetSortArrow()
         h->setSortIndicator(logical, order);
 }
 
-void CShellListCtrl::SortItems()
-{
-    if (!m_folderObject || m_model->RowCount() < 2)
-        return;
-    SetRedraw(false);
-    const CShellFolder *f = m_folderObject.get();
-    const int column = m_sortColumn;
-    const int sign = m_ascending ? 1 : -1;
-    const auto compare = [f, column, sign](const LISTITEMINFO &a, const LISTITEMINFO &b) {
-        int r = f->CompareIDs(column, a.item, b.item);
-        r = r < 0 ? -1 : (r > 0 ? 1 : 0);
-        // Ties by the exact name make the order total.
-        if (r == 0)
-            r = ExactNameOrder(a.item, b.item);
-        return r * sign;
-    };
-    const std::type_info &kind = typeid(*f);
-    // Their name order reads nothing but the items: safe on helper threads.
-    const bool nameOrder
-        = column == 0 && (kind == typeid(CFileSystemFolder) || kind == typeid(CGioFolder));
-    if (SortAppendedRows(compare, nameOrder)) {
-        // Done: a re-read appended a few rows to rows still in order.
-    } else if (nameOrder) {
-        // These folders order column 0 exactly by the name sort key: packed
-        // prefixes compared as integers, full keys made only where prefixes
-        // tie, is what makes large folders sort fast and small. The order is total, so descending
-        // is the ascending order reversed.
-        std::vector<LISTITEMINFO *> order;
-        {
-            // Gone before the rows are reordered, which has its own lists.
-            const std::vector<int> sorted = CNameSortKey::SortedOrder(
-                m_model->RowCount(),
-                [this, f](int row) { return f->SortName(m_model->At(row)->item); },
-                [this](int row) { return m_model->At(row)->item.IsFolder(); });
-            order.reserve(sorted.size());
-            for (int index : sorted)
-                order.push_back(m_model->At(index));
-        }
-        if (!m_ascending)
-            std::reverse(order.begin(), order.end());
-        m_model->ApplyOrder(order);
-    } else {
-        m_model->Sort(compare);
-    }
-    SetRedraw(true);
-}
-
-bool CShellListCtrl::SortAppendedRows(
-    const std::function<int(const LISTITEMINFO &, const LISTITEMINFO &)> &compare, bool threadSafe)
-{
-    // Rows in order up to the first that is not: after a re-read, the rows
-    // that were there, with the new ones behind them.
-    const int count = m_model->RowCount();
-    const int sorted = FirstOutOfOrder(count, threadSafe,
-        [&](int row) { return compare(*m_model->At(row - 1), *m_model->At(row)) < 0; });
-    if (sorted == count)
-        return true;
-    // Only a short tail is worth placing one by one.
-    if (qint64(count - sorted) * 8 > count)
-        return false;
-    const auto less
-        = [&compare](const LISTITEMINFO *a, const LISTITEMINFO *b) { return compare(*a, *b) < 0; };
-    std::vector<LISTITEMINFO *> tail;
-    tail.reserve(size_t(count - sorted));
-    for (int row = sorted; row < count; ++row)
-        tail.push_back(m_model->At(row));
-    std::sort(tail.begin(), tail.end(), less);
-    // Each tail row goes after the rows before it, found by halving.
-    std::vector<LISTITEMINFO *> order;
-    order.reserve(size_t(count));
-    int from = 0;
-    const auto rowRecord = [this](int row) { return m_model->At(row); };
-    for (LISTITEMINFO *info : tail) {
-        const auto rows = std::views::iota(from, sorted);
-        const int at
-            = from + int(std::ranges::upper_bound(rows, info, less, rowRecord) - rows.begin());
-        for (; from < at; ++from)
-            order.push_back(m_model->At(from));
-        order.push_back(info);
-    }
-    for (; from < sorted; ++from)
-        order.push_back(m_model->At(from));
-    m_model->ApplyOrder(order);
-    return true;
-}
-
 void CShellListCtrl::OnHeaderClicked(int logical)
 {
     const qsizetype position = m_headerColumns.indexOf(logical);
     if (position >= 0)
-        SortByHeader(int(position), m_ascending);
+        SortByHeader(int(position), IsAscending());
 }
 
 // ---- opening ----------------------------------------------------------------
@@ -930,17 +601,17 @@ QString FailureLine(const CItemIdList &item, const QString &reason)
 bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *failures)
 {
     const LISTITEMINFO *info = m_model->At(position);
-    if (!info || !m_folderObject)
+    if (!info || !FolderObject())
         return false;
     const CShellItem item = info->item;
-    const CItemIdList absolute = m_folderObject->ChildId(item);
+    const CItemIdList absolute = FolderObject()->ChildId(item);
     const auto fail = [&](const QString &reason, const QString &alone) {
         if (failures)
             failures->append(FailureLine(absolute, reason));
         else
             CMessageBox::Show(this, alone);
     };
-    if ((m_folderObject->GetAttributesOf(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
+    if ((FolderObject()->GetAttributesOf(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
         if (!mayEnterFolders)
             return false;
         EnterFolder(absolute);
@@ -973,22 +644,22 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *f
 
 bool CShellListCtrl::EnterFolder(const CItemIdList &target)
 {
-    const CItemIdList previous = m_folder;
-    const bool hadFolder = m_hasFolder;
-    const int previousColumn = m_sortColumn;
-    const bool previousAscending = m_ascending;
+    const CItemIdList previous = Folder();
+    const bool hadFolder = HasFolder();
+    const int previousColumn = SortColumn();
+    const bool previousAscending = IsAscending();
     if (NavigateTo(target)) {
-        SortByColumn(m_sortColumn, m_ascending);
+        SortByColumn(SortColumn(), IsAscending());
         NotifyOwner();
         return true;
     }
-    const QString error = m_lastError;
+    const QString error = LastError();
     ReportOpenFailure(target);
     // Stay where the user was rather than show an empty list under the
     // old folder's name.
     if (hadFolder && NavigateTo(previous))
         SortByColumn(previousColumn, previousAscending);
-    m_lastError = error;
+    m_folderModel->SetLastError(error);
     return false;
 }
 
@@ -997,7 +668,7 @@ void CShellListCtrl::ReportOpenFailure(const CItemIdList &folder)
     CMessageBox::Show(this,
         Tr("フォルダーを開けません。\n")
             + CShellName::ForDisplay(CShellNamespace::ParsingName(folder))
-            + (m_lastError.isEmpty() ? QString() : QLatin1Char('\n') + m_lastError));
+            + (LastError().isEmpty() ? QString() : QLatin1Char('\n') + LastError()));
 }
 
 void CShellListCtrl::NotifyOwner()
@@ -1005,7 +676,7 @@ void CShellListCtrl::NotifyOwner()
     if (!m_owner)
         return;
     // The folder is valid only during the call, as the owner expects.
-    const CItemIdList folder = m_folder;
+    const CItemIdList folder = Folder();
     CMessageEvent e(ListChangeNotify(), quintptr(&folder), 0);
     QCoreApplication::sendEvent(m_owner, &e);
 }
@@ -1085,7 +756,7 @@ void CShellListCtrl::SetLayout(int layout)
 
 void CShellListCtrl::SyncHeaders(QHeaderView *from, QHeaderView *to)
 {
-    if (m_columns.Count() > 0)
+    if (ColumnModel().Count() > 0)
         to->restoreState(from->saveState());
 }
 
@@ -1174,16 +845,16 @@ void CShellListCtrl::SetRedraw(bool on)
 void CShellListCtrl::OnCellPainted(const QModelIndex &index)
 {
     LISTITEMINFO *info = m_model->At(index.row());
-    if (!info || !m_folderObject)
+    if (!info || !FolderObject())
         return;
     const int modelColumn = index.column();
-    if (modelColumn < 0 || modelColumn >= m_columns.Count())
+    if (modelColumn < 0 || modelColumn >= ColumnModel().Count())
         return;
     if (m_model->Texts().MarkRequested(info->id, modelColumn)) {
         LISTITEMTEXTINFO request;
-        request.absolute = m_folderObject->ChildId(info->item);
+        request.absolute = FolderObject()->ChildId(info->item);
         request.item = info->item;
-        request.column = m_columns.At(modelColumn).column;
+        request.column = ColumnModel().At(modelColumn).column;
         request.id = info->id;
         request.subItem = modelColumn;
         QueueTextRequest(request);
@@ -1195,7 +866,7 @@ void CShellListCtrl::OnCellPainted(const QModelIndex &index)
         if (m_iconMode == IconThumbnail && MarkRequested(info->id))
             return;
         LISTITEMICONINFO request;
-        request.absolute = m_folderObject->ChildId(info->item);
+        request.absolute = FolderObject()->ChildId(info->item);
         request.item = info->item;
         request.id = info->id;
         QueueIconRequest(request);
@@ -1219,16 +890,8 @@ int CShellListCtrl::DeleteItemsById(const QList<int> &ids)
 
 bool CShellListCtrl::event(QEvent *e)
 {
-    if (m_workers->HandleEvent(e))
+    if (m_folderModel->HandleEvent(e))
         return true;
-    if (e->type() == CListEnumJob::EventType()) {
-        OnEnumerated(static_cast<CListEnumEvent *>(e));
-        return true;
-    }
-    if (e->type() == ChangeNotifyEvent()) {
-        OnShellChangeNotify(*static_cast<CShellChangeEvent *>(e));
-        return true;
-    }
     if (e->type() == FileOperationNotify()) {
         const auto *m = static_cast<CMessageEvent *>(e);
         RefreshItems({.noValidation = m->WParam() == kNoValidationCode, .updateTexts = true});
@@ -1269,7 +932,7 @@ bool CShellListCtrl::ExecuteCommand(const QString &name)
     }
     if (name == QLatin1String("ColDetails")) {
         CColDetailsDlg dialog(this);
-        dialog.SetColumns(&m_columns);
+        dialog.SetColumns(&ColumnModel());
         if (dialog.exec() == QDialog::Accepted)
             ApplyColumnVisibility();
         return true;
@@ -1280,8 +943,8 @@ bool CShellListCtrl::ExecuteCommand(const QString &name)
     }
     if (name == QLatin1String("UpOneLevel")) {
         // The root has no parent: the list stays where it is.
-        if (m_hasFolder && m_folder.Count() > 0)
-            EnterFolder(m_folder.Parent());
+        if (HasFolder() && Folder().Count() > 0)
+            EnterFolder(Folder().Parent());
         return true;
     }
     return false;
@@ -1316,7 +979,7 @@ bool CShellListCtrl::ExecuteSelectionCommand(const QString &name)
         selection->select(checked, QItemSelectionModel::ClearAndSelect | rowFlags);
     } else if (name == QLatin1String("ColCheckAll") || name == QLatin1String("ColUncheckAll")) {
         // The name column is never hidden.
-        m_columns.SetAllVisible(name == QLatin1String("ColCheckAll"));
+        ColumnModel().SetAllVisible(name == QLatin1String("ColCheckAll"));
         ApplyColumnVisibility();
     } else {
         return false;
@@ -1334,53 +997,53 @@ void CShellListCtrl::AddListMenus(QMenu *)
 { }
 void CShellListCtrl::QueueTextRequest(const LISTITEMTEXTINFO &request)
 {
-    m_workers->QueueText(request);
+    Workers()->QueueText(request);
 }
 void CShellListCtrl::QueueIconRequest(const LISTITEMICONINFO &request)
 {
-    m_workers->QueueIcon(request);
+    Workers()->QueueIcon(request);
 }
 // Queuing wakes the text worker.
 void CShellListCtrl::WakeTextWorker()
 { }
 void CShellListCtrl::ClearWorkerQueues()
 {
-    m_workers->Clear();
+    Workers()->Clear();
 }
 void CShellListCtrl::QueueValidation(bool keepTexts)
 {
-    m_workers->QueueValidation(keepTexts, std::move(m_preparedValidation));
+    Workers()->QueueValidation(keepTexts, m_folderModel->TakePreparedValidation());
 }
 void CShellListCtrl::StopDirectoryWatcher()
 { }
 void CShellListCtrl::OnShellChangeNotify(const CShellChangeEvent &event)
 {
-    m_workers->OnShellChange(event);
+    Workers()->OnShellChange(event);
 }
 bool CShellListCtrl::MarkRequested(int id)
 {
-    return m_workers->Thumbnails().MarkRequested(id);
+    return Workers()->Thumbnails().MarkRequested(id);
 }
 void CShellListCtrl::RebuildThumbnailList()
 {
-    m_workers->Thumbnails().SetCellSize(m_thumbnailSize, m_thumbnailSize);
-    m_workers->Thumbnails().Rebuild();
+    Workers()->Thumbnails().SetCellSize(m_thumbnailSize, m_thumbnailSize);
+    Workers()->Thumbnails().Rebuild();
 }
 QVariant CShellListCtrl::ThumbnailImage(const LISTITEMINFO &info) const
 {
-    return m_workers->ThumbnailImage(info);
+    return Workers()->ThumbnailImage(info);
 }
 bool CShellListCtrl::StartFolderSize(int row)
 {
-    return m_workers->StartFolderSize(row);
+    return Workers()->StartFolderSize(row);
 }
 void CShellListCtrl::SetAutoRefresh(bool on)
 {
-    m_workers->SetAutoRefresh(on);
+    Workers()->SetAutoRefresh(on);
 }
 bool CShellListCtrl::AutoRefresh() const
 {
-    return m_workers->AutoRefresh();
+    return Workers()->AutoRefresh();
 }
 void CShellListCtrl::StartRenameItem(int row)
 {
@@ -1582,9 +1245,9 @@ void CShellListCtrl::OpenSelection()
             continue;
         // A folder (or a link to one) goes to the system's folder handler.
         const LISTITEMINFO *info = m_model->At(row);
-        if (!info || !m_folderObject)
+        if (!info || !FolderObject())
             continue;
-        CItemIdList target = m_folderObject->ChildId(info->item);
+        CItemIdList target = FolderObject()->ChildId(info->item);
         if (CShellExecute::IsShortcut(target)) {
             if (const std::optional<CItemIdList> resolved = CShellExecute::ResolveLink(target))
                 target = *resolved;
@@ -1605,10 +1268,10 @@ int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error)
 {
     const LISTITEMINFO *info = m_model->At(row);
     QString problem;
-    if (!info || !m_folderObject)
+    if (!info || !FolderObject())
         problem = Tr("項目が見つかりません。");
     else if (newName
-        == m_folderObject->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING))
+        == FolderObject()->GetDisplayNameOf(info->item, SHGDN_INFOLDER | SHGDN_FOREDITING))
         return 0;
     else
         problem = CShellErrorText::Message(CShellFolder::CheckNewName(newName));
@@ -1626,7 +1289,7 @@ bool CShellListCtrl::RenameItem(int row, const QString &newName, QString *error)
         return check == 0;
     CShellItem renamed;
     CShellError why;
-    if (!m_folderObject->SetNameOf(m_model->At(row)->item, newName, &renamed, &why)) {
+    if (!FolderObject()->SetNameOf(m_model->At(row)->item, newName, &renamed, &why)) {
         if (error)
             *error = CShellErrorText::Message(why);
         return false;
@@ -1664,7 +1327,7 @@ int CShellListCtrl::RenameClickDelay()
 
 bool CShellListCtrl::RenamesOnWorker() const
 {
-    return EnumeratesOnWorker(m_folder);
+    return EnumeratesOnWorker(Folder());
 }
 
 QLineEdit *CShellListCtrl::CreateRenameEdit(QWidget *parent)
@@ -1685,7 +1348,7 @@ void CShellListCtrl::UndoLastOperation()
 
 void CShellListCtrl::ShowProperties()
 {
-    if (!m_folderObject)
+    if (!FolderObject())
         return;
     // The dialogs open over the list; a tip left up would cover them.
     m_infoTip->Hide();
@@ -1694,7 +1357,7 @@ void CShellListCtrl::ShowProperties()
     const QList<int> rows = SelectedRows();
     for (qsizetype i = 0; i < rows.size() && i < kMaxDialogs; ++i) {
         if (const LISTITEMINFO *info = m_model->At(rows[i]))
-            CPropertiesDialog::ShowFor(m_folderObject->ChildId(info->item), this);
+            CPropertiesDialog::ShowFor(FolderObject()->ChildId(info->item), this);
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "CColDispInfo.h"
-#include "CListEnumJob.h"
 #include "CListRefreshOptions.h"
+#include "IListFolderView.h"
 #include "IListRenameHost.h"
-#include "IListWorkerSink.h"
 #include "LISTITEMICONINFO.h"
 #include "LISTITEMINFO.h"
 #include "LISTITEMTEXTINFO.h"
@@ -12,12 +11,11 @@
 #include "platform/CPreTranslate.h"
 #include "shellkit/core/CItemIdList.h"
 
+#include <QEvent>
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class CKRColorSettings;
 class CListRename;
@@ -28,10 +26,11 @@ class CListInfoTip;
 class CListStatusText;
 class CShellChangeEvent;
 class IShellBrowser;
-class CSHChangeNotifyRegister;
 class CShellFolder;
 class CShellListDelegate;
+class CShellListFolder;
 class CShellListWorkers;
+class CJobChannel;
 class CShellListModel;
 class QAbstractItemView;
 class QHeaderView;
@@ -48,7 +47,7 @@ class QStackedWidget;
 // only by cells that are painted.
 class CShellListCtrl : public QWidget,
                        public CPreTranslate,
-                       private IListWorkerSink,
+                       private IListFolderView,
                        private IListRenameHost
 {
     Q_OBJECT
@@ -82,12 +81,12 @@ public:
     // failures: when given, an item that cannot be opened is added to it
     // ("name: reason") instead of being told in a message box of its own.
     bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr);
-    QString ItemKey(const CShellItem *item) const override;
+    QString ItemKey(const CShellItem *item) const;
     bool PassesFilter(const CShellItem &item) const;
 
     // The owner sets the patterns and then navigates to the folder again.
-    void SetFilterPatterns(const QStringList &patterns) { m_filterPatterns = patterns; }
-    const QStringList &FilterPatterns() const { return m_filterPatterns; }
+    void SetFilterPatterns(const QStringList &patterns);
+    const QStringList &FilterPatterns() const;
 
     void SetLayout(int layout);
     int Layout() const { return m_layout; }
@@ -97,22 +96,24 @@ public:
     // Receives UWM_ON_SHELL_LIST_CHANGE_NOTIFY.
     void SetOwnerWindow(QObject *owner) { m_owner = owner; }
 
-    bool HasFolder() const override { return m_hasFolder; }
-    const CItemIdList &Folder() const override { return m_folder; }
-    CShellFolder *FolderObject() const { return m_folderObject.get(); }
-    const CColDispInfo &ColumnModel() const { return m_columns; }
-    CColDispInfo &ColumnModel() { return m_columns; }
+    bool HasFolder() const override;
+    const CItemIdList &Folder() const override;
+    CShellFolder *FolderObject() const;
+    // The shown folder: its rows, reading, sorting and change tracking.
+    CShellListFolder *FolderModel() const { return m_folderModel.get(); }
+    const CColDispInfo &ColumnModel() const;
+    CColDispInfo &ColumnModel();
     int SizeColumn() const override { return m_sizeColumn; }
     int SortPosition() const { return m_sortPosition; }
-    int SortColumn() const { return m_sortColumn; }
-    bool IsAscending() const { return m_ascending; }
+    int SortColumn() const;
+    bool IsAscending() const;
     // Model columns in header position order.
     const QList<int> &HeaderColumns() const { return m_headerColumns; }
     // Folder column number at a header position, -1 when none.
     int ColumnAtPosition(int position) const;
     // An enumeration on a worker has not answered yet.
-    bool IsEnumerating() const { return m_enumerating; }
-    QString LastError() const { return m_lastError; }
+    bool IsEnumerating() const;
+    QString LastError() const;
     // "フォルダーを開けません。", the folder and the last error, in a box.
     void ReportOpenFailure(const CItemIdList &folder);
 
@@ -124,9 +125,9 @@ public:
     QHeaderView *Header() const;
 
     // Worker results, by id: false when the id is no longer in the list.
-    bool SetItemTextById(int id, int modelColumn, const QString &text) override;
+    bool SetItemTextById(int id, int modelColumn, const QString &text);
     bool SetItemImageById(int id, int image, int overlay);
-    int DeleteItemsById(const QList<int> &ids) override;
+    int DeleteItemsById(const QList<int> &ids);
 
     // Commands of the layouts and icon sizes; false when name is none of them.
     bool ExecuteLayoutCommand(const QString &name);
@@ -181,9 +182,9 @@ public:
     // Follow change notifications; the view clears it while its tab is hidden.
     void SetAutoRefresh(bool on);
     bool AutoRefresh() const;
-    CShellListWorkers *Workers() const { return m_workers.get(); }
+    CShellListWorkers *Workers() const;
     // Background jobs answer the list through it.
-    const std::shared_ptr<CJobChannel> &JobChannel() const override { return m_channel; }
+    const std::shared_ptr<CJobChannel> &JobChannel() const;
 
     // The host's status bar; the list holds a reference to it, given back
     // when another one (or none) is set and when the list goes.
@@ -229,17 +230,17 @@ protected:
     // Hooks of the workers, change tracking, display and thumbnails.
     virtual void QueueTextRequest(const LISTITEMTEXTINFO &request);
     virtual void QueueIconRequest(const LISTITEMICONINFO &request);
-    virtual void WakeTextWorker();
-    virtual void ClearWorkerQueues();
-    virtual void QueueValidation(bool keepTexts);
-    virtual void StopDirectoryWatcher();
-    virtual void OnShellChangeNotify(const CShellChangeEvent &event);
+    void WakeTextWorker() override;
+    void ClearWorkerQueues() override;
+    void QueueValidation(bool keepTexts) override;
+    void StopDirectoryWatcher() override;
+    void OnShellChangeNotify(const CShellChangeEvent &event) override;
     virtual bool MarkRequested(int id);
     virtual void RebuildThumbnailList();
     virtual QVariant ThumbnailImage(const LISTITEMINFO &info) const;
     virtual void StartRenameItem(int row);
     // Folders whose enumeration can block go to a worker.
-    virtual bool EnumeratesOnWorker(const CItemIdList &folder) const;
+    bool EnumeratesOnWorker(const CItemIdList &folder) const override;
 
     // The shared icon mode and thumbnail edge the icon worker reads.
     std::atomic<int> m_sharedIconMode{0};
@@ -250,43 +251,17 @@ private:
     // What the rename sees of the list.
     QWidget *DialogParent() override { return this; }
     bool RenamesOnWorker() const override;
-    // What the workers see of the list.
-    QObject *WorkerEventReceiver() override { return this; }
-    const CShellFolder *BoundFolder() const override { return m_folderObject.get(); }
+    const CShellFolder *BoundFolder() const override;
+    // What the folder sees of the list.
     bool ShowsThumbnails() const override { return m_iconMode == IconThumbnail; }
-    int ModelColumnOf(int folderColumn) const override;
     bool IsColumnShown(int modelColumn) const override;
     bool IsRowVisible(int row) const override;
-    void OnChangesSettled() override;
+    void OnNewRowToName(int row) override;
+    void OnEnumerationFinished(bool ok) override;
     void OnFolderGone() override;
-    void ShowWorkerError(const QString &text) override;
+    void ShowFolderMessage(const QString &text, bool critical) override;
+    void SetRedraw(bool on) override;
     void SetupColumns();
-    bool EnumerateItems();
-    quint32 EnumFlags() const;
-    void InsertEnumerated(QList<CShellItem> &items);
-    void MergeEnumerated(QList<CShellItem> &items, const CListRefreshOptions &options);
-    struct MergeState
-    {
-        std::vector<std::unique_ptr<LISTITEMINFO>> added;
-        QStringList keys;
-        // The validation request by row, filled from the re-read itself.
-        std::vector<std::pair<CShellItem, int>> validation;
-        std::vector<bool> seen;
-    };
-    MergeState BeginMerge(bool noValidation) const;
-    void MergeBatch(QList<CShellItem> &batch, MergeState &state);
-    void FinishMerge(MergeState &state, const CListRefreshOptions &options);
-    void OnEnumerated(CListEnumEvent *event);
-    void StartWorkerEnumeration();
-    void CancelWorkerEnumeration();
-    void RegisterChangeNotify();
-    void SortItems();
-    // Sorts rows that are in order but for a short tail by placing the tail
-    // rows; false when the rows are not like that. threadSafe: compare may
-    // run on helper threads.
-    bool SortAppendedRows(
-        const std::function<int(const LISTITEMINFO &, const LISTITEMINFO &)> &compare,
-        bool threadSafe);
     void SetSortArrow();
     int PositionOfColumn(int column) const;
     void AppendHeaderColumn(int modelColumn, int width);
@@ -295,9 +270,6 @@ private:
     void SyncHeaders(QHeaderView *from, QHeaderView *to);
     bool EnterFolder(const CItemIdList &target);
     void NotifyOwner();
-    void SetRedraw(bool on);
-    std::unique_ptr<CShellFolder> BindFolderObject(const CItemIdList &folder) const;
-    bool UsesNameKeys() const;
     QRect LabelGeometry(int row, bool textOnly) const;
     int CheckRename(int row, const QString &newName, QString *error) const override;
     void ApplyRename(int row, const CShellItem &renamed) override;
@@ -306,41 +278,23 @@ private:
     void FitColumns();
 
     // First, so that events reaching the widget while it is built find it.
-    std::unique_ptr<CShellListWorkers> m_workers;
-    CColDispInfo m_columns;
+    std::unique_ptr<CShellListFolder> m_folderModel;
+    // The folder's, kept at hand.
     CShellListModel *m_model = nullptr;
     CShellListDelegate *m_delegate = nullptr;
     QStackedWidget *m_stack = nullptr;
     CListDetailsView *m_details = nullptr;
     QListView *m_listView = nullptr;
     QHeaderView *m_allViewsHeader = nullptr;
-    std::unique_ptr<CSHChangeNotifyRegister> m_notify;
     CListRename *m_rename = nullptr;
     CListUndo *m_undo = nullptr;
-    // The way back of the list's background jobs, closed when the list goes.
-    std::shared_ptr<CJobChannel> m_channel;
-    // Of the enumeration running on a worker, if any.
-    std::shared_ptr<CShellCancel> m_enumCancel;
-
-    CItemIdList m_folder;
-    bool m_hasFolder = false;
-    std::unique_ptr<CShellFolder> m_folderObject;
     QObject *m_owner = nullptr;
     QList<int> m_headerColumns;
-    QStringList m_filterPatterns;
     int m_sizeColumn = -1;
     int m_sortPosition = 0;
-    int m_sortColumn = 0;
-    bool m_ascending = false;
     int m_iconMode = IconSmall;
     int m_thumbnailSize = 64;
     int m_layout = LayoutDetails;
-    int m_serial = 0;
-    bool m_enumerating = false;
-    std::optional<CListRefreshOptions> m_pendingRefresh;
-    // What a merge hands the next QueueValidation instead of copying every row.
-    std::vector<std::pair<CShellItem, int>> m_preparedValidation;
-    QString m_lastError;
     CShellClipboardMarks *m_clipboardMarks = nullptr;
     CListStatusText *m_statusText = nullptr;
     CListInfoTip *m_infoTip = nullptr;
