@@ -1,12 +1,10 @@
 #include "CShellListCtrl.h"
 
-#include "CColDetailsDlg.h"
 #include "CListController.h"
 #include "CListDetailsView.h"
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
 #include "CListItemColors.h"
-#include "CListKeyTable.h"
 #include "CListRename.h"
 #include "CListStatusText.h"
 #include "CListTransferCommands.h"
@@ -43,7 +41,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleHints>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
