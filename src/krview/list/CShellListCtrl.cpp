@@ -1,11 +1,10 @@
 #include "CShellListCtrl.h"
 
-#include "CColDetailsDlg.h"
+#include "CListController.h"
 #include "CListDetailsView.h"
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
 #include "CListItemColors.h"
-#include "CListKeyTable.h"
 #include "CListRename.h"
 #include "CListStatusText.h"
 #include "CListTransferCommands.h"
@@ -42,7 +41,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleHints>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -159,7 +157,8 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
     m_stack->addWidget(m_details);
     m_stack->addWidget(m_listView);
-    m_rename = new CListRename(this, this);
+    m_controller = std::make_unique<CListController>(
+        static_cast<IListControllerHost *>(this), static_cast<IListRenameHost *>(this), this);
     m_undo = new CListUndo(this);
     // Keys reach the views, presses their viewports.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_details),
@@ -206,7 +205,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
 CShellListCtrl::~CShellListCtrl()
 {
-    m_rename->End(false);
+    m_controller->Rename()->End(false);
     // No worker may outlive the list, nor post to it while it goes.
     m_folderModel->Close();
     BindFolder(nullptr);
@@ -587,17 +586,6 @@ void CShellListCtrl::OnHeaderClicked(int logical)
 
 // ---- opening ----------------------------------------------------------------
 
-namespace {
-
-// One line per item in a message that names several.
-QString FailureLine(const CItemIdList &item, const QString &reason)
-{
-    return CShellNamespace::DisplayName(item, SHGDN_INFOLDER) + QStringLiteral(": ")
-        + reason.simplified();
-}
-
-} // namespace
-
 bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *failures)
 {
     const LISTITEMINFO *info = m_model->At(position);
@@ -607,7 +595,7 @@ bool CShellListCtrl::OpenItem(int position, bool mayEnterFolders, QStringList *f
     const CItemIdList absolute = FolderObject()->ChildId(item);
     const auto fail = [&](const QString &reason, const QString &alone) {
         if (failures)
-            failures->append(FailureLine(absolute, reason));
+            failures->append(CListController::FailureLine(absolute, reason));
         else
             CMessageBox::Show(this, alone);
     };
@@ -909,82 +897,13 @@ bool CShellListCtrl::ExecuteMenuId(int)
 
 bool CShellListCtrl::ExecuteCommand(const QString &name)
 {
-    if (ExecuteLayoutCommand(name) || ExecuteSelectionCommand(name)
-        || CListTransferCommands::Execute(*this, name))
-        return true;
-    if (name == QLatin1String("Refresh")) {
-        RefreshItems({.reSort = true, .updateTexts = true});
-        return true;
-    }
-    if (name == QLatin1String("Rename")) {
-        const int row = ActiveView()->currentIndex().row();
-        if (row >= 0)
-            StartRenameItem(row);
-        return true;
-    }
-    if (name == QLatin1String("Undo")) {
-        UndoLastOperation();
-        return true;
-    }
-    if (name == QLatin1String("Property")) {
-        ShowProperties();
-        return true;
-    }
-    if (name == QLatin1String("ColDetails")) {
-        CColDetailsDlg dialog(this);
-        dialog.SetColumns(&ColumnModel());
-        if (dialog.exec() == QDialog::Accepted)
-            ApplyColumnVisibility();
-        return true;
-    }
-    if (name == QLatin1String("ColAutoSize")) {
-        FitColumns();
-        return true;
-    }
-    if (name == QLatin1String("UpOneLevel")) {
-        // The root has no parent: the list stays where it is.
-        if (HasFolder() && Folder().Count() > 0)
-            EnterFolder(Folder().Parent());
-        return true;
-    }
-    return false;
+    return ExecuteLayoutCommand(name) || CListTransferCommands::Execute(*this, name)
+        || m_controller->ExecuteCommand(name);
 }
 
 bool CShellListCtrl::ExecuteSelectionCommand(const QString &name)
 {
-    QItemSelectionModel *selection = ActiveView()->selectionModel();
-    const int rows = m_model->RowCount();
-    const QItemSelection all = rows > 0
-        ? QItemSelection(m_model->index(0, 0), m_model->index(rows - 1, 0))
-        : QItemSelection();
-    const auto rowFlags = QItemSelectionModel::Rows;
-    if (name == QLatin1String("SelectAll")) {
-        selection->select(all, QItemSelectionModel::ClearAndSelect | rowFlags);
-    } else if (name == QLatin1String("UnselectAll")) {
-        selection->clearSelection();
-    } else if (name == QLatin1String("SelectInvert")) {
-        selection->select(all, QItemSelectionModel::Toggle | rowFlags);
-    } else if (name == QLatin1String("CheckAll")) {
-        m_model->UpdateChecks([](bool) { return true; });
-    } else if (name == QLatin1String("UncheckAll")) {
-        m_model->UpdateChecks([](bool) { return false; });
-    } else if (name == QLatin1String("CheckInvert")) {
-        m_model->UpdateChecks([](bool checked) { return !checked; });
-    } else if (name == QLatin1String("CheckSelect")) {
-        QItemSelection checked;
-        for (int row = 0; row < rows; ++row) {
-            if (m_model->At(row)->checked)
-                checked.select(m_model->index(row, 0), m_model->index(row, 0));
-        }
-        selection->select(checked, QItemSelectionModel::ClearAndSelect | rowFlags);
-    } else if (name == QLatin1String("ColCheckAll") || name == QLatin1String("ColUncheckAll")) {
-        // The name column is never hidden.
-        ColumnModel().SetAllVisible(name == QLatin1String("ColCheckAll"));
-        ApplyColumnVisibility();
-    } else {
-        return false;
-    }
-    return true;
+    return m_controller->ExecuteSelectionCommand(name);
 }
 
 void CShellListCtrl::BuildMenuCommands()
@@ -1047,7 +966,7 @@ bool CShellListCtrl::AutoRefresh() const
 }
 void CShellListCtrl::StartRenameItem(int row)
 {
-    m_rename->Begin(row);
+    m_controller->Rename()->Begin(row);
 }
 
 QEvent::Type CShellListCtrl::FolderChangedMessage()
@@ -1064,158 +983,42 @@ QRect CShellListCtrl::LabelRect(int row) const
 
 QRect CShellListCtrl::LabelGeometry(int row, bool textOnly) const
 {
-    QAbstractItemView *view = ActiveView();
-    const QModelIndex index = m_model->index(row, 0);
-    if (!index.isValid())
-        return {};
-    const QRect cell = view->visualRect(index);
-    if (!cell.isValid())
-        return {};
-    if (m_layout == LayoutTile) {
-        // The tile's check box, icon and lines fill its cell.
-        return textOnly ? m_delegate->TileGeometry(view, index).name : cell.adjusted(4, 4, -4, -4);
-    }
-    QStyleOptionViewItem opt;
-    opt.initFrom(view);
-    opt.widget = view;
-    opt.rect = cell;
-    opt.index = index;
-    opt.font = view->font();
-    opt.fontMetrics = view->fontMetrics();
-    opt.text = index.data(Qt::DisplayRole).toString();
-    // The icon's place counts while the icon itself is still being fetched.
-    opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
-    opt.decorationSize = view->iconSize();
-    const QVariant check = index.data(Qt::CheckStateRole);
-    if (check.isValid()) {
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        opt.checkState = check.value<Qt::CheckState>();
-    }
-    const bool top = view == m_listView && m_listView->viewMode() == QListView::IconMode;
-    opt.decorationPosition = top ? QStyleOptionViewItem::Top : QStyleOptionViewItem::Left;
-    // As the list view lays its items out for the delegate.
-    opt.displayAlignment = top ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
-    const bool wrap = top && m_listView->wordWrap();
-    if (wrap)
-        opt.features |= QStyleOptionViewItem::WrapText;
-    const QStyle *style = view->style();
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    QRect used;
-    if (top) {
-        used = opt.fontMetrics
-                   .boundingRect(text.adjusted(margin, 0, -margin, 0),
-                       Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), opt.text)
-                   .adjusted(-margin, 0, margin, 0)
-            & text;
-    } else {
-        const int width
-            = qMin(text.width(), opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin);
-        used = QRect(text.left(), text.top(), qMax(width, 1), text.height());
-    }
-    if (textOnly)
-        return used & cell;
-    QRect whole = used | style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, view);
-    if (check.isValid())
-        whole |= style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
-    return whole & cell;
+    return m_controller->LabelGeometry(row, textOnly);
 }
 
 int CShellListCtrl::HitTestLabel(const QPoint &viewportPos) const
 {
-    const QModelIndex index = ActiveView()->indexAt(viewportPos);
-    if (!index.isValid())
-        return -1;
-    return LabelRect(index.row()).contains(viewportPos) ? index.row() : -1;
+    return m_controller->HitTestLabel(viewportPos);
 }
 
 bool CShellListCtrl::WantsKey(const QKeyEvent *event) const
 {
-    return !CListKeyTable::CommandOf(CListKeyTable::KeyString(event)).isEmpty();
+    return m_controller->WantsKey(event);
 }
 
 bool CShellListCtrl::PreTranslateKey(QKeyEvent *event)
 {
-    const QString key = CListKeyTable::KeyString(event);
-    const QString command = CListKeyTable::CommandOf(key);
-    if (command.isEmpty())
-        return false;
-    if (command == QLatin1String("Enter"))
-        OpenSelection();
-    else
-        ExecuteCommand(command);
-    return CListKeyTable::Consumes(key);
+    return m_controller->PreTranslateKey(event);
+}
+
+bool CShellListCtrl::OfferViewKey(QEvent *event)
+{
+    return PreTranslateEvent(event);
 }
 
 bool CShellListCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_details || watched == m_listView) {
-        const QEvent::Type type = event->type();
-        // Keys the rename box leaves reach the view too; they stay the box's.
-        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || IsRenaming())
-            return QWidget::eventFilter(watched, event);
-        if (PreTranslateEvent(event))
-            return true;
-        return type == QEvent::KeyPress
-            && CListKeyTable::ViewRepeats(
-                CListKeyTable::KeyString(static_cast<QKeyEvent *>(event)));
-    }
-    const QEvent::Type type = event->type();
-    if (watched != ActiveView()->viewport()
-        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-            && type != QEvent::MouseButtonDblClick))
-        return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (type) {
-    case QEvent::MouseButtonPress:
-        EndRename(true);
-        switch (mouse->button()) {
-        case Qt::LeftButton:
-            m_rename->NotePress(HitTestLabel(mouse->position().toPoint()));
-            return OnLeftButtonDown(mouse);
-        case Qt::RightButton:
-            return OnRightButtonDown(mouse);
-        case Qt::MiddleButton:
-            return OnMiddleButtonDown(mouse);
-        default:
-            return false;
-        }
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier)
-            m_rename->NoteClick(HitTestLabel(mouse->position().toPoint()));
-        return false;
-    case QEvent::MouseButtonDblClick:
-        m_rename->ForgetClick();
-        return mouse->button() == Qt::LeftButton && OnDoubleClick(mouse);
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    return m_controller->FilterViewEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 bool CShellListCtrl::OnLeftButtonDown(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    // Beside the name a details row is empty space, as in the other layouts.
-    if (m_layout == LayoutDetails && HitTestLabel(pos) < 0 && m_details->indexAt(pos).isValid()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        m_details->setFocus(Qt::MouseFocusReason);
-        m_details->selectionModel()->clearSelection();
-        return true;
-    }
-    return false;
+    return m_controller->LeftButtonDown(event);
 }
 
 bool CShellListCtrl::OnRightButtonDown(QMouseEvent *event)
 {
-    QAbstractItemView *view = ActiveView();
-    view->setFocus(Qt::MouseFocusReason);
-    const int row = HitTestLabel(event->position().toPoint());
-    if (row >= 0 && !view->selectionModel()->isRowSelected(row, {})) {
-        view->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    // The view's own press would select any cell of a row.
-    return true;
+    return m_controller->RightButtonDown(event);
 }
 
 bool CShellListCtrl::OnMiddleButtonDown(QMouseEvent *)
@@ -1225,43 +1028,12 @@ bool CShellListCtrl::OnMiddleButtonDown(QMouseEvent *)
 
 bool CShellListCtrl::OnDoubleClick(QMouseEvent *event)
 {
-    const int row = HitTestLabel(event->position().toPoint());
-    if (row < 0) {
-        ExecuteCommand(QStringLiteral("UpOneLevel"));
-        return true;
-    }
-    const QList<int> selected = SelectedRows();
-    return OpenItem(selected.isEmpty() ? row : selected.front(), true);
+    return m_controller->DoubleClick(event);
 }
 
 void CShellListCtrl::OpenSelection()
 {
-    const int focused = ActiveView()->currentIndex().row();
-    const QList<int> selected = SelectedRows();
-    // Many files without an application make one message, not a box each.
-    QStringList failures;
-    for (int row : selected) {
-        if (row == focused || OpenItem(row, false, &failures))
-            continue;
-        // A folder (or a link to one) goes to the system's folder handler.
-        const LISTITEMINFO *info = m_model->At(row);
-        if (!info || !FolderObject())
-            continue;
-        CItemIdList target = FolderObject()->ChildId(info->item);
-        if (CShellExecute::IsShortcut(target)) {
-            if (const std::optional<CItemIdList> resolved = CShellExecute::ResolveLink(target))
-                target = *resolved;
-        }
-        CShellError error;
-        if (!CShellExecute::OpenFolder(target, &error))
-            failures.append(FailureLine(target, CShellErrorText::Message(error)));
-    }
-    if (focused >= 0 && selected.contains(focused))
-        OpenItem(focused, true, &failures);
-    if (!failures.isEmpty()) {
-        CMessageBox::Show(
-            this, Tr("次の項目を開けませんでした。\n") + failures.join(QLatin1Char('\n')));
-    }
+    m_controller->OpenSelection();
 }
 
 int CShellListCtrl::CheckRename(int row, const QString &newName, QString *error) const
@@ -1307,17 +1079,17 @@ void CShellListCtrl::ApplyRename(int row, const CShellItem &renamed)
 
 bool CShellListCtrl::IsRenaming() const
 {
-    return m_rename->IsEditing();
+    return m_controller->Rename()->IsEditing();
 }
 
 QLineEdit *CShellListCtrl::RenameEdit() const
 {
-    return m_rename->Edit();
+    return m_controller->Rename()->Edit();
 }
 
 void CShellListCtrl::EndRename(bool accept)
 {
-    m_rename->End(accept);
+    m_controller->Rename()->End(accept);
 }
 
 int CShellListCtrl::RenameClickDelay()

@@ -2,6 +2,7 @@
 
 #include "CColDispInfo.h"
 #include "CListRefreshOptions.h"
+#include "IListControllerHost.h"
 #include "IListFolderView.h"
 #include "IListRenameHost.h"
 #include "LISTITEMICONINFO.h"
@@ -18,7 +19,7 @@
 #include <memory>
 
 class CKRColorSettings;
-class CListRename;
+class CListController;
 class CListUndo;
 class CShellClipboardMarks;
 class CListDetailsView;
@@ -48,7 +49,8 @@ class QStackedWidget;
 class CShellListCtrl : public QWidget,
                        public CPreTranslate,
                        private IListFolderView,
-                       private IListRenameHost
+                       private IListRenameHost,
+                       private IListControllerHost
 {
     Q_OBJECT
 
@@ -73,14 +75,14 @@ public:
     bool NavigateTo(const CItemIdList &folder);
     // With none it only releases the folder and returns false.
     bool BindFolder(const CItemIdList *folder);
-    void RefreshItems(const CListRefreshOptions &options);
+    void RefreshItems(const CListRefreshOptions &options) override;
     void SortByHeader(int position, bool currentAscending);
     void SortByColumn(int column, bool ascending);
     void SetIconMode(int mode);
-    void ApplyColumnVisibility();
+    void ApplyColumnVisibility() override;
     // failures: when given, an item that cannot be opened is added to it
     // ("name: reason") instead of being told in a message box of its own.
-    bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr);
+    bool OpenItem(int position, bool mayEnterFolders, QStringList *failures = nullptr) override;
     QString ItemKey(const CShellItem *item) const;
     bool PassesFilter(const CShellItem &item) const;
 
@@ -98,11 +100,11 @@ public:
 
     bool HasFolder() const override;
     const CItemIdList &Folder() const override;
-    CShellFolder *FolderObject() const;
+    CShellFolder *FolderObject() const override;
     // The shown folder: its rows, reading, sorting and change tracking.
     CShellListFolder *FolderModel() const { return m_folderModel.get(); }
     const CColDispInfo &ColumnModel() const;
-    CColDispInfo &ColumnModel();
+    CColDispInfo &ColumnModel() override;
     int SizeColumn() const override { return m_sizeColumn; }
     int SortPosition() const { return m_sortPosition; }
     int SortColumn() const;
@@ -118,8 +120,8 @@ public:
     void ReportOpenFailure(const CItemIdList &folder);
 
     CShellListModel *Model() const override { return m_model; }
-    CListDetailsView *DetailsView() const { return m_details; }
-    QListView *IconView() const { return m_listView; }
+    CListDetailsView *DetailsView() const override { return m_details; }
+    QListView *IconView() const override { return m_listView; }
     QAbstractItemView *ActiveView() const override;
     // The header of the active layout.
     QHeaderView *Header() const;
@@ -135,7 +137,7 @@ public:
     bool ExecuteSelectionCommand(const QString &name);
 
     virtual bool ExecuteMenuId(int menuId);
-    virtual bool ExecuteCommand(const QString &name);
+    bool ExecuteCommand(const QString &name) override;
     virtual void BuildMenuCommands();
     virtual void AddOpenMenus(QMenu *menu);
     virtual void AddViewMenus(QMenu *menu);
@@ -191,13 +193,13 @@ public:
     void SetShellBrowser(IShellBrowser *browser);
     IShellBrowser *ShellBrowser() const { return m_shellBrowser; }
     // Selected rows in position order.
-    QList<int> SelectedRows() const;
+    QList<int> SelectedRows() const override;
     // The row's clipboard mark (1 copy, 2 move), 0 when it has none.
     int ClipboardMarkOf(const LISTITEMINFO &info) const;
     CShellClipboardMarks *ClipboardMarks() const { return m_clipboardMarks; }
     CListStatusText *StatusText() const { return m_statusText; }
     CListInfoTip *InfoTip() const { return m_infoTip; }
-    CShellListDelegate *Delegate() const { return m_delegate; }
+    CShellListDelegate *Delegate() const override { return m_delegate; }
 
     // The state and extension colours the items are drawn with. The list
     // keeps its own copy: the view hands it one when it first shows, and
@@ -215,11 +217,11 @@ protected:
 
     // Presses on the active view's viewport; true when the press goes no
     // further. Right: selects an unselected item under the pointer's label.
-    virtual bool OnLeftButtonDown(QMouseEvent *event);
-    virtual bool OnRightButtonDown(QMouseEvent *event);
-    virtual bool OnMiddleButtonDown(QMouseEvent *event);
+    bool OnLeftButtonDown(QMouseEvent *event) override;
+    bool OnRightButtonDown(QMouseEvent *event) override;
+    bool OnMiddleButtonDown(QMouseEvent *event) override;
     // Opens the item, or goes up one level on empty space.
-    virtual bool OnDoubleClick(QMouseEvent *event);
+    bool OnDoubleClick(QMouseEvent *event) override;
     // The rename box, made for each rename with the viewport as parent.
     QLineEdit *CreateRenameEdit(QWidget *parent) override;
     // The box holds the editing name and is about to be shown.
@@ -238,7 +240,7 @@ protected:
     virtual bool MarkRequested(int id);
     virtual void RebuildThumbnailList();
     virtual QVariant ThumbnailImage(const LISTITEMINFO &info) const;
-    virtual void StartRenameItem(int row);
+    void StartRenameItem(int row) override;
     // Folders whose enumeration can block go to a worker.
     bool EnumeratesOnWorker(const CItemIdList &folder) const override;
 
@@ -252,6 +254,9 @@ private:
     QWidget *DialogParent() override { return this; }
     bool RenamesOnWorker() const override;
     const CShellFolder *BoundFolder() const override;
+    // What the input handling sees of the list.
+    bool ShowsTiles() const override { return m_layout == LayoutTile; }
+    bool OfferViewKey(QEvent *event) override;
     // What the folder sees of the list.
     bool ShowsThumbnails() const override { return m_iconMode == IconThumbnail; }
     bool IsColumnShown(int modelColumn) const override;
@@ -268,16 +273,18 @@ private:
     void OnHeaderClicked(int logical);
     void UpdateViewGeometry();
     void SyncHeaders(QHeaderView *from, QHeaderView *to);
-    bool EnterFolder(const CItemIdList &target);
+    bool EnterFolder(const CItemIdList &target) override;
     void NotifyOwner();
     QRect LabelGeometry(int row, bool textOnly) const;
     int CheckRename(int row, const QString &newName, QString *error) const override;
     void ApplyRename(int row, const CShellItem &renamed) override;
-    void UndoLastOperation();
-    void ShowProperties();
-    void FitColumns();
+    void UndoLastOperation() override;
+    void ShowProperties() override;
+    void FitColumns() override;
 
-    // First, so that events reaching the widget while it is built find it.
+    // Gone last: the views' events reach it until the widget goes.
+    std::unique_ptr<CListController> m_controller;
+    // Before the views, so that events reaching the widget while it is built find it.
     std::unique_ptr<CShellListFolder> m_folderModel;
     // The folder's, kept at hand.
     CShellListModel *m_model = nullptr;
@@ -286,7 +293,6 @@ private:
     CListDetailsView *m_details = nullptr;
     QListView *m_listView = nullptr;
     QHeaderView *m_allViewsHeader = nullptr;
-    CListRename *m_rename = nullptr;
     CListUndo *m_undo = nullptr;
     QObject *m_owner = nullptr;
     QList<int> m_headerColumns;

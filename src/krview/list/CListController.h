@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class CItemIdList;
+class CListRename;
+class IListControllerHost;
+class IListRenameHost;
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QObject;
+class QPoint;
+
+// The list's input: keys through the key table, presses and double clicks
+// on the views, hit testing of the name labels, starting renames and the
+// commands that are not the display's own. It reaches the list only
+// through its host, whose hooks a derived list may override.
+class CListController
+{
+public:
+    // The rename's parent is renameParent.
+    CListController(IListControllerHost *host, IListRenameHost *renameHost, QObject *renameParent);
+
+    CListRename *Rename() const { return m_rename; }
+
+    // The row whose name label is under a point of the active view's
+    // viewport; -1 for none.
+    int HitTestLabel(const QPoint &viewportPos) const;
+    QRect LabelGeometry(int row, bool textOnly) const;
+
+    bool WantsKey(const QKeyEvent *event) const;
+    bool PreTranslateKey(QKeyEvent *event);
+    // Events of both views and their viewports; true when they go no further.
+    bool FilterViewEvent(QObject *watched, QEvent *event);
+
+    bool LeftButtonDown(QMouseEvent *event);
+    bool RightButtonDown(QMouseEvent *event);
+    bool DoubleClick(QMouseEvent *event);
+    void OpenSelection();
+
+    // Rename, refresh, undo, properties, columns and going up; false for
+    // any other name.
+    bool ExecuteCommand(const QString &name);
+    bool ExecuteSelectionCommand(const QString &name);
+
+    // One line per item in a message that names several.
+    static QString FailureLine(const CItemIdList &item, const QString &reason);
+
+private:
+    IListControllerHost *m_host;
+    CListRename *m_rename;
+};
