@@ -3,7 +3,7 @@
 # only those that are missing. Used by run.sh and test.sh.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev libxcb1-dev)
 run_packages=(fonts-noto-cjk adwaita-icon-theme hicolor-icon-theme)
 test_packages=(xvfb xauth xdotool fonts-dejavu-core clang-format python3)
 
