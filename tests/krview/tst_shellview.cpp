@@ -410,6 +410,8 @@ void TestShellView::commandRouting_data()
                           << "Tail" << 1;
     QTest::newRow("thumbnail 16") << "View:Thumbnail16"
                                   << "Thumbnail 16" << 1;
+    QTest::newRow("thumbnail 256") << "View:Thumbnail256"
+                                   << "Thumbnail 256" << 1;
     QTest::newRow("invert select") << "View:InvertSelect"
                                    << "SelectInvert" << 1;
     QTest::newRow("check to select") << "View:CheckToSelect"
@@ -450,8 +452,8 @@ void TestShellView::commandRouting()
         QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutIcon));
     if (command == "View:List")
         QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutList));
-    if (command == "View:Thumbnail16") {
-        QCOMPARE(view->List()->ThumbnailSize(), 16);
+    if (command.startsWith("View:Thumbnail")) {
+        QCOMPARE(view->List()->ThumbnailSize(), command.mid(14).toInt());
         QCOMPARE(view->List()->GetIconMode(), int(CShellListCtrl::IconThumbnail));
     }
     if (command == "View:ToggleTree")

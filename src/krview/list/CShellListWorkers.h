@@ -102,6 +102,8 @@ public:
     bool HandleEvent(QEvent *e);
 
     CThumbnailImageList &Thumbnails() { return m_thumbnails; }
+    // False when extractions still run after msecs.
+    bool WaitForThumbnails(int msecs) { return m_thumbnailPool.WaitForDone(msecs); }
     // Test seam: workers sleeping until a due time look at the clock again;
     // HavePassedForTest(mark) turns true once each has looked and finished
     // what was due (its results are then posted).
