@@ -1,16 +1,19 @@
 // The shell view with a stub host: this program exports the host functions
 // itself (see tests/CMakeLists.txt), so the view finds them as it finds the
 // real program's.
+#include "krview/CColorPropPage.h"
 #include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
 #include "krview/CKREdit.h"
 #include "krview/CKRFolderListCtrl.h"
 #include "krview/CKRFolderTreeCtrl.h"
 #include "krview/CKRShellView.h"
+#include "krview/CKRViewPropSheet.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/CZSplitterWnd.h"
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
+#include "platform/CColorButton.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/CShellTreeModel.h"
@@ -817,10 +820,25 @@ void TestShellView::settingsMenu()
     view->ShowSettingMenu();
     QVERIFY(m_settings->Find(CViewSettingManager::DefaultKey()));
     QCOMPARE(m_settings->Find(CViewSettingManager::DefaultKey())->treeHide, true);
-    CMessageRecorder messages;
+    // Entry 4 opens the settings sheet on the plug-in's colour maps.
+    CKRColorSettings colors;
+    CKRColorSettings::SetInstance(&colors);
+    const auto unset = qScopeGuard([] { CKRColorSettings::SetInstance(nullptr); });
+    int listWidth = 0;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        auto *sheet = qobject_cast<CKRViewPropSheet *>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        title = sheet->windowTitle();
+        listWidth = sheet->ListWidth();
+        sheet->ColorPage()->StateButton("CutColor")->SetColor(QColor(1, 2, 3));
+        sheet->accept();
+    });
     choice = 4;
     view->ShowSettingMenu();
-    QCOMPARE(messages.Texts().size(), 1);
+    QCOMPARE(title, QString::fromUtf8("設定"));
+    QCOMPARE(listWidth, 150);
+    QCOMPARE(colors.StateColor("CutColor"), QColor(1, 2, 3));
     choice = 0;
     view->ShowSettingMenu();
     QVERIFY(view->Splitter()->IsFirstPaneHidden());
