@@ -201,6 +201,8 @@ private:
     CJobPool m_thumbnailPool{ThumbnailExtractions};
     CJobPool m_sizePool{4};
     std::atomic<int> m_iconPriority{0};
+    int m_thumbnailPriority = 0; // UI thread only
+
     std::atomic<CListClock::rep> m_lastChange{0};
     std::atomic<bool> m_settlePending{false};
     std::shared_ptr<std::atomic<bool>> m_sizeCancel;
