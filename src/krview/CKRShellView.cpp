@@ -9,7 +9,6 @@
 #include "krview/CZSplitterWnd.h"
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
-#include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
