@@ -1,12 +1,11 @@
 #include "CMFCStatusBarEx.h"
 
+#include "platform/CCommandIcons.h"
 #include "platform/Tr.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -44,10 +43,10 @@ CMFCStatusBarEx::CMFCStatusBarEx(QWidget *parent) : QStatusBar(parent)
     AddLabel(1, 70, Right, 0, true);
     AddLabel(2, 100, Centred, 0, true);
     AddLabel(3, 220, Centred, 0, true);
-    AddButton(4, QStringLiteral("tab-new"), Tr("前回終了時のタブを復元"));
-    AddButton(5, QStringLiteral("window-new"), Tr("前回終了時のタブを復元 - 現在のタブは閉じる"));
-    AddButton(6, QStringLiteral("application-x-addon"), Tr("Kestruneのフォルダーを開く"));
-    AddButton(7, QStringLiteral("view-refresh"), QString());
+    AddButton(4, CCommandIcons::NewTab, Tr("前回終了時のタブを復元"));
+    AddButton(5, CCommandIcons::NewGroupTab, Tr("前回終了時のタブを復元 - 現在のタブは閉じる"));
+    AddButton(6, CCommandIcons::Plugin, Tr("Kestruneのフォルダーを開く"));
+    AddButton(7, CCommandIcons::Update, QString());
     SetSaveLayoutTip(true);
     QLabel *maker = AddLabel(8, 130, Centred, 0, true);
     maker->setText(QStringLiteral("Powered by Pallwick"));
@@ -130,14 +129,13 @@ QLabel *CMFCStatusBarEx::AddLabel(
     return label;
 }
 
-QToolButton *CMFCStatusBarEx::AddButton(int pane, const QString &iconName, const QString &tip)
+QToolButton *CMFCStatusBarEx::AddButton(int pane, int icon, const QString &tip)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
-    button->setIcon(
-        QIcon::fromTheme(iconName, style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
+    button->setIcon(CCommandIcons::Icon(CCommandIcons::Kind(icon)));
     button->setToolTip(tip);
     const int id = kCommandIds[pane];
     connect(button, &QToolButton::clicked, this, [this, id] { Q_EMIT PaneCommand(id); });

@@ -48,7 +48,7 @@ protected:
 
 private:
     QLabel *AddLabel(int pane, int width, Alignment alignment, int stretch, bool permanent);
-    QToolButton *AddButton(int pane, const QString &iconName, const QString &tip);
+    QToolButton *AddButton(int pane, int icon, const QString &tip);
 
     QWidget *m_panes[PaneCount] = {};
     QHash<int, int> m_alignment;
