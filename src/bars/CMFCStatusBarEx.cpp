@@ -1,7 +1,7 @@
 #include "CMFCStatusBarEx.h"
 
-#include "platform/CCommandIcons.h"
 #include "platform/Tr.h"
+#include "shellkit/CIconResources.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,10 +43,10 @@ CMFCStatusBarEx::CMFCStatusBarEx(QWidget *parent) : QStatusBar(parent)
     AddLabel(1, 70, Right, 0, true);
     AddLabel(2, 100, Centred, 0, true);
     AddLabel(3, 220, Centred, 0, true);
-    AddButton(4, CCommandIcons::NewTab, Tr("前回終了時のタブを復元"));
-    AddButton(5, CCommandIcons::NewGroupTab, Tr("前回終了時のタブを復元 - 現在のタブは閉じる"));
-    AddButton(6, CCommandIcons::Plugin, Tr("Kestruneのフォルダーを開く"));
-    AddButton(7, CCommandIcons::Update, QString());
+    AddButton(4, CIconResources::OpenTab, Tr("前回終了時のタブを復元"));
+    AddButton(5, CIconResources::OpenGroupTab, Tr("前回終了時のタブを復元 - 現在のタブは閉じる"));
+    AddButton(6, CIconResources::OpenPlugin, Tr("Kestruneのフォルダーを開く"));
+    AddButton(7, CIconResources::Update, QString());
     SetSaveLayoutTip(true);
     QLabel *maker = AddLabel(8, 130, Centred, 0, true);
     maker->setText(QStringLiteral("Powered by Pallwick"));
@@ -135,7 +135,7 @@ QToolButton *CMFCStatusBarEx::AddButton(int pane, int icon, const QString &tip)
     button->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
-    button->setIcon(CCommandIcons::Icon(CCommandIcons::Kind(icon)));
+    button->setIcon(CIconResources::Icon(CIconResources::IconId(icon)));
     button->setToolTip(tip);
     const int id = kCommandIds[pane];
     connect(button, &QToolButton::clicked, this, [this, id] { Q_EMIT PaneCommand(id); });
