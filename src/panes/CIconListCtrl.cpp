@@ -44,7 +44,8 @@ void CIconListCtrl::Fill()
 void CIconListCtrl::AddFolder(const QString &folder, int side)
 {
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    for (const QString &name :
+        dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
         if (CWildcard::Match(QStringLiteral("*.ico"), name)) {
             const QString path = QDir::cleanPath(dir.absoluteFilePath(name));
             AddItem(CFileIconImage::Image(path, 0, side), path, 0);

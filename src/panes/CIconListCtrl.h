@@ -20,7 +20,7 @@ public:
 
     // Lists the icons of the sources again, in their order: a folder (as
     // given, else inside the program folder) gives its "*.ico" files by
-    // name, a file each index that gives an image.
+    // name (caseless), a file each index that gives an image.
     void Fill();
 
 private:
