@@ -238,6 +238,7 @@ void CMainFrame::CreateBarsAndPanes()
     tabifyDockWidget(favorites, folderTree);
     tabifyDockWidget(folderTree, property);
     folderTree->raise();
+    resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
         QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));

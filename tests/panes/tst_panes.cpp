@@ -98,6 +98,7 @@ void TestPanes::panesAreTabbedAtTheLeftWithFolderTreeInFront()
         QVERIFY(pane->features().testFlags(QDockWidget::DockWidgetClosable
             | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable));
     }
+    QCOMPARE(frame.Pane(221)->width(), 200);
     // Only the tab in front is seen.
     QVERIFY(!frame.Pane(221)->visibleRegion().isEmpty());
     QVERIFY(frame.Pane(220)->visibleRegion().isEmpty());
