@@ -1,6 +1,7 @@
 #include "CIconDlg.h"
 
 #include "panes/CIconListCtrl.h"
+#include "platform/CFileIconImage.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CSettingsLocation.h"
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 const QString kSection = QStringLiteral("Icon");
@@ -18,6 +20,25 @@ const QString kKey = QStringLiteral("IconFiles");
 QString IniPath()
 {
     return CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
+}
+
+// A list value splits at ",", so a place holding "," or a line break is
+// stored as its file URI with "," escaped; reading turns such URIs back.
+QString StoredPlace(const QString &place)
+{
+    if (!place.contains(u',') && !place.contains(u'\n') && !place.contains(u'\r'))
+        return place;
+    return QUrl::fromLocalFile(CFileIconImage::Resolve(place))
+        .toString(QUrl::FullyEncoded)
+        .replace(u',', QStringLiteral("%2C"));
+}
+
+QString PlaceFromStore(const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("file:")))
+        return text;
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : text;
 }
 
 enum Anchor : int { N = CControlLayoutInfo::Near, F = CControlLayoutInfo::Far };
@@ -86,6 +107,8 @@ CIconDlg::CIconDlg(QWidget *parent) : QDialog(parent)
 
     QStringList sources;
     CProfile::ReadList(kSection, kKey, IniPath(), sources);
+    for (QString &source : sources)
+        source = PlaceFromStore(source);
     m_icons->SetSources(sources);
     for (const QString &source : std::as_const(sources))
         AddPlace(source, true);
@@ -205,7 +228,7 @@ void CIconDlg::StorePlaces()
     m_stored = true;
     QStringList places;
     for (int i = 0; i < m_places->count(); ++i)
-        places.append(m_places->item(i)->text());
+        places.append(StoredPlace(m_places->item(i)->text()));
     if (!CProfile::WriteList(kSection, kKey, places, IniPath()))
         CMessageBox::Show(
             this, QStringLiteral("アイコンの検索場所を保存できませんでした。\n") + IniPath());

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void results();
     void refreshTakesCheckedPlacesAndSizeKeepsTheLastOnes();
     void removeSelectsTheNextPlace();
+    void placeWithCommaSurvives();
     void controlsFollowTheirAnchors();
 
 private:
@@ -272,6 +273,23 @@ void TestIconDlg::removeSelectsTheNextPlace()
     remove->click();
     QCOMPARE(Places(dialog), QStringList({"a"}));
     QCOMPARE(dialog.Places()->currentItem()->text(), QStringLiteral("a"));
+}
+
+void TestIconDlg::placeWithCommaSurvives()
+{
+    QVERIFY(QDir(m_program->Path()).mkpath(QStringLiteral("a,b")));
+    m_program->WriteFile(QStringLiteral("a,b/d.ico"), CIconFixtures::Png(16));
+    {
+        CIconDlg dialog;
+        dialog.AddChosenFolder(P(QStringLiteral("a,b")));
+        dialog.AddChosenFolder(QStringLiteral("/x,y"));
+        dialog.reject();
+    }
+    const QString stored = StoredPlaces();
+    QCOMPARE(stored.count(u','), 1);
+    CIconDlg dialog;
+    QCOMPARE(Places(dialog, true), QStringList({P(QStringLiteral("a,b")), "/x,y"}));
+    QCOMPARE(Items(dialog.IconList()), QStringList({P(QStringLiteral("a,b/d.ico#0"))}));
 }
 
 void TestIconDlg::controlsFollowTheirAnchors()
