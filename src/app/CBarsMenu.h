@@ -11,6 +11,6 @@ class QMenu;
 class CBarsMenu
 {
 public:
-    // A new menu without a parent; the caller deletes it.
+    // A new menu, a child of the frame; the caller deletes it.
     static QMenu *Create(QMainWindow *frame);
 };
