@@ -6,9 +6,11 @@
 #include "app/CMainFrame.h"
 #include "app/CMainMenu.h"
 #include "krview/CKRCommandNames.h"
+#include "krview/list/CListKeyTable.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
+#include "platform/CIniFile.h"
 #include "platform/CPopupMenu.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void boundAltLetterRunsAndMenuStaysShut();
     void backButtonGoesBack();
     void keyBindingsAreSavedWithTheSettings();
+    void shippedDefaultsUseTheCatalogue();
 
 private:
     std::unique_ptr<CTestProgramFolder> m_program;
@@ -516,6 +519,38 @@ void TestFrameCommands::keyBindingsAreSavedWithTheSettings()
     CKeyCommandManager store;
     QVERIFY(store.LoadKeyCommands(m_program->SettingsFolder() + "KR_KEY.ini"));
     QCOMPARE(store.BindingLabel("Ctrl+W"), QString::fromUtf8("閉じる"));
+}
+
+void TestFrameCommands::shippedDefaultsUseTheCatalogue()
+{
+    const QStringList catalogue = CFrameCommands::Catalogue({CKRCommandNames::All()});
+    CIniFile descriptions;
+    QVERIFY(descriptions.Load(KR_SOURCE_DIR "/data/KR_Command.ini"));
+    for (const QString &name : catalogue)
+        QVERIFY2(!descriptions.Value("Description", name).isEmpty(), qPrintable(name));
+    const QStringList described = descriptions.KeyNames("Description");
+    QCOMPARE(described.size(), catalogue.size());
+    QCOMPARE(QSet<QString>(described.cbegin(), described.cend()),
+        QSet<QString>(catalogue.cbegin(), catalogue.cend()));
+
+    CKeyCommandManager defaults;
+    QVERIFY(defaults.LoadKeyCommands(KR_SOURCE_DIR "/data/KR_KEY.ini"));
+    for (const char *key : {"Ctrl+W", "Ctrl+Tab", "Shift+Ctrl+Tab", "Ctrl+PgDn", "Ctrl+PgUp",
+             "Alt+↑", "Ctrl+1", "Ctrl+5", "Shift+Ctrl+C", "←", "→", "↑", "↓→"})
+        QVERIFY2(defaults.IsBound(QString::fromUtf8(key)), key);
+    for (const QString &key : defaults.Keys()) {
+        // The list's own keys, its history keys and the frame's stay theirs.
+        QVERIFY2(CListKeyTable::CommandOf(key).isEmpty(), qPrintable(key));
+        QVERIFY2(CFramePreTranslate::AcceleratorFor(key) == 0, qPrintable(key));
+        QVERIFY2(key != QString::fromUtf8("Alt+←") && key != QString::fromUtf8("Alt+→")
+                && key != u"Tab" && key != u"Shift+Tab",
+            qPrintable(key));
+        const CKeyCommandArray *array = defaults.FindKeyArray(key);
+        for (int i = 0; i < array->GetSize(); ++i) {
+            for (const QString &command : array->GetAt(i)->Commands())
+                QVERIFY2(catalogue.contains(command), qPrintable(key + u' ' + command));
+        }
+    }
 }
 
 int main(int argc, char **argv)
