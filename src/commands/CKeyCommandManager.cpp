@@ -238,6 +238,8 @@ bool CKeyCommandManager::RunKeyString(const QString &key)
         centre = m_menuOwner->mapToGlobal(m_menuOwner->rect().center());
         QCursor::setPos(centre);
     }
+    // For whoever watches the program from outside.
+    qCInfo(lcKeyCommands).noquote() << "choice menu" << key << lists.size();
     const QAction *chosen = CPopupMenu::Exec(menu, centre);
     const int id = chosen ? chosen->data().toInt() : 0;
     if (id < 1 || id > lists.size())

@@ -279,11 +279,14 @@ void TestFrameCommands::bindingThatClosesTheCallingView()
         return answer != 0;
     };
     QWidget *view = Tabs()->ActiveView();
-    view->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 0; i < 2; ++i)
+        Tabs()->ActiveStrip()->GetView(i)->setFocusPolicy(Qt::StrongFocus);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(answer, 1);
     QCOMPARE(Tabs()->ActiveStrip()->GetTabsNum(), 1);
+    // The keyboard goes on in the tab shown now.
+    QCOMPARE(QApplication::focusWidget(), Tabs()->ActiveView());
     QCOMPARE(Log().destroyed, 0);
     QTRY_COMPARE(Log().destroyed, 1);
     QCOMPARE(Log().Of("destroy"), QStringList{"v2"});
