@@ -36,6 +36,7 @@ class TestXKeys : public QObject
 private Q_SLOTS:
     void initTestCase();
     void ctrlTabMovesToTheNextFolderTab();
+    void ctrlCInTheListCopiesTheFile();
     void ctrlWClosesTheActiveFolderTab();
     void keyBoundTwiceOffersTheChoice();
     void ctrlNMakesAGroupTab();
@@ -62,6 +63,7 @@ void TestXKeys::initTestCase()
     m_home = m_temp.filePath("home");
     for (const char *folder : {"Alpha", "Beta"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
+    WriteFile(m_home + "/Alpha/memo.txt", "memo");
     const QString runtime = m_temp.filePath("run");
     QVERIFY(QDir().mkpath(runtime));
     QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
@@ -101,7 +103,12 @@ void TestXKeys::initTestCase()
     QVERIFY2(WaitForTitle(QStringLiteral("[ %1/Alpha ] - Kestrune").arg(m_home)),
         qPrintable(m_run->Output()));
     // The list has been filled (and shown its counts) before keys come.
-    QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"0 / 0\""), qPrintable(m_run->Output()));
+    QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"0 / 1\""), qPrintable(m_run->Output()));
+    // The file selected and copied: the list's Ctrl+C, which the frame leaves
+    // to it.
+    Keys({"Home"});
+    QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"1 / 1\""), qPrintable(m_run->Output()));
+    Keys({"ctrl+c"});
     QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", m_window}).isNull());
 }
 
@@ -110,6 +117,18 @@ void TestXKeys::ctrlTabMovesToTheNextFolderTab()
     Keys({"ctrl+Tab"});
     QVERIFY2(WaitForTitle(QStringLiteral("[ %1/Beta ] - Kestrune").arg(m_home)),
         qPrintable(m_run->Output()));
+}
+
+void TestXKeys::ctrlCInTheListCopiesTheFile()
+{
+    // What Ctrl+C put on the clipboard is the file, not its name as text.
+    Keys({"ctrl+v"});
+    const QString pasted = m_home + "/Beta/memo.txt";
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(pasted) && !deadline.hasExpired())
+        QThread::msleep(50);
+    QVERIFY2(QFile::exists(pasted), qPrintable(m_run->Output()));
+    QCOMPARE(ReadFile(pasted), QByteArray("memo"));
 }
 
 void TestXKeys::ctrlWClosesTheActiveFolderTab()
