@@ -11,8 +11,11 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CFrameCommands;
+class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
 class CMFCStatusBarEx;
@@ -105,6 +108,14 @@ public:
         m_activeFolder = std::move(source);
     }
 
+    // Command dispatch, key bindings, the catalogue and the menu-id tables.
+    CFrameCommands &Commands() const { return *m_commands; }
+    int DispatchCommand(const QString &command);
+    bool RunKeyString(const QString &key);
+    bool RunCommandList(const QStringList &commands);
+    // The frame's stage of the application event filter; true: consumed.
+    bool PreTranslate(QObject *watched, QEvent *event);
+
     CMainMenu *MainMenu() const { return m_menu; }
     // The bars and panes menu of the menu bar and the tool bars.
     QMenu *createPopupMenu() override;
@@ -144,6 +155,8 @@ private:
     CPluginList m_plugins;
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
+    std::unique_ptr<CFrameCommands> m_commands;
+    std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 
