@@ -1,14 +1,23 @@
 #include "CMainFrame.h"
 
+#include "bars/CMFCStatusBarEx.h"
+#include "bars/CSpecialFoldersBar.h"
+
 #include "app/CSettingsStore.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
+#include "app/CBarsMenu.h"
 #include "app/CFolderOptionsDlg.h"
+#include "app/CFrameCommands.h"
+#include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
+#include "favorites/CFavoriteView.h"
+#include "panes/CFolderTreeView.h"
+#include "panes/CPropertyView.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -64,6 +73,9 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
+    m_stores.keyBindings = m_commands.get();
+    m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
             return view->GetFolder();
@@ -99,6 +111,7 @@ bool CMainFrame::Create()
     if (!m_plugins.ScanPlugins())
         CMessageBox::Show(
             nullptr, QStringLiteral("プラグインをロードできませんでした。\n"), QMessageBox::Ok);
+    m_commands->BuildCatalogue(m_plugins);
     LoadFrameSettings();
     SetApplicationLook(m_applicationLook);
     setCentralWidget(m_tabs->Area());
@@ -107,10 +120,12 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
-             40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
-             40304, 40305, 40306, 40401, 139})
+    for (int id : {41021, 41024, 41027, 40401, 139})
         m_menu->Action(id)->setEnabled(false);
+    connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
+        m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
+        m_menu->Action(40101)->setEnabled(m_tabs->ActiveGroup() != nullptr);
+    });
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
         m_menu->Action(231)->setChecked(ToolBar(231)->isVisible());
@@ -118,6 +133,7 @@ bool CMainFrame::Create()
     });
     ConnectMenuToTabs();
     CreateBarsAndPanes();
+    m_specialFoldersBar->Fill();
     resize(1024, 700);
     UpdateTitle();
     return true;
@@ -209,8 +225,9 @@ void CMainFrame::CloseFromSignal()
 
 void CMainFrame::CreateBarsAndPanes()
 {
-    statusBar()->setObjectName(QStringLiteral("59393"));
-    CreateStatusPanes();
+    m_statusBar = new CMFCStatusBarEx(this);
+    setStatusBar(m_statusBar);
+    connect(m_statusBar, &CMFCStatusBarEx::PaneCommand, this, &CMainFrame::OnCommand);
     struct Bar
     {
         int id;
@@ -220,22 +237,28 @@ void CMainFrame::CreateBarsAndPanes()
     for (const Bar &bar :
         {Bar{59402, "ドライブ バー"}, Bar{59403, "フォルダ バー"}, Bar{59404, "お気に入り バー"},
             Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
-        QToolBar *toolBar = addToolBar(QString::fromUtf8(bar.caption));
-        toolBar->setObjectName(QString::number(bar.id));
+        QToolBar *toolBar = nullptr;
+        if (bar.id == 59403) {
+            m_specialFoldersBar = new CSpecialFoldersBar(this);
+            toolBar = m_specialFoldersBar;
+            addToolBar(toolBar);
+        } else {
+            toolBar = addToolBar(QString::fromUtf8(bar.caption));
+            toolBar->setObjectName(QString::number(bar.id));
+        }
         toolBar->hide();
     }
-    QDockWidget *first = nullptr;
-    for (const Bar &pane :
-        {Bar{221, "フォルダー"}, Bar{220, "お気に入り"}, Bar{224, "プロパティ"}}) {
-        auto *dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
-        dock->setObjectName(QString::number(pane.id));
-        addDockWidget(Qt::LeftDockWidgetArea, dock);
-        if (first)
-            tabifyDockWidget(first, dock);
-        else
-            first = dock;
-        dock->hide();
-    }
+    // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
+    // with フォルダー in front.
+    auto *folderTree = new CFolderTreeView(this);
+    auto *favorites = new CFavoriteView(this);
+    auto *property = new CPropertyView(this);
+    addDockWidget(Qt::LeftDockWidgetArea, folderTree);
+    addDockWidget(Qt::LeftDockWidgetArea, favorites);
+    tabifyDockWidget(favorites, folderTree);
+    tabifyDockWidget(folderTree, property);
+    folderTree->raise();
+    resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
         QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));
@@ -244,31 +267,9 @@ void CMainFrame::CreateBarsAndPanes()
     }
 }
 
-void CMainFrame::CreateStatusPanes()
-{
-    struct Pane
-    {
-        int width;
-        Qt::Alignment alignment;
-        int stretch;
-    };
-    // The three text panes of the active view: the first takes the room left.
-    const Pane panes[]
-        = {{50, Qt::AlignLeft, 1}, {70, Qt::AlignRight, 0}, {100, Qt::AlignHCenter, 0}};
-    for (int i = 0; i < 3; ++i) {
-        auto *label = new QLabel(statusBar());
-        label->setObjectName(QStringLiteral("StatusPane%1").arg(i));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(panes[i].alignment | Qt::AlignVCenter);
-        label->setMinimumWidth(panes[i].width);
-        statusBar()->addWidget(label, panes[i].stretch);
-        m_statusPanes[i] = label;
-    }
-}
-
 QLabel *CMainFrame::StatusPane(int index) const
 {
-    return index >= 0 && index < 3 ? m_statusPanes[index] : nullptr;
+    return m_statusBar->TextPane(index);
 }
 
 QToolBar *CMainFrame::ToolBar(int id) const
@@ -287,6 +288,11 @@ void CMainFrame::ApplySettings()
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
     // Favourites, panes, bars and gestures are filled here by their owners.
     update();
+}
+
+QMenu *CMainFrame::createPopupMenu()
+{
+    return CBarsMenu::Create(this);
 }
 
 bool CMainFrame::event(QEvent *event)
@@ -356,6 +362,26 @@ void CMainFrame::UpdateTitle()
     setWindowTitle(ComposeTitle(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
+int CMainFrame::DispatchCommand(const QString &command)
+{
+    return m_commands->DispatchCommand(command);
+}
+
+bool CMainFrame::RunKeyString(const QString &key)
+{
+    return m_commands->RunKeyString(key);
+}
+
+bool CMainFrame::RunCommandList(const QStringList &commands)
+{
+    return m_commands->RunCommandList(commands);
+}
+
+bool CMainFrame::PreTranslate(QObject *watched, QEvent *event)
+{
+    return m_preTranslate->Filter(watched, event);
+}
+
 void CMainFrame::SetApplicationLook(int id)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -417,6 +443,8 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
+    if (m_commands->OnMenuCommand(id))
+        return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
@@ -463,7 +491,26 @@ void CMainFrame::OnCommand(int id)
         CloseNetworkDrive();
         break;
     case 41000:
+    case 105:
         OpenWebPage();
+        break;
+    case 102:
+    case 103:
+    case 104:
+        break;
+    case 106:
+        OnCommand(41021);
+        break;
+    case 107:
+        OnCommand(41024);
+        break;
+    case 108:
+        if (const std::optional<CItemIdList> item
+            = CShellNamespace::PathToItem(QDir::cleanPath(CSettingsLocation::ProgramFolder())))
+            OpenFolder(*item, QString(), true, true);
+        break;
+    case 109:
+        OnCommand(41027);
         break;
     case 230:
     case 231:

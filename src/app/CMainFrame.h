@@ -11,16 +11,22 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CFrameCommands;
+class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
+class CMFCStatusBarEx;
+class CSpecialFoldersBar;
 class CSettingsStore;
 class CSingleInstance;
 class CViewPlugin;
 class CViewFactory;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 Q_DECLARE_LOGGING_CATEGORY(lcOpenFolder)
@@ -102,7 +108,17 @@ public:
         m_activeFolder = std::move(source);
     }
 
+    // Command dispatch, key bindings, the catalogue and the menu-id tables.
+    CFrameCommands &Commands() const { return *m_commands; }
+    int DispatchCommand(const QString &command);
+    bool RunKeyString(const QString &key);
+    bool RunCommandList(const QStringList &commands);
+    // The frame's stage of the application event filter; true: consumed.
+    bool PreTranslate(QObject *watched, QEvent *event);
+
     CMainMenu *MainMenu() const { return m_menu; }
+    // The bars and panes menu of the menu bar and the tool bars.
+    QMenu *createPopupMenu() override;
     void OnCommand(int id);
     int ApplicationLook() const { return m_applicationLook; }
     void SetApplicationLook(int id);
@@ -113,6 +129,8 @@ public:
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
+    CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -137,11 +155,12 @@ private:
     CPluginList m_plugins;
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
+    std::unique_ptr<CFrameCommands> m_commands;
+    std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 
     void CreateBarsAndPanes();
-    void CreateStatusPanes();
     void ConnectMenuToTabs();
     void OpenNetworkDrive();
     void CloseNetworkDrive();
@@ -152,6 +171,7 @@ private:
     CSingleInstance *m_singleInstance = nullptr;
     int m_applicationLook = 0;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
-    QLabel *m_statusPanes[3] = {};
+    CMFCStatusBarEx *m_statusBar = nullptr;
+    CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     IShellBrowserImpl m_shellBrowser{this};
 };
