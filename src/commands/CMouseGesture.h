@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CGestureBand.h"
 #include "commands/CGestureSettings.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QRect>
 #include <optional>
 
-class CGestureBand;
 class QWidget;
 
 // The gesture engine: follows the pointer with the right button held on its
