@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "app/CSettingsStore.h"
+#include "bars/CDriveBar.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
@@ -224,6 +225,7 @@ void CMainFrame::CreateBarsAndPanes()
         toolBar->setObjectName(QString::number(bar.id));
         toolBar->hide();
     }
+    CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
     QDockWidget *first = nullptr;
     for (const Bar &pane :
         {Bar{221, "フォルダー"}, Bar{220, "お気に入り"}, Bar{224, "プロパティ"}}) {
