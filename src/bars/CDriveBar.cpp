@@ -201,6 +201,11 @@ void CDriveBar::contextMenuEvent(QContextMenuEvent *event)
     const CDriveRecord record = button->Record();
     QMenu menu(this);
     AddMenuItems(menu, record, button->IsSafeRemoval());
+    // Tests driving real input wait for this line before they choose.
+    connect(&menu, &QMenu::aboutToShow, this, [this, &record] {
+        qCInfo(lcDriveBar).noquote()
+            << "drive bar" << objectName() << "menu for" << PathText(record.mountPath);
+    });
     if (QAction *chosen = CPopupMenu::Exec(menu, event->globalPos()))
         RunMenuItem(chosen->data().toInt(), record);
 }
