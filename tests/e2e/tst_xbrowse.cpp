@@ -17,9 +17,10 @@
 namespace {
 // Where the first row's name text lies in the window, in details layout with
 // the pinned font at 96 dpi: right of the 220-pixel tree, the check box and
-// the icon; below the menu bar, both tab strips and the column header.
+// the icon; below the menu bar, the drive bar, both tab strips and the column
+// header.
 constexpr int kFirstRowX = 300;
-constexpr int kFirstRowY = 109;
+constexpr int kFirstRowY = 142;
 
 const char *const kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
