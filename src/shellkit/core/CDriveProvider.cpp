@@ -10,7 +10,6 @@ namespace {
 constexpr int kSettleMs = 50;
 
 QPointer<CDriveProvider> g_shared;
-QPointer<CDriveProvider> g_forTest;
 } // namespace
 
 CDriveProvider::CDriveProvider(QObject *parent) : QObject(parent)
@@ -25,16 +24,9 @@ CDriveProvider::CDriveProvider(QObject *parent) : QObject(parent)
 
 CDriveProvider &CDriveProvider::Shared()
 {
-    if (g_forTest)
-        return *g_forTest;
     if (!g_shared)
         g_shared = new CGioDriveProvider(QCoreApplication::instance());
     return *g_shared;
-}
-
-void CDriveProvider::SetSharedForTest(CDriveProvider *provider)
-{
-    g_forTest = provider;
 }
 
 void CDriveProvider::NotifyChanged()

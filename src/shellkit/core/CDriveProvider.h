@@ -45,10 +45,9 @@ public:
 
     explicit CDriveProvider(QObject *parent = nullptr);
 
-    // The process's provider over the system (made on first use, lives as
-    // long as the application object), or the one a test set.
+    // The process's provider over the system: made on first use, it lives
+    // as long as the application object.
     static CDriveProvider &Shared();
-    static void SetSharedForTest(CDriveProvider *provider);
 
     // The drives as of the last refill.
     const QList<CDriveRecord> &Drives() const { return m_drives; }

@@ -26,8 +26,8 @@ struct CDriveRecord
     // From the block device's attributes; both empty when unreadable.
     QString vendor;
     QString product;
-    // The mount sits on a drive object of the system (network mounts, images
-    // and the system root mounted by hand have none).
+    // The mount sits on a drive object of the system (network mounts, loop
+    // images and mounts made by hand have none).
     bool hasDrive = false;
     bool removable = false;
     bool canStop = false;
