@@ -417,6 +417,26 @@ private Q_SLOTS:
         QVERIFY(provider.Calls().isEmpty());
     }
 
+    // Buttons that do not fit are chosen from the bar's overflow menu, which
+    // holds the buttons themselves: choosing one is its click.
+    void overflowMenuClicks()
+    {
+        QList<CDriveRecord> drives{Fake::SystemRoot()};
+        for (int i = 0; i < 8; ++i)
+            drives.append(Fake::Network(QStringLiteral("/media/share%1").arg(i)));
+        Fake provider(drives);
+        auto bar = MakeBar(provider);
+        bar->resize(150, 30);
+        QCoreApplication::processEvents();
+        CDriveButton *last = bar->Buttons().last();
+        QTRY_VERIFY(!bar->widgetForAction(last)->isVisible());
+        auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(more && more->isVisible());
+        last->trigger();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened[0].item, drives.last().item);
+    }
+
     void removalButtonRemoves()
     {
         const CDriveRecord stick = Fake::Stick(kStick);
