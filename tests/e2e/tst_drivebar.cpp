@@ -116,6 +116,9 @@ void TestDriveBarE2e::initTestCase()
     QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
     QVERIFY2(m_run->WaitForOutput("drive bar 59402 buttons: \"/\""), qPrintable(m_run->Output()));
     QVERIFY(!m_display.XDoTool({"windowfocus", m_window}).isNull());
+    // The start-up splash swallows the first key or press while it is up: a
+    // Shift closes it (and does nothing once it has gone).
+    QVERIFY(!m_display.XDoTool({"key", "shift"}).isNull());
 }
 
 QString TestDriveBarE2e::NextButtonsLine(qsizetype *from, int timeoutMs)
@@ -171,19 +174,10 @@ void TestDriveBarE2e::mountAppearsAndUnmounts()
     const QString pointX = QString::number(x.captured(1).toInt() + at.captured(1).toInt());
     const QString pointY = QString::number(y.captured(1).toInt() + at.captured(2).toInt());
 
-    // The button's menu, then its unmount entry by its mnemonic. A press
-    // right after the refill can be lost, so the click is repeated until
-    // the menu says it opened.
+    // The button's menu, then its unmount entry by its mnemonic.
     const QString menu = "drive bar 59402 menu for " + m_mountPoint;
-    QVERIFY(!m_display.XDoTool({"mousemove", "--sync", pointX, pointY}).isNull());
-    int clicks = 0;
-    while (clicks < 10 && !m_run->Output().contains(menu)) {
-        QVERIFY(!m_display.XDoTool({"click", "3"}).isNull());
-        ++clicks;
-        m_run->WaitForOutput(menu, 1000);
-    }
-    QVERIFY2(m_run->Output().contains(menu), qPrintable(m_run->Output()));
-    qInfo() << "the menu opened after" << clicks << "clicks";
+    QVERIFY(!m_display.XDoTool({"mousemove", "--sync", pointX, pointY, "click", "3"}).isNull());
+    QVERIFY2(m_run->WaitForOutput(menu, 10000), qPrintable(m_run->Output()));
     QVERIFY(!m_display.XDoTool({"key", "u"}).isNull());
     QDeadlineTimer unmounted(20000);
     while (MountTableHas(ProgramMountTable(), m_mountPoint) && !unmounted.hasExpired())
