@@ -1,4 +1,4 @@
-# Install layout. The program folder of the build
+# Install layout and the Debian package. The program folder of the build
 # (both deliverables and the shipped defaults side by side) becomes a private
 # library folder; bin/ holds a relative link to the program in it, so
 # /proc/self/exe still names the program folder. Users cannot write there, so
@@ -43,3 +43,22 @@ add_custom_command(OUTPUT ${KR_ICON_FILES}
                    DEPENDS kr_render_icons VERBATIM)
 add_custom_target(kr_icons ALL DEPENDS ${KR_ICON_FILES})
 install(DIRECTORY ${KR_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+# cpack -G DEB: run-time libraries from dpkg-shlibdeps, the rest as the
+# README lists them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrune)
+set(CPACK_PACKAGE_VENDOR Pallwick)
+set(CPACK_PACKAGE_CONTACT "Kestrune maintainers <maintainers@users.noreply.c-seed-b590971b.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tabbed file manager with group tabs")
+set(CPACK_PACKAGE_DESCRIPTION "Kestrune is a tabbed file manager for the Linux desktop with a \
+Japanese user interface. Group tabs hold strips of folder tabs; each folder tab shows a folder \
+through a view plug-in, a folder tree beside a file list.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, adwaita-icon-theme, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gvfs, udisks2")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+include(CPack)
