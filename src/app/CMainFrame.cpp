@@ -8,6 +8,7 @@
 #include "app/CFolderOptionsDlg.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
+#include "app/COpenItems.h"
 #include "app/CProgramArt.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
@@ -313,11 +314,7 @@ void CMainFrame::OnAddView()
 
 void CMainFrame::OpenFolderPaths(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
-        if (item)
-            OpenFolder(*item, QString(), i == 0, i == 0);
-    }
+    COpenItems::Show(this, paths, COpenItems::Mode::Folders);
 }
 
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
