@@ -1,6 +1,7 @@
 #include "CKestruneApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CFileManagerService.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashDlg.h"
 #include "platform/CMessageBox.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <climits>
 #include <cstdio>
@@ -156,6 +158,11 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
             CMessageEvent message(addView);
             QCoreApplication::sendEvent(frame, &message);
         }
+    });
+    // Other programs find the file manager once the first paint is done.
+    QTimer::singleShot(0, m_mainFrame, [frame] {
+        if (frame)
+            (new CFileManagerService(frame))->Start(CFileManagerService::ReadReplaceSetting());
     });
     starting = false;
     int code = 0;

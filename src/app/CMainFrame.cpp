@@ -305,10 +305,7 @@ void CMainFrame::OnAddView()
 {
     // Copied under the mapping lock first; opening may take its time.
     const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    COpenItems::BringForward(this);
     OpenFolderPaths(paths);
 }
 

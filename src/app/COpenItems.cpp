@@ -86,3 +86,11 @@ void COpenItems::Show(CMainFrame *frame, const QStringList &texts, Mode mode)
         });
     }
 }
+
+void COpenItems::BringForward(CMainFrame *frame)
+{
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->raise();
+    frame->activateWindow();
+}

@@ -39,4 +39,7 @@ public:
     // mounted) is mounted first, its questions and failures in dialogs, and
     // opened once mounted.
     static void Show(CMainFrame *frame, const QStringList &texts, Mode mode);
+    // The window comes forward for a request from outside (a later start,
+    // another program).
+    static void BringForward(CMainFrame *frame);
 };
