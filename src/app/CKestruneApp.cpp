@@ -4,6 +4,7 @@
 #include "app/CFileManagerService.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashDlg.h"
+#include "platform/CAfterFirstPaint.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CRegisteredMessage.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <climits>
 #include <cstdio>
@@ -160,7 +160,7 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
         }
     });
     // Other programs find the file manager once the first paint is done.
-    QTimer::singleShot(0, m_mainFrame, [frame] {
+    CAfterFirstPaint::Run(m_mainFrame, [frame] {
         if (frame)
             (new CFileManagerService(frame))->Start(CFileManagerService::ReadReplaceSetting());
     });
