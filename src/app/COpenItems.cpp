@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // An address of a server GIO may mount: a scheme other than the local and
@@ -30,7 +33,8 @@ QList<COpenItems::Target> COpenItems::Resolve(
     const QStringList &texts, Mode mode, QStringList *unresolved)
 {
     QList<Target> targets;
-    for (const QString &text : texts) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = texts[i];
         const std::optional<CItemIdList> item = CShellNamespace::PathToItem(text);
         if (!item) {
             if (unresolved)
@@ -39,14 +43,14 @@ QList<COpenItems::Target> COpenItems::Resolve(
         }
         const bool folder = CShellNamespace::GetAttributes(*item, SFGAO_FOLDER) & SFGAO_FOLDER;
         if (item->IsRoot() || (folder && mode == Mode::Folders)) {
-            targets.append({*item, {}});
+            targets.append({*item, {}, i});
             continue;
         }
         const CItemIdList parent = item->Parent();
         auto it = std::find_if(targets.begin(), targets.end(),
             [&](const Target &t) { return t.folder == parent && !t.select.isEmpty(); });
         if (it == targets.end())
-            targets.append({parent, {item->Last()}});
+            targets.append({parent, {item->Last()}, i});
         else if (!it->select.contains(item->Last()))
             it->select.append(item->Last());
     }
@@ -57,7 +61,7 @@ int COpenItems::Open(CMainFrame *frame, const QList<Target> &targets)
 {
     int opened = 0;
     for (const Target &target : targets) {
-        const bool first = opened == 0;
+        const bool first = target.text == 0;
         if (!frame->OpenFolder(target.folder, QString(), first, first))
             continue;
         ++opened;

@@ -24,6 +24,8 @@ public:
         CItemIdList folder;
         // Names (last segments) of the items to select in it.
         QStringList select;
+        // Index of the first text that named it.
+        qsizetype text = 0;
     };
 
     // One target per folder to open, in the order of the texts. Items to
@@ -32,8 +34,9 @@ public:
     // back in unresolved when asked for.
     static QList<Target> Resolve(
         const QStringList &texts, Mode mode, QStringList *unresolved = nullptr);
-    // The start-up rule: the first target in a new, active group tab, the
-    // rest beside it, each with its items selected. The number opened.
+    // The start-up rule: the first text's target in a new, active group
+    // tab, the rest beside it (in the active group tab when the first text
+    // named nothing), each with its items selected. The number opened.
     static int Open(CMainFrame *frame, const QList<Target> &targets);
     // Resolve and Open; a remote address that names nothing yet (a server not
     // mounted) is mounted first, its questions and failures in dialogs, and
