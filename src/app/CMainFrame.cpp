@@ -15,6 +15,7 @@
 #include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
+#include "app/COpenItems.h"
 #include "app/CProgramArt.h"
 #include "favorites/CFavoriteView.h"
 #include "panes/CFolderTreeView.h"
@@ -312,20 +313,13 @@ void CMainFrame::OnAddView()
 {
     // Copied under the mapping lock first; opening may take its time.
     const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    COpenItems::BringForward(this);
     OpenFolderPaths(paths);
 }
 
 void CMainFrame::OpenFolderPaths(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
-        if (item)
-            OpenFolder(*item, QString(), i == 0, i == 0);
-    }
+    COpenItems::Show(this, paths, COpenItems::Mode::Folders);
 }
 
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
