@@ -12,6 +12,7 @@
 #include "app/CBarsMenu.h"
 #include "app/CFolderOptionsDlg.h"
 #include "app/CFrameCommands.h"
+#include "app/CFrameGestures.h"
 #include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
@@ -77,6 +78,8 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_gestures = new CFrameGestures(this);
+    m_stores.gestures = &m_gestures->Settings();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)

@@ -15,6 +15,7 @@
 #include <optional>
 
 class CFrameCommands;
+class CFrameGestures;
 class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
@@ -112,6 +113,7 @@ public:
 
     // Command dispatch, key bindings, the catalogue and the menu-id tables.
     CFrameCommands &Commands() const { return *m_commands; }
+    CFrameGestures &Gestures() const { return *m_gestures; }
     int DispatchCommand(const QString &command);
     bool RunKeyString(const QString &key);
     bool RunCommandList(const QStringList &commands);
@@ -158,6 +160,7 @@ private:
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
     std::unique_ptr<CFrameCommands> m_commands;
+    CFrameGestures *m_gestures = nullptr;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;

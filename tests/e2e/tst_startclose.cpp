@@ -56,7 +56,8 @@ void TestStartClose::terminationSavesLikeAUserClose()
     // The close saved every frame key.
     const QString ini = run.SettingsFolder() + "Kestrune.ini";
     CIniFile saved(ini);
-    const QStringList sections = saved.SectionNames();
+    QStringList sections = saved.SectionNames();
+    QCOMPARE(sections.removeAll(QStringLiteral("MouseGesture")), 1);
     QCOMPARE(sections,
         (QStringList{"Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow",
             "Shell"}));
