@@ -9,6 +9,9 @@
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
+#include "bars/CAddressDlgBar.h"
+#include "bars/CBarShortcuts.h"
+#include "bars/CSearchDlgBar.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -109,7 +112,7 @@ bool CMainFrame::Create()
     // Commands whose owners are not built yet stay visible but disabled.
     for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
              40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
-             40304, 40305, 40306, 40401, 139})
+             40304, 40305, 40306, 139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
@@ -174,7 +177,8 @@ bool CMainFrame::SaveFrameSettings()
     // Re-read the file so sections other owners wrote since start-up survive.
     CIniFile ini;
     const QString path = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
-    ok = ini.Load(path) && m_frameSettings.Save(ini) && ini.Save() && ok;
+    ok = ini.Load(path) && m_frameSettings.Save(ini)
+        && (!m_searchBar || m_searchBar->SaveSettings(ini)) && ini.Save() && ok;
     return ok;
 }
 
@@ -242,6 +246,16 @@ void CMainFrame::CreateBarsAndPanes()
         toolBar->setObjectName(QString::number(band.id));
         toolBar->hide();
     }
+    m_addressBar = new CAddressDlgBar(m_tabs);
+    m_searchBar = new CSearchDlgBar(m_tabs);
+    ToolBar(230)->addWidget(m_addressBar);
+    ToolBar(231)->addWidget(m_searchBar);
+    m_addressBar->Create();
+    m_searchBar->Create();
+    m_searchBar->LoadSettings(
+        CIniFile(CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"))));
+    m_barShortcuts = new CBarShortcuts(this, m_addressBar, m_searchBar, m_tabs);
+    qApp->installEventFilter(m_barShortcuts);
 }
 
 void CMainFrame::CreateStatusPanes()
@@ -354,6 +368,8 @@ void CMainFrame::UpdateTitle()
     }
     // Qt hides "[*]" in titles (the modified mark); doubled it shows once.
     setWindowTitle(ComposeTitle(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    if (m_addressBar && !path.isEmpty())
+        m_addressBar->ShowCurrentFolder(path);
 }
 
 void CMainFrame::SetApplicationLook(int id)
@@ -468,6 +484,10 @@ void CMainFrame::OnCommand(int id)
     case 230:
     case 231:
         ToolBar(id)->setVisible(!ToolBar(id)->isVisible());
+        break;
+    case 40401:
+        ToolBar(231)->show();
+        m_searchBar->FocusEdit();
         break;
     case 59393:
         statusBar()->setVisible(!statusBar()->isVisible());

@@ -13,9 +13,12 @@
 #include <functional>
 #include <optional>
 
+class CAddressDlgBar;
+class CBarShortcuts;
 class CFrameTabs;
 class CMainMenu;
 class CSettingsStore;
+class CSearchDlgBar;
 class CSingleInstance;
 class CViewPlugin;
 class CViewFactory;
@@ -110,6 +113,10 @@ public:
     // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
     QToolBar *ToolBar(int id) const;
     QDockWidget *Pane(int id) const;
+    // The contents of bands 230 and 231, and their keys.
+    CAddressDlgBar *AddressBar() const { return m_addressBar; }
+    CSearchDlgBar *SearchBar() const { return m_searchBar; }
+    CBarShortcuts *BarShortcuts() const { return m_barShortcuts; }
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
@@ -153,5 +160,8 @@ private:
     int m_applicationLook = 0;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     QLabel *m_statusPanes[3] = {};
+    CAddressDlgBar *m_addressBar = nullptr;
+    CSearchDlgBar *m_searchBar = nullptr;
+    CBarShortcuts *m_barShortcuts = nullptr;
     IShellBrowserImpl m_shellBrowser{this};
 };
