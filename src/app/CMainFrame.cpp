@@ -242,6 +242,9 @@ void CMainFrame::CreateBarsAndPanes()
     }
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
+        // A row each: both boxes want the window's width.
+        if (band.id == 231)
+            addToolBarBreak();
         QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));
         toolBar->setObjectName(QString::number(band.id));
         toolBar->hide();

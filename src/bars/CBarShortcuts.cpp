@@ -5,6 +5,7 @@
 #include "shellkit/CPluginView.h"
 #include "tabs/CFrameTabs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -17,6 +18,24 @@ void ShowBand(QWidget *bar)
 {
     if (QWidget *band = bar->parentWidget(); band && !band->isVisible())
         band->show();
+}
+
+// The view's own focus target: a view may hand the focus to a container
+// that takes no keys itself, and then its first shown control that does.
+void FocusView(QWidget *view)
+{
+    QWidget *target = view;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    if (target->focusPolicy() == Qt::NoFocus) {
+        for (QWidget *child : target->findChildren<QWidget *>()) {
+            if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
 }
 
 } // namespace
@@ -48,11 +67,18 @@ bool CBarShortcuts::InBar(const QWidget *widget) const
 CBarShortcuts::Action CBarShortcuts::ActionFor(QObject *receiver, QKeyEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(receiver);
-    if (!widget || widget->window() != m_frame)
+    if (!widget)
         return Action::None;
     const CKeyTranslator::Key key = CKeyTranslator::Translate(event);
     const Action action = ActionOf(key);
     if (action == Action::None || (m_userBinding && m_userBinding(key)))
+        return Action::None;
+    // A list of suggestions under a bar's box takes the keys while it is
+    // open; the box is where they were meant to go.
+    if (widget->window()->windowType() == Qt::Popup && action != Action::ReturnToView
+        && InBar(QApplication::focusWidget()))
+        widget = QApplication::focusWidget();
+    if (widget->window() != m_frame)
         return Action::None;
     // Esc is the bars' only: elsewhere it stays the control's key.
     if (action == Action::ReturnToView && (!InBar(widget) || !m_tabs || !m_tabs->ActiveView()))
@@ -71,6 +97,9 @@ bool CBarShortcuts::Filter(QObject *receiver, QKeyEvent *event)
     // Claimed at the shortcut step, the key then comes as a press.
     if (event->type() == QEvent::ShortcutOverride)
         return true;
+    if (auto *widget = qobject_cast<QWidget *>(receiver);
+        widget->window()->windowType() == Qt::Popup)
+        widget->window()->hide();
     switch (action) {
     case Action::FocusAddress:
         ShowBand(m_address);
@@ -81,7 +110,7 @@ bool CBarShortcuts::Filter(QObject *receiver, QKeyEvent *event)
         m_search->FocusEdit();
         break;
     case Action::ReturnToView:
-        m_tabs->ActiveView()->setFocus(Qt::ShortcutFocusReason);
+        FocusView(m_tabs->ActiveView());
         break;
     case Action::None:
         break;
