@@ -17,6 +17,8 @@ class CAddressDlgBar;
 class CBarShortcuts;
 class CFrameTabs;
 class CMainMenu;
+class CMFCStatusBarEx;
+class CSpecialFoldersBar;
 class CSettingsStore;
 class CSearchDlgBar;
 class CSingleInstance;
@@ -120,6 +122,8 @@ public:
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
+    CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -148,7 +152,6 @@ private:
     bool m_closingFromSignal = false;
 
     void CreateBarsAndPanes();
-    void CreateStatusPanes();
     void ConnectMenuToTabs();
     void OpenNetworkDrive();
     void CloseNetworkDrive();
@@ -159,7 +162,8 @@ private:
     CSingleInstance *m_singleInstance = nullptr;
     int m_applicationLook = 0;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
-    QLabel *m_statusPanes[3] = {};
+    CMFCStatusBarEx *m_statusBar = nullptr;
+    CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
     CBarShortcuts *m_barShortcuts = nullptr;
