@@ -8,6 +8,7 @@
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
+#include "app/CBarsMenu.h"
 #include "app/CFolderOptionsDlg.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
@@ -15,6 +16,9 @@
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
+#include "favorites/CFavoriteView.h"
+#include "panes/CFolderTreeView.h"
+#include "panes/CPropertyView.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -240,18 +244,17 @@ void CMainFrame::CreateBarsAndPanes()
         }
         toolBar->hide();
     }
-    QDockWidget *first = nullptr;
-    for (const Bar &pane :
-        {Bar{221, "フォルダー"}, Bar{220, "お気に入り"}, Bar{224, "プロパティ"}}) {
-        auto *dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
-        dock->setObjectName(QString::number(pane.id));
-        addDockWidget(Qt::LeftDockWidgetArea, dock);
-        if (first)
-            tabifyDockWidget(first, dock);
-        else
-            first = dock;
-        dock->hide();
-    }
+    // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
+    // with フォルダー in front.
+    auto *folderTree = new CFolderTreeView(this);
+    auto *favorites = new CFavoriteView(this);
+    auto *property = new CPropertyView(this);
+    addDockWidget(Qt::LeftDockWidgetArea, folderTree);
+    addDockWidget(Qt::LeftDockWidgetArea, favorites);
+    tabifyDockWidget(favorites, folderTree);
+    tabifyDockWidget(folderTree, property);
+    folderTree->raise();
+    resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
         // A row each: both boxes want the window's width.
@@ -294,6 +297,11 @@ void CMainFrame::ApplySettings()
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
     // Favourites, panes, bars and gestures are filled here by their owners.
     update();
+}
+
+QMenu *CMainFrame::createPopupMenu()
+{
+    return CBarsMenu::Create(this);
 }
 
 bool CMainFrame::event(QEvent *event)

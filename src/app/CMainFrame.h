@@ -26,6 +26,7 @@ class CViewPlugin;
 class CViewFactory;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 Q_DECLARE_LOGGING_CATEGORY(lcOpenFolder)
@@ -108,6 +109,8 @@ public:
     }
 
     CMainMenu *MainMenu() const { return m_menu; }
+    // The bars and panes menu of the menu bar and the tool bars.
+    QMenu *createPopupMenu() override;
     void OnCommand(int id);
     int ApplicationLook() const { return m_applicationLook; }
     void SetApplicationLook(int id);

@@ -1,10 +1,10 @@
 #include "CTabCtrlEx.h"
 
+#include "panes/CEditDlg.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRedrawSuspended.h"
 #include "platform/CWaitCursor.h"
-#include "tabs/CNameDialog.h"
 #include "tabs/CTabCloser.h"
 
 #include <QContextMenuEvent>
@@ -302,7 +302,8 @@ int CTabCtrlEx::ExecuteTabCommand(int index, const QString &command)
         [this, &kept] { return kept ? GetTabFromWnd(kept) : -1; }, [this](int i) { CloseTab(i); }};
     if (command == u"FolderTab:Name") {
         QPointer<QWidget> window = GetTabWnd(index);
-        const std::optional<QString> text = CNameDialog::Ask(this, GetTabLabel(index));
+        const std::optional<QString> text
+            = CEditDlg::Ask(this, GetTabLabel(index), GetTabLabel(index));
         // The dialog ran the event loop: find the tab again.
         const int now = window ? GetTabFromWnd(window) : -1;
         if (text && !text->isEmpty() && now >= 0)
