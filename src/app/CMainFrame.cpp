@@ -5,11 +5,14 @@
 
 #include "app/CSettingsStore.h"
 #include "platform/CIniFile.h"
+#include "platform/CKeyMap.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
 #include "app/CBarsMenu.h"
 #include "app/CFolderOptionsDlg.h"
+#include "app/CFrameCommands.h"
+#include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
@@ -40,6 +43,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +78,9 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
+    m_stores.keyBindings = m_commands.get();
+    m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
             return view->GetFolder();
@@ -109,6 +116,7 @@ bool CMainFrame::Create()
     if (!m_plugins.ScanPlugins())
         CMessageBox::Show(
             nullptr, QStringLiteral("プラグインをロードできませんでした。\n"), QMessageBox::Ok);
+    m_commands->BuildCatalogue(m_plugins);
     LoadFrameSettings();
     SetApplicationLook(m_applicationLook);
     setCentralWidget(m_tabs->Area());
@@ -117,10 +125,12 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
-             40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
-             40304, 40305, 40306, 139})
+    for (int id : {41021, 41024, 41027, 139})
         m_menu->Action(id)->setEnabled(false);
+    connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
+        m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
+        m_menu->Action(40101)->setEnabled(m_tabs->ActiveGroup() != nullptr);
+    });
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
         m_menu->Action(231)->setChecked(ToolBar(231)->isVisible());
@@ -272,8 +282,12 @@ void CMainFrame::CreateBarsAndPanes()
     m_searchBar->Create();
     m_searchBar->LoadSettings(
         CIniFile(CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"))));
-    m_barShortcuts = new CBarShortcuts(this, m_addressBar, m_searchBar, m_tabs);
-    qApp->installEventFilter(m_barShortcuts);
+    m_barShortcuts = std::make_unique<CBarShortcuts>(this, m_addressBar, m_searchBar, m_tabs);
+    // A key the user bound runs the binding instead.
+    m_barShortcuts->SetUserBinding([this](const CKeyTranslator::Key &key) {
+        return m_commands->KeyCommands().IsBound(
+            CKeyMap().GetKeyString(key.virtualKey, key.shift, key.ctrl, key.alt));
+    });
 }
 
 QLabel *CMainFrame::StatusPane(int index) const
@@ -373,6 +387,30 @@ void CMainFrame::UpdateTitle()
         m_addressBar->ShowCurrentFolder(path);
 }
 
+int CMainFrame::DispatchCommand(const QString &command)
+{
+    return m_commands->DispatchCommand(command);
+}
+
+bool CMainFrame::RunKeyString(const QString &key)
+{
+    return m_commands->RunKeyString(key);
+}
+
+bool CMainFrame::RunCommandList(const QStringList &commands)
+{
+    return m_commands->RunCommandList(commands);
+}
+
+bool CMainFrame::PreTranslate(QObject *watched, QEvent *event)
+{
+    if (m_barShortcuts
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && m_barShortcuts->Filter(watched, static_cast<QKeyEvent *>(event)))
+        return true;
+    return m_preTranslate->Filter(watched, event);
+}
+
 void CMainFrame::SetApplicationLook(int id)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -434,6 +472,8 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
+    if (m_commands->OnMenuCommand(id))
+        return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);

@@ -11,10 +11,13 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CAddressDlgBar;
 class CBarShortcuts;
+class CFrameCommands;
+class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
 class CMFCStatusBarEx;
@@ -108,6 +111,14 @@ public:
         m_activeFolder = std::move(source);
     }
 
+    // Command dispatch, key bindings, the catalogue and the menu-id tables.
+    CFrameCommands &Commands() const { return *m_commands; }
+    int DispatchCommand(const QString &command);
+    bool RunKeyString(const QString &key);
+    bool RunCommandList(const QStringList &commands);
+    // The frame's stage of the application event filter; true: consumed.
+    bool PreTranslate(QObject *watched, QEvent *event);
+
     CMainMenu *MainMenu() const { return m_menu; }
     // The bars and panes menu of the menu bar and the tool bars.
     QMenu *createPopupMenu() override;
@@ -121,7 +132,7 @@ public:
     // The contents of bands 230 and 231, and their keys.
     CAddressDlgBar *AddressBar() const { return m_addressBar; }
     CSearchDlgBar *SearchBar() const { return m_searchBar; }
-    CBarShortcuts *BarShortcuts() const { return m_barShortcuts; }
+    CBarShortcuts *BarShortcuts() const { return m_barShortcuts.get(); }
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
@@ -151,6 +162,8 @@ private:
     CPluginList m_plugins;
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
+    std::unique_ptr<CFrameCommands> m_commands;
+    std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 
@@ -169,6 +182,6 @@ private:
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
-    CBarShortcuts *m_barShortcuts = nullptr;
+    std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
 };

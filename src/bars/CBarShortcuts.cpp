@@ -42,7 +42,7 @@ void FocusView(QWidget *view)
 
 CBarShortcuts::CBarShortcuts(
     QWidget *frame, CAddressDlgBar *address, CSearchDlgBar *search, CFrameTabs *tabs)
-    : QObject(frame), m_frame(frame), m_address(address), m_search(search), m_tabs(tabs)
+    : m_frame(frame), m_address(address), m_search(search), m_tabs(tabs)
 { }
 
 CBarShortcuts::Action CBarShortcuts::ActionOf(const CKeyTranslator::Key &key)
@@ -116,11 +116,4 @@ bool CBarShortcuts::Filter(QObject *receiver, QKeyEvent *event)
         break;
     }
     return true;
-}
-
-bool CBarShortcuts::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
-        return Filter(watched, static_cast<QKeyEvent *>(event));
-    return QObject::eventFilter(watched, event);
 }

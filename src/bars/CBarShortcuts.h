@@ -2,7 +2,6 @@
 
 #include "platform/CKeyTranslator.h"
 
-#include <QObject>
 #include <QPointer>
 #include <functional>
 
@@ -10,6 +9,7 @@ class CAddressDlgBar;
 class CFrameTabs;
 class CSearchDlgBar;
 class QKeyEvent;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -17,9 +17,9 @@ class QWidget;
 // Alt+D put the focus in the address (showing its bar), Ctrl+F in the
 // search text, Esc from either bar back to the active folder view. They
 // act in the frame's window only, and give way to a key the user bound.
-class CBarShortcuts : public QObject
+// A stage of the frame's part of the application event filter.
+class CBarShortcuts
 {
-    Q_OBJECT
 public:
     enum class Action { None, FocusAddress, FocusSearch, ReturnToView };
 
@@ -36,9 +36,6 @@ public:
     // For the key of a press (or of its shortcut step) aimed at receiver:
     // true when the key is one of these and was taken.
     bool Filter(QObject *receiver, QKeyEvent *event);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Action ActionFor(QObject *receiver, QKeyEvent *event) const;

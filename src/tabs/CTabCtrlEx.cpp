@@ -7,6 +7,7 @@
 #include "platform/CWaitCursor.h"
 #include "tabs/CTabCloser.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QGuiApplication>
@@ -276,6 +277,8 @@ int CTabCtrlEx::ExecuteCommand(int index, const QString &command)
 bool CTabCtrlEx::CloseTab(int index)
 {
     QWidget *window = GetTabWnd(index);
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focused = window && focus && (window == focus || window->isAncestorOf(focus));
     if (!RemoveTab(index))
         return false;
     if (window) {
@@ -283,6 +286,9 @@ bool CTabCtrlEx::CloseTab(int index)
         window->hide();
         window->deleteLater();
     }
+    // The keyboard stays in the tabs: the tab shown now takes the focus.
+    if (QWidget *shown = focused ? GetTabWnd(GetActiveTab()) : nullptr)
+        shown->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -1,9 +1,12 @@
+#include "app/CFrameCommands.h"
+#include "app/CKestruneApp.h"
 #include "app/CMainFrame.h"
 #include "bars/CAddressDlgBar.h"
 #include "bars/CAddressEdit.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
 #include "bars/CSearchEdit.h"
+#include "commands/CKeyCommand.h"
 #include "shellkit/CAutoCompleteComboBox.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"
@@ -138,8 +141,9 @@ void TestBarShortcuts::escapeElsewhereIsLeftAlone()
 
 void TestBarShortcuts::userBindingTakesTheKey()
 {
-    m_frame->BarShortcuts()->SetUserBinding(
-        [](const CKeyTranslator::Key &key) { return key.ctrl && key.virtualKey == 0x4C; });
+    CKeyCommandManager &store = m_frame->Commands().KeyCommands();
+    CKeyCommand *binding = store.AddKeyCommand(store.FindOrAddKeyArray("Ctrl+L"), "mine");
+    binding->Commands().append("View:Refresh");
     QTest::keyClick(m_view, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), m_view);
     QVERIFY(!m_frame->ToolBar(230)->isVisible());
@@ -155,5 +159,11 @@ void TestBarShortcuts::findCommandShowsTheSearchBar()
     QTRY_COMPARE(QApplication::focusWidget(), m_frame->SearchBar()->ComboBox());
 }
 
-QTEST_MAIN(TestBarShortcuts)
+// The real application object: its event filter runs the frame's stages.
+int main(int argc, char **argv)
+{
+    CKestruneApp app(argc, argv);
+    TestBarShortcuts test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_barshortcuts.moc"

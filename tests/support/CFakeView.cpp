@@ -1,5 +1,7 @@
 #include "CFakeView.h"
 
+#include <QKeyEvent>
+
 QStringList CFakeViewLog::Of(const QString &kind) const
 {
     QStringList found;
@@ -72,4 +74,20 @@ int CFakeView::SearchItems(const QStringList &patterns, int mode)
     m_log->calls.append(
         QStringLiteral("search %1 %2 %3").arg(m_name).arg(mode).arg(patterns.join(u'|')));
     return 1;
+}
+
+int CFakeView::ExecuteCommand(const QString &command)
+{
+    m_log->calls.append(QStringLiteral("command ") + m_name + u' ' + command);
+    return m_log->answer ? m_log->answer(command) : 0;
+}
+
+void CFakeView::keyPressEvent(QKeyEvent *event)
+{
+    // The hook may close this view: nothing of it is touched afterwards.
+    const auto hook = m_log->keyHook;
+    if (hook && hook(this, event))
+        event->accept();
+    else
+        event->ignore();
 }
