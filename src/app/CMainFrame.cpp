@@ -16,6 +16,7 @@
 #include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
+#include "app/COpenItems.h"
 #include "app/CProgramArt.h"
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
@@ -335,20 +336,13 @@ void CMainFrame::OnAddView()
 {
     // Copied under the mapping lock first; opening may take its time.
     const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    COpenItems::BringForward(this);
     OpenFolderPaths(paths);
 }
 
 void CMainFrame::OpenFolderPaths(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
-        if (item)
-            OpenFolder(*item, QString(), i == 0, i == 0);
-    }
+    COpenItems::Show(this, paths, COpenItems::Mode::Folders);
 }
 
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
