@@ -22,6 +22,7 @@
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
+#include "commands/CPropSheet.h"
 #include "favorites/CFavoriteView.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
@@ -269,6 +270,10 @@ void CMainFrame::CreateBarsAndPanes()
     addDockWidget(Qt::LeftDockWidgetArea, favorites);
     tabifyDockWidget(favorites, folderTree);
     tabifyDockWidget(folderTree, property);
+    // The pages read the frame's values as they are now, after loading.
+    m_propSheet = new CPropSheet(nullptr, 150);
+    m_propSheet->AddFramePages();
+    property->SetSheet(m_propSheet);
     folderTree->raise();
     resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
@@ -422,6 +427,14 @@ void CMainFrame::SetApplicationLook(int id)
     QGuiApplication::restoreOverrideCursor();
 }
 
+void CMainFrame::ShowSettingsSheet()
+{
+    QDockWidget *pane = Pane(CPropertyView::Id);
+    pane->show();
+    pane->raise();
+    m_propSheet->setFocus();
+}
+
 void CMainFrame::SaveSettingsNow()
 {
     if (!SaveFrameSettings())
@@ -511,6 +524,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case 40400:
         CFolderOptionsDlg(this).exec();
+        break;
+    case 40402:
+        ShowSettingsSheet();
         break;
     case 40405:
         OpenNetworkDrive();

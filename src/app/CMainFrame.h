@@ -21,6 +21,7 @@ class CFrameGestures;
 class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
+class CPropSheet;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
@@ -141,6 +142,10 @@ public:
     // for any other index.
     QLabel *StatusPane(int index) const;
     CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    // The settings sheet in the property pane; ShowSettingsSheet brings the
+    // pane to the front.
+    CPropSheet *SettingsSheet() const { return m_propSheet; }
+    void ShowSettingsSheet();
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
 
     // The shell-browser object handed to plug-ins.
@@ -185,6 +190,7 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    CPropSheet *m_propSheet = nullptr;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;

@@ -1,0 +1,83 @@
+#include "CPropSheet.h"
+
+#include "app/CMainFrame.h"
+#include "commands/CBasicPropPage.h"
+#include "commands/CMouseGesturePropPage.h"
+#include "platform/CMessageBox.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+
+CPropSheet::CPropSheet(QWidget *parent, int listWidth)
+    : QWidget(parent), m_list(new QListWidget(this)), m_stack(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("PropSheet"));
+    m_list->setObjectName(QStringLiteral("PropSheetList"));
+    m_list->setFixedWidth(listWidth);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    layout->addWidget(m_stack, 1);
+    connect(m_list, &QListWidget::currentRowChanged, m_stack, &QStackedWidget::setCurrentIndex);
+}
+
+void CPropSheet::AddPage(QWidget *page, const QString &title)
+{
+    m_stack->addWidget(page);
+    m_list->addItem(title);
+    if (m_list->currentRow() < 0)
+        m_list->setCurrentRow(0);
+}
+
+int CPropSheet::PageCount() const
+{
+    return m_stack->count();
+}
+
+QWidget *CPropSheet::Page(int index) const
+{
+    return m_stack->widget(index);
+}
+
+int CPropSheet::ActivePage() const
+{
+    return m_stack->currentIndex();
+}
+
+void CPropSheet::SetActivePage(int index)
+{
+    m_list->setCurrentRow(index);
+}
+
+void CPropSheet::AddFramePages()
+{
+    AddPage(new CBasicPropPage, QStringLiteral("基本設定"));
+    AddPage(new CMouseGesturePropPage, QStringLiteral("マウスジェスチャ"));
+}
+
+CMainFrame *CPropSheet::Frame(QWidget *parent)
+{
+    CMainFrame *frame = CMainFrame::Instance();
+    if (!frame)
+        CMessageBox::Show(parent, QStringLiteral("MainFrame is not created"), QMessageBox::Ok);
+    return frame;
+}
+
+QLineEdit *CPropSheet::NewDigitBox(const QString &objectName)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setMaxLength(9);
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), box));
+    return box;
+}
+
+int CPropSheet::DigitValue(const QLineEdit *box)
+{
+    return box->text().toInt();
+}
