@@ -109,8 +109,11 @@ bool CKRFolderListCtrl::OnRightButtonDown(QMouseEvent *event)
     const QModelIndex index = ActiveView()->indexAt(pos);
     // A press on the icon may start a gesture; one on the name may not.
     if (!index.isValid() || !LabelTextRect(index.row()).contains(pos)) {
-        if (CKRHost::MouseGesture(this) != 0)
+        if (CKRHost::MouseGesture(this) != 0) {
+            // The gesture engine took the right drag: no menu on its release.
+            SuppressContextMenu();
             return true;
+        }
         if (!index.isValid())
             ActiveView()->selectionModel()->clearSelection();
     }
