@@ -1,6 +1,9 @@
+#include "support/CListChangeLog.h"
 #include "support/CListRows.h"
 #include "support/CMessageRecorder.h"
+#include "support/CWorkerPasses.h"
 
+#include "krview/list/CListClock.h"
 #include "krview/list/CListContextMenu.h"
 #include "krview/list/CMenuCommand.h"
 #include "krview/list/CShellListCtrl.h"
@@ -13,6 +16,7 @@
 #include "shellkit/core/CShellClipboard.h"
 #include "shellkit/core/CShellMenuProvider.h"
 #include "shellkit/core/CShellNamespace.h"
+#include "shellkit/core/ShellDefs.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -362,17 +366,26 @@ private Q_SLOTS:
     // and put it into the rename box; Enter keeps the typed name.
     void newFolder()
     {
+        using namespace std::chrono_literals;
+        CListClock::SetFakeForTest(1'000'000ms);
         CShellListCtrl list;
         QVERIFY(Show(list));
+        CListChangeLog changes(list);
         list.ActiveView()->setFocus();
         QTest::keyClick(list.ActiveView(), Qt::Key_N, Qt::ShiftModifier | Qt::ControlModifier);
         QVERIFY(QFileInfo(m_dir.filePath("新しいフォルダー")).isDir());
         QTRY_VERIFY(list.IsRenaming());
         QCOMPARE(list.RenameEdit()->text(), "新しいフォルダー");
+        // The creation's own notice asks for a late check of the new row.
+        QTRY_VERIFY(changes.Saw(SHCNE_MKDIR, "新しいフォルダー"));
         list.RenameEdit()->setText("made");
         QTest::keyClick(list.RenameEdit(), Qt::Key_Return);
         QTRY_VERIFY(QFileInfo(m_dir.filePath("made")).isDir());
         QVERIFY(!QFile::exists(m_dir.filePath("新しいフォルダー")));
+        // That check, made of the old name, leaves the renamed row alone.
+        QVERIFY(CWorkerPasses::SettleAll(list));
+        QVERIFY(CListRows::Names(list).contains("made"));
+        CListClock::ClearFakeForTest();
 
         QVERIFY(QDir(m_dir.path()).mkdir("新しいフォルダー"));
         list.RefreshItems({.noValidation = true});
