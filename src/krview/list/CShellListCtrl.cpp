@@ -753,6 +753,9 @@ void CShellListCtrl::SetLayout(int layout)
         break;
     }
     m_listView->setMovement(QListView::Static);
+    // A static list view refuses drops (view modes and movements switch
+    // them off); drops are the list's own.
+    m_listView->viewport()->setAcceptDrops(true);
     m_listView->setWrapping(true);
     m_listView->setResizeMode(QListView::Adjust);
     UpdateViewGeometry();

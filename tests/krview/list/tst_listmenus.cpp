@@ -478,6 +478,8 @@ private Q_SLOTS:
                                               << "f1" << left << 0 << 0 << "";
         QTest::newRow("a folder into its own child") << "inner"
                                                      << ".." << left << 0 << 0 << "";
+        QTest::newRow("icon layout: folder label") << "f2"
+                                                   << "outside" << left << 0 << move << "f2";
     }
 
     void dropTarget()
@@ -504,6 +506,8 @@ private Q_SLOTS:
         const bool inner = where == QLatin1String("inner");
         const QString shown = inner ? m_dir.filePath("f1") : m_dir.path();
         QVERIFY(Show(list, shown));
+        if (QByteArray(QTest::currentDataTag()).startsWith("icon layout"))
+            list.SetLayout(CShellListCtrl::LayoutIcon);
         const CItemIdList sourceItem = source == QLatin1String("outside")
             ? Item(m_other.filePath("outside.txt"))
             : Item(QDir::cleanPath(shown + u'/' + source));
@@ -513,6 +517,7 @@ private Q_SLOTS:
 
         CDataObject data({sourceItem});
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QVERIFY(viewport->acceptDrops());
         QDragEnterEvent enter(
             at, offered, &data, Qt::MouseButtons(buttons), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::sendEvent(viewport, &enter);
