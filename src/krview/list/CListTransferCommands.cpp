@@ -5,7 +5,6 @@
 
 #include "shellkit/core/CShellClipboard.h"
 #include "shellkit/core/CShellFolder.h"
-#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
 
