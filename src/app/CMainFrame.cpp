@@ -432,6 +432,10 @@ void CMainFrame::ShowSettingsSheet()
     QDockWidget *pane = Pane(CPropertyView::Id);
     pane->show();
     pane->raise();
+    // The folder pane's width leaves the pages no room.
+    const int wanted = m_propSheet->sizeHint().width() + 8;
+    if (pane->width() < wanted)
+        resizeDocks({pane}, {wanted}, Qt::Horizontal);
     m_propSheet->setFocus();
 }
 

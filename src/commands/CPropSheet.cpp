@@ -1,6 +1,7 @@
 #include "CPropSheet.h"
 
 #include "app/CMainFrame.h"
+#include "commands/CBarPropPage.h"
 #include "commands/CBasicPropPage.h"
 #include "commands/CMouseGesturePropPage.h"
 #include "platform/CMessageBox.h"
@@ -57,6 +58,7 @@ void CPropSheet::AddFramePages()
 {
     AddPage(new CBasicPropPage, QStringLiteral("基本設定"));
     AddPage(new CMouseGesturePropPage, QStringLiteral("マウスジェスチャ"));
+    AddPage(new CBarPropPage, QStringLiteral("各種バー"));
 }
 
 CMainFrame *CPropSheet::Frame(QWidget *parent)
