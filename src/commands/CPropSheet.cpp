@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "commands/CBarPropPage.h"
 #include "commands/CBasicPropPage.h"
+#include "commands/CKeyCommandPropPage.h"
 #include "commands/CMouseGesturePropPage.h"
 #include "platform/CMessageBox.h"
 
@@ -57,6 +58,7 @@ void CPropSheet::SetActivePage(int index)
 void CPropSheet::AddFramePages()
 {
     AddPage(new CBasicPropPage, QStringLiteral("基本設定"));
+    AddPage(new CKeyCommandPropPage, QStringLiteral("ショートカットキー"));
     AddPage(new CMouseGesturePropPage, QStringLiteral("マウスジェスチャ"));
     AddPage(new CBarPropPage, QStringLiteral("各種バー"));
 }
