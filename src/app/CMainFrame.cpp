@@ -49,6 +49,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -436,7 +437,8 @@ void CMainFrame::ShowSettingsSheet()
     const int wanted = m_propSheet->sizeHint().width() + 8;
     if (pane->width() < wanted)
         resizeDocks({pane}, {wanted}, Qt::Horizontal);
-    m_propSheet->setFocus();
+    m_propSheet->NavigationList()->setFocus();
+    qCInfo(lcSheet) << "settings sheet shown";
 }
 
 void CMainFrame::SaveSettingsNow()

@@ -2,12 +2,14 @@
 
 #include "app/CFrameCommands.h"
 #include "app/CMainFrame.h"
+#include "commands/CCommandCandidateListCtrl.h"
 #include "commands/CCommandListEditor.h"
 #include "commands/CKeyCommandManager.h"
 #include "commands/CKeyMapEdit.h"
 #include "commands/CPropSheet.h"
 #include "platform/CRedrawSuspended.h"
 #include "platform/CRegisteredMessage.h"
+#include "shellkit/CAutoCompleteComboBox.h"
 #include "shellkit/CZEdit.h"
 
 #include <QCheckBox>
@@ -15,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
@@ -50,6 +54,7 @@ CKeyCommandPropPage::CKeyCommandPropPage(QWidget *parent)
     m_list->setObjectName(QStringLiteral("BindingList"));
     m_key->setObjectName(QStringLiteral("KeyField"));
     m_capture->setObjectName(QStringLiteral("CaptureBox"));
+    m_replaceKey->setObjectName(QStringLiteral("ReplaceKey"));
     m_name->setObjectName(QStringLiteral("NameField"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -92,6 +97,15 @@ CKeyCommandPropPage::CKeyCommandPropPage(QWidget *parent)
     left->addWidget(note);
     layout->addLayout(left, 3);
     layout->addWidget(m_commands, 2);
+
+    // The fields in the order a binding is made, then the list.
+    QWidget *chain[] = {m_key, m_replaceKey, m_capture, m_name, m_commands->CommandBox(),
+        m_commands->Button(QStringLiteral("追加")), add, replace, remove, m_list,
+        m_commands->CommandList(), m_commands->Button(QStringLiteral("削除")),
+        m_commands->Button(QStringLiteral("クリア")), m_commands->FilterBox(),
+        m_commands->Button(QStringLiteral("絞込み")), m_commands->Candidates()};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     connect(add, &QPushButton::clicked, this, &CKeyCommandPropPage::AddBinding);
     connect(replace, &QPushButton::clicked, this, &CKeyCommandPropPage::ReplaceBinding);
@@ -209,6 +223,7 @@ void CKeyCommandPropPage::AddBinding()
         return;
     command->Commands() = commands;
     m_list->addTopLevelItem(NewRow(key, command));
+    qCInfo(lcSheet).noquote() << "binding added" << key << name << commands.join(u',');
 }
 
 void CKeyCommandPropPage::ReplaceBinding()

@@ -12,6 +12,9 @@
 #include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcSheet, "kr.sheet", QtWarningMsg)
 
 CPropSheet::CPropSheet(QWidget *parent, int listWidth)
     : QWidget(parent), m_list(new QListWidget(this)), m_stack(new QStackedWidget(this))
@@ -24,7 +27,28 @@ CPropSheet::CPropSheet(QWidget *parent, int listWidth)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     layout->addWidget(m_stack, 1);
-    connect(m_list, &QListWidget::currentRowChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_stack->setCurrentIndex(row);
+        if (QListWidgetItem *item = m_list->item(row))
+            qCInfo(lcSheet).noquote() << "sheet page" << item->text();
+        // Where the page's named controls lie, once it is laid out.
+        if (lcSheet().isInfoEnabled())
+            QTimer::singleShot(0, this, &CPropSheet::LogPlaces);
+    });
+}
+
+void CPropSheet::LogPlaces() const
+{
+    const QWidget *page = m_stack->currentWidget();
+    if (!page)
+        return;
+    for (const QWidget *child : page->findChildren<QWidget *>()) {
+        if (child->objectName().isEmpty() || !child->isVisible())
+            continue;
+        const QPoint centre = child->mapTo(child->window(), child->rect().center());
+        qCInfo(lcSheet).noquote().nospace()
+            << "sheet control " << child->objectName() << ' ' << centre.x() << ' ' << centre.y();
+    }
 }
 
 void CPropSheet::AddPage(QWidget *page, const QString &title)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QWidget>
 
 class CMainFrame;
+
+// "kr.sheet" (info): the page shown and each change a page makes to a store.
+Q_DECLARE_LOGGING_CATEGORY(lcSheet)
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
@@ -39,6 +43,8 @@ public:
     static int DigitValue(const QLineEdit *box);
 
 private:
+    void LogPlaces() const;
+
     QListWidget *m_list;
     QStackedWidget *m_stack;
 };
