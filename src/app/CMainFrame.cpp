@@ -7,8 +7,10 @@
 
 #include "app/CFolderOptionsDlg.h"
 #include "app/CKestruneApp.h"
+#include "app/CLastRun.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
+#include "app/CWindowLayout.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -64,6 +66,7 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_lastRun = new CLastRun(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
             return view->GetFolder();
@@ -107,9 +110,9 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100,
-             40101, 40200, 40201, 40203, 40204, 40205, 40206, 40207, 40208, 40300, 40302, 40303,
-             40304, 40305, 40306, 40401, 139})
+    for (int id :
+        {40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100, 40101, 40200, 40201, 40203, 40204,
+            40205, 40206, 40207, 40208, 40300, 40302, 40303, 40304, 40305, 40306, 40401, 139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
@@ -117,8 +120,11 @@ bool CMainFrame::Create()
         m_menu->Action(59393)->setChecked(statusBar()->isVisible());
     });
     ConnectMenuToTabs();
+    m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     resize(1024, 700);
+    // The layout the last run saved, once every bar and pane exists.
+    CWindowLayout::Restore(this);
     UpdateTitle();
     return true;
 }
@@ -182,6 +188,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
         m_settingsSaved = true;
+        m_lastRun->OnClose();
         if (SaveFrameSettings()) {
         } else if (m_closingFromSignal) {
             qWarning().noquote() << "Kestrune: the settings could not be saved in"
@@ -436,6 +443,8 @@ void CMainFrame::OnCommand(int id)
             strip->SetActiveTab(index);
         return;
     }
+    if (m_lastRun->OnCommand(id))
+        return;
     if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {
         SetApplicationLook(id);
         return;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class CFrameTabs;
+class CLastRun;
 class CMainMenu;
 class CSettingsStore;
 class CSingleInstance;
@@ -121,6 +122,10 @@ public:
     // be there to answer, so a message box in the way is closed and a failed
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
+    bool IsClosingFromSignal() const { return m_closingFromSignal; }
+
+    // The restore file, the closed-tab history and the save-layout switch.
+    CLastRun &LastRun() const { return *m_lastRun; }
 
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
@@ -154,4 +159,5 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     QLabel *m_statusPanes[3] = {};
     IShellBrowserImpl m_shellBrowser{this};
+    CLastRun *m_lastRun = nullptr;
 };
