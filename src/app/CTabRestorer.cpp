@@ -76,7 +76,7 @@ void CTabRestorer::Run()
                 m_target->setUpdatesEnabled(false);
         }
         // A group tab closed meanwhile takes the rest of its section along.
-        while (m_target && m_tab < group.paths.size()) {
+        while (TargetOpen() && m_tab < group.paths.size()) {
             const QString path = group.paths[m_tab++];
             const std::optional<CItemIdList> item = m_locations.parse(path);
             if (!item) {
@@ -100,7 +100,7 @@ void CTabRestorer::Run()
                             if (!self || !self->m_waiting)
                                 return;
                             self->m_waiting = false;
-                            if (self->m_target) {
+                            if (self->TargetOpen()) {
                                 self->m_target->setUpdatesEnabled(false);
                                 if (mounted)
                                     self->OpenTab(item, path);
@@ -118,9 +118,14 @@ void CTabRestorer::Run()
     Finish();
 }
 
+bool CTabRestorer::TargetOpen() const
+{
+    return m_target && m_tabs && m_tabs->Area() && m_tabs->Area()->Contains(m_target);
+}
+
 void CTabRestorer::OpenTab(const CItemIdList &item, const QString &path)
 {
-    if (!m_tabs || !m_target)
+    if (!TargetOpen())
         return;
     if (!(CShellNamespace::GetAttributes(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
         CMessageBox::Show(m_owner, NotOpenedText(path), QMessageBox::Ok, QMessageBox::Warning);
@@ -132,7 +137,7 @@ void CTabRestorer::OpenTab(const CItemIdList &item, const QString &path)
 
 void CTabRestorer::EndGroup()
 {
-    if (m_target) {
+    if (TargetOpen()) {
         m_target->setUpdatesEnabled(true);
         CViewTabCtrl *strip = m_target->Strip();
         strip->update();

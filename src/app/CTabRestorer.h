@@ -55,6 +55,8 @@ Q_SIGNALS:
 
 private:
     void Run();
+    // The group tab made for the current section, while it is still open.
+    bool TargetOpen() const;
     void OpenTab(const CItemIdList &item, const QString &path);
     void EndGroup();
     void Finish();

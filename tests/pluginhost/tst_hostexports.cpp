@@ -1,5 +1,6 @@
 // The functions the program exports for plug-ins, called as a plug-in
 // would, against a real main frame whose views are fakes.
+#include "app/CLastRun.h"
 #include "app/CMainFrame.h"
 #include "platform/CKeyState.h"
 #include "shellkit/CHostApi.h"
@@ -7,6 +8,7 @@
 #include "shellkit/core/CShellNamespace.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"
+#include "support/CTabArrangement.h"
 #include "support/CTabFolders.h"
 #include "support/CTestProgramFolder.h"
 #include "tabs/CFrameTabs.h"
@@ -53,39 +55,12 @@ class TestHostExports : public QObject
 
     CItemIdList Item(const QString &name) const { return m_dir.Item(name); }
     CFrameTabs *Tabs() const { return m_frame->Tabs(); }
-    // "g1:a,[b] g2:[c]": every group tab with its folder tabs, the active
-    // tab in brackets, the active group marked with "*".
-    QString Arrangement() const
-    {
-        QStringList groups;
-        for (CViewTabFrame *group : Tabs()->Groups()) {
-            QStringList tabs;
-            CViewTabCtrl *strip = group->Strip();
-            for (int i = 0; i < strip->GetTabsNum(); ++i) {
-                const QString label = strip->GetTabLabel(i);
-                tabs.append(i == strip->GetActiveTab() ? u'[' + label + u']' : label);
-            }
-            groups.append((group == Tabs()->ActiveGroup() ? QStringLiteral("*") : QString())
-                + group->Name() + u':' + tabs.join(u','));
-        }
-        return groups.join(u' ');
-    }
-    // A group tab with folder tabs for the names, the last one active.
+    QString Arrangement() const { return CTabArrangement::Of(Tabs()); }
     CViewTabFrame *Group(const QString &name, const QStringList &folders)
     {
-        CViewTabFrame *group = Tabs()->CreateGroupTab(name);
-        for (const QString &folder : folders)
-            Tabs()->AddFolderTab(group, Item(folder), nullptr, true, QString());
-        return group;
+        return CTabArrangement::AddGroup(Tabs(), m_dir, name, folders);
     }
-    void Setup(const QString &setup)
-    {
-        // "g:a,b h:c" as Arrangement() writes it, without marks.
-        for (const QString &group : setup.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList parts = group.split(u':');
-            Group(parts[0], parts[1].split(u',', Qt::SkipEmptyParts));
-        }
-    }
+    void Setup(const QString &setup) { CTabArrangement::Setup(Tabs(), m_dir, setup); }
     QString PaneTexts() const
     {
         QStringList texts;
@@ -189,6 +164,30 @@ private Q_SLOTS:
         const CItemIdList item = Item(QStringLiteral("b"));
         QCOMPARE(OpenNewTabByMouse(m_frame.get(), &item), result);
         QCOMPARE(Arrangement(), arrangement);
+    }
+
+    void openNewTabByMouseWithAltAsksForThePlugin()
+    {
+        Setup(QStringLiteral("g:a"));
+        CKeyState::SetHook([] { return Qt::AltModifier | Qt::ShiftModifier; });
+        const CItemIdList item = Item(QStringLiteral("b"));
+        m_factory->SetChosenPlugin(nullptr);
+        QCOMPARE(OpenNewTabByMouse(m_frame.get(), &item), 0);
+        QCOMPARE(m_factory->ChooserShown(), 1);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:[a]"));
+    }
+
+    void closeViewRecordsTheFolder()
+    {
+        const CItemIdList a = Item(QStringLiteral("a"));
+        const CItemIdList b = Item(QStringLiteral("b"));
+        CloseView(&a);
+        CloseView(&b);
+        CloseView(&a);
+        CloseView(nullptr);
+        QCOMPARE(m_frame->LastRun().History().Entries(),
+            (QStringList{
+                m_dir.FilePath(QStringLiteral("b")), m_dir.FilePath(QStringLiteral("a"))}));
     }
 
     void closeTabInAnInactiveGroup()
