@@ -17,6 +17,7 @@ public:
     QString SettingsFolder() const;
     QProcess &Process() { return m_process; }
 
+    // Also starts the program again once it has ended.
     void Start(const QStringList &arguments = {});
     // Polls until the file exists (or the process ended); false on timeout.
     bool WaitForFile(const QString &path, int timeoutMs = 30000);
