@@ -1,5 +1,8 @@
 #include "CMainFrame.h"
 
+#include "bars/CMFCStatusBarEx.h"
+#include "bars/CSpecialFoldersBar.h"
+
 #include "app/CSettingsStore.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
@@ -122,6 +125,7 @@ bool CMainFrame::Create()
     ConnectMenuToTabs();
     m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
+    m_specialFoldersBar->Fill();
     resize(1024, 700);
     // The layout the last run saved, once every bar and pane exists.
     CWindowLayout::Restore(this);
@@ -216,8 +220,9 @@ void CMainFrame::CloseFromSignal()
 
 void CMainFrame::CreateBarsAndPanes()
 {
-    statusBar()->setObjectName(QStringLiteral("59393"));
-    CreateStatusPanes();
+    m_statusBar = new CMFCStatusBarEx(this);
+    setStatusBar(m_statusBar);
+    connect(m_statusBar, &CMFCStatusBarEx::PaneCommand, this, &CMainFrame::OnCommand);
     struct Bar
     {
         int id;
@@ -227,8 +232,15 @@ void CMainFrame::CreateBarsAndPanes()
     for (const Bar &bar :
         {Bar{59402, "ドライブ バー"}, Bar{59403, "フォルダ バー"}, Bar{59404, "お気に入り バー"},
             Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
-        QToolBar *toolBar = addToolBar(QString::fromUtf8(bar.caption));
-        toolBar->setObjectName(QString::number(bar.id));
+        QToolBar *toolBar = nullptr;
+        if (bar.id == 59403) {
+            m_specialFoldersBar = new CSpecialFoldersBar(this);
+            toolBar = m_specialFoldersBar;
+            addToolBar(toolBar);
+        } else {
+            toolBar = addToolBar(QString::fromUtf8(bar.caption));
+            toolBar->setObjectName(QString::number(bar.id));
+        }
         toolBar->hide();
     }
     QDockWidget *first = nullptr;
@@ -251,31 +263,9 @@ void CMainFrame::CreateBarsAndPanes()
     }
 }
 
-void CMainFrame::CreateStatusPanes()
-{
-    struct Pane
-    {
-        int width;
-        Qt::Alignment alignment;
-        int stretch;
-    };
-    // The three text panes of the active view: the first takes the room left.
-    const Pane panes[]
-        = {{50, Qt::AlignLeft, 1}, {70, Qt::AlignRight, 0}, {100, Qt::AlignHCenter, 0}};
-    for (int i = 0; i < 3; ++i) {
-        auto *label = new QLabel(statusBar());
-        label->setObjectName(QStringLiteral("StatusPane%1").arg(i));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(panes[i].alignment | Qt::AlignVCenter);
-        label->setMinimumWidth(panes[i].width);
-        statusBar()->addWidget(label, panes[i].stretch);
-        m_statusPanes[i] = label;
-    }
-}
-
 QLabel *CMainFrame::StatusPane(int index) const
 {
-    return index >= 0 && index < 3 ? m_statusPanes[index] : nullptr;
+    return m_statusBar->TextPane(index);
 }
 
 QToolBar *CMainFrame::ToolBar(int id) const
@@ -472,7 +462,26 @@ void CMainFrame::OnCommand(int id)
         CloseNetworkDrive();
         break;
     case 41000:
+    case 105:
         OpenWebPage();
+        break;
+    case 102:
+    case 103:
+    case 104:
+        break;
+    case 106:
+        OnCommand(41021);
+        break;
+    case 107:
+        OnCommand(41024);
+        break;
+    case 108:
+        if (const std::optional<CItemIdList> item
+            = CShellNamespace::PathToItem(QDir::cleanPath(CSettingsLocation::ProgramFolder())))
+            OpenFolder(*item, QString(), true, true);
+        break;
+    case 109:
+        OnCommand(41027);
         break;
     case 230:
     case 231:

@@ -16,6 +16,8 @@
 class CFrameTabs;
 class CLastRun;
 class CMainMenu;
+class CMFCStatusBarEx;
+class CSpecialFoldersBar;
 class CSettingsStore;
 class CSingleInstance;
 class CViewPlugin;
@@ -114,6 +116,8 @@ public:
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
+    CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -146,7 +150,6 @@ private:
     bool m_closingFromSignal = false;
 
     void CreateBarsAndPanes();
-    void CreateStatusPanes();
     void ConnectMenuToTabs();
     void OpenNetworkDrive();
     void CloseNetworkDrive();
@@ -157,7 +160,8 @@ private:
     CSingleInstance *m_singleInstance = nullptr;
     int m_applicationLook = 0;
     std::function<std::optional<CItemIdList>()> m_activeFolder;
-    QLabel *m_statusPanes[3] = {};
+    CMFCStatusBarEx *m_statusBar = nullptr;
+    CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     IShellBrowserImpl m_shellBrowser{this};
     CLastRun *m_lastRun = nullptr;
 };

@@ -1,9 +1,8 @@
 #include "CMainMenu.h"
 
+#include "bars/CSpecialFolderTable.h"
 #include "platform/CApplicationLook.h"
 #include "platform/Tr.h"
-#include "shellkit/core/CShellNamespace.h"
-#include "shellkit/core/ShellDefs.h"
 #include "tabs/CTabCloser.h"
 
 #include <QAction>
@@ -37,13 +36,6 @@ constexpr LookItem kOffice2007[] = {
 
 } // namespace
 
-const QList<int> &CMainMenu::SpecialFolderNumbers()
-{
-    static const QList<int> numbers = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 5, 16, 17, 18, 19, 20, 21,
-        26, 27, 32, 33, 34, 36, 37, 38, 40, 48, 49, 56, 57, 58, 59};
-    return numbers;
-}
-
 QString CMainMenu::LabelFromData(const QString &text)
 {
     QString label = text;
@@ -55,16 +47,6 @@ QString CMainMenu::LabelFromData(const QString &text)
 
 CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
 {
-    specialFolder = [](int number) -> std::optional<SpecialFolder> {
-        const std::optional<CItemIdList> item = CShellNamespace::SpecialFolder(number);
-        if (!item)
-            return std::nullopt;
-        const QString name = CShellNamespace::DisplayName(*item, SHGDN_NORMAL);
-        if (name.isEmpty())
-            return std::nullopt;
-        return SpecialFolder{name, *item};
-    };
-
     QMenu *file = AddMenu(bar, Tr("ファイル(&F)"));
     AddItem(file, 57600, Tr("新しいグループタブ(&N)\tCtrl+N"));
     file->addSeparator();
@@ -259,17 +241,12 @@ void CMainMenu::RebuildSpecialFolders()
     Clear(m_specialList);
     m_specialMap.clear();
     int id = SpecialFirst;
-    if (specialFolder) {
-        for (int number : SpecialFolderNumbers()) {
-            if (id > SpecialLast)
-                break;
-            const std::optional<SpecialFolder> folder = specialFolder(number);
-            if (!folder)
-                continue;
-            AddDynamic(menu, m_specialList, id, folder->name);
-            m_specialMap.insert(id, folder->item);
-            ++id;
-        }
+    for (const CSpecialFolderTable::Entry &folder : CSpecialFolderTable::MenuFolders()) {
+        if (id > SpecialLast)
+            break;
+        AddDynamic(menu, m_specialList, id, folder.name);
+        m_specialMap.insert(id, folder.item);
+        ++id;
     }
     menu->setEnabled(!m_specialList.isEmpty());
 }

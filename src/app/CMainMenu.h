@@ -54,16 +54,6 @@ public:
         int id;
         QString label;
     };
-    struct SpecialFolder
-    {
-        QString name;
-        CItemIdList item;
-    };
-
-    // The shell folder numbers of "特殊フォルダ(&S)" in menu order; the
-    // documents folder (5) is listed twice.
-    static const QList<int> &SpecialFolderNumbers();
-
     explicit CMainMenu(QMenuBar *bar, QObject *parent = nullptr);
 
     QAction *Action(int id) const { return m_actions.value(id); }
@@ -77,7 +67,6 @@ public:
     // favourites and the closed-tab history fill them in.
     std::function<QList<GroupTabEntry>()> groupTabs;
     std::function<QList<FolderTabEntry>()> folderTabs;
-    std::function<std::optional<SpecialFolder>(int number)> specialFolder;
     std::function<QList<Entry>()> favorites;
     std::function<QList<Entry>()> closedTabs;
 

@@ -4,11 +4,11 @@
 #include "krview/CKRFolderListCtrl.h"
 #include "krview/CKRFolderTreeCtrl.h"
 #include "krview/CKRHost.h"
+#include "krview/CKRViewPropSheet.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/CZSplitterWnd.h"
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
-#include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/CWildcard.h"
@@ -387,7 +387,11 @@ int CKRShellView::ShowSettingMenu()
         SaveViewSetting(true);
         break;
     case 4:
-        CMessageBox::Show(this, QString::fromUtf8("色の設定画面はまだ用意されていません。"));
+        if (CKRColorSettings *colors = CKRColorSettings::Instance()) {
+            CKRViewPropSheet sheet(*colors, this);
+            sheet.SetListWidth(150);
+            sheet.exec();
+        }
         break;
     default:
         break;

@@ -36,7 +36,6 @@ private Q_SLOTS:
     void title();
     void groupListStaysInItsRange();
     void folderTabListStaysInItsRange();
-    void specialFoldersTakeContiguousIds();
     void toolsMenuTexts_data();
     void toolsMenuTexts();
     void tabMenusOnlyWithGroupTabs();
@@ -170,32 +169,6 @@ void TestMainFrame::folderTabListStaysInItsRange()
     QCOMPARE(menu->FolderTabFor(40400), -1);
     QVERIFY(items[2]->isChecked());
     QVERIFY(!items[3]->isChecked());
-}
-
-void TestMainFrame::specialFoldersTakeContiguousIds()
-{
-    CMainFrame &frame = NewFrame();
-    CMainMenu *menu = frame.MainMenu();
-    // Only documents (5), desktop (16) and home (40) can be located.
-    menu->specialFolder = [](int number) -> std::optional<CMainMenu::SpecialFolder> {
-        if (number != 5 && number != 16 && number != 40)
-            return std::nullopt;
-        return CMainMenu::SpecialFolder{
-            QStringLiteral("F%1").arg(number), CItemIdList({QStringLiteral("n%1").arg(number)})};
-    };
-    menu->RebuildSpecialFolders();
-    const QList<QAction *> items = menu->DynamicActions(40410, 40499);
-    QStringList labels;
-    for (QAction *item : items)
-        labels.append(item->text());
-    QCOMPARE(labels, (QStringList{"F5", "F5", "F16", "F40"}));
-    QCOMPARE(items.last()->data().toInt(), 40413);
-    QCOMPARE(menu->SpecialFolderFor(40411), CItemIdList({QStringLiteral("n5")}));
-    QVERIFY(!menu->SpecialFolderFor(40414));
-
-    frame.OnCommand(40412);
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_opened[0].item, CItemIdList({QStringLiteral("n16")}));
 }
 
 void TestMainFrame::toolsMenuTexts_data()

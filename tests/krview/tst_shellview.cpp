@@ -1,16 +1,19 @@
 // The shell view with a stub host: this program exports the host functions
 // itself (see tests/CMakeLists.txt), so the view finds them as it finds the
 // real program's.
+#include "krview/CColorPropPage.h"
 #include "krview/CKRColorSettings.h"
 #include "krview/CKRCommandNames.h"
 #include "krview/CKREdit.h"
 #include "krview/CKRFolderListCtrl.h"
 #include "krview/CKRFolderTreeCtrl.h"
 #include "krview/CKRShellView.h"
+#include "krview/CKRViewPropSheet.h"
 #include "krview/CViewSettingManager.h"
 #include "krview/CZSplitterWnd.h"
 #include "krview/list/CListDetailsView.h"
 #include "krview/list/CShellListModel.h"
+#include "platform/CColorButton.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRegisteredMessage.h"
 #include "shellkit/CShellTreeModel.h"
@@ -410,6 +413,8 @@ void TestShellView::commandRouting_data()
                           << "Tail" << 1;
     QTest::newRow("thumbnail 16") << "View:Thumbnail16"
                                   << "Thumbnail 16" << 1;
+    QTest::newRow("thumbnail 256") << "View:Thumbnail256"
+                                   << "Thumbnail 256" << 1;
     QTest::newRow("invert select") << "View:InvertSelect"
                                    << "SelectInvert" << 1;
     QTest::newRow("check to select") << "View:CheckToSelect"
@@ -450,8 +455,8 @@ void TestShellView::commandRouting()
         QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutIcon));
     if (command == "View:List")
         QCOMPARE(view->List()->Layout(), int(CShellListCtrl::LayoutList));
-    if (command == "View:Thumbnail16") {
-        QCOMPARE(view->List()->ThumbnailSize(), 16);
+    if (command.startsWith("View:Thumbnail")) {
+        QCOMPARE(view->List()->ThumbnailSize(), command.mid(14).toInt());
         QCOMPARE(view->List()->GetIconMode(), int(CShellListCtrl::IconThumbnail));
     }
     if (command == "View:ToggleTree")
@@ -815,10 +820,25 @@ void TestShellView::settingsMenu()
     view->ShowSettingMenu();
     QVERIFY(m_settings->Find(CViewSettingManager::DefaultKey()));
     QCOMPARE(m_settings->Find(CViewSettingManager::DefaultKey())->treeHide, true);
-    CMessageRecorder messages;
+    // Entry 4 opens the settings sheet on the plug-in's colour maps.
+    CKRColorSettings colors;
+    CKRColorSettings::SetInstance(&colors);
+    const auto unset = qScopeGuard([] { CKRColorSettings::SetInstance(nullptr); });
+    int listWidth = 0;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        auto *sheet = qobject_cast<CKRViewPropSheet *>(QApplication::activeModalWidget());
+        QVERIFY(sheet);
+        title = sheet->windowTitle();
+        listWidth = sheet->ListWidth();
+        sheet->ColorPage()->StateButton("CutColor")->SetColor(QColor(1, 2, 3));
+        sheet->accept();
+    });
     choice = 4;
     view->ShowSettingMenu();
-    QCOMPARE(messages.Texts().size(), 1);
+    QCOMPARE(title, QString::fromUtf8("設定"));
+    QCOMPARE(listWidth, 150);
+    QCOMPARE(colors.StateColor("CutColor"), QColor(1, 2, 3));
     choice = 0;
     view->ShowSettingMenu();
     QVERIFY(view->Splitter()->IsFirstPaneHidden());

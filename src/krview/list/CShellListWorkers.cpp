@@ -394,22 +394,25 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
     const int width = m_thumbnails.Width();
     const int height = m_thumbnails.Height();
     const QString name = QFile::decodeName(path);
-    m_thumbnailPool.Run([this, id, name, width, height] {
-        if (m_stopping.load())
-            return;
-        try {
-            QImage picture = CThumbnailImageList::Extract(name, width, height);
-            if (picture.isNull())
+    // Newest first: rows scrolled past wait behind the ones shown now.
+    m_thumbnailPool.Run(
+        [this, id, name, width, height] {
+            if (m_stopping.load())
                 return;
-            {
-                std::lock_guard lock(m_resultMutex);
-                m_thumbnailResults.push_back({id, std::move(picture), -1});
+            try {
+                QImage picture = CThumbnailImageList::Extract(name, width, height);
+                if (picture.isNull())
+                    return;
+                {
+                    std::lock_guard lock(m_resultMutex);
+                    m_thumbnailResults.push_back({id, std::move(picture), -1});
+                }
+                Post(ThumbnailEvent);
+            } catch (...) {
+                ReportError("ThumbnailFunc");
             }
-            Post(ThumbnailEvent);
-        } catch (...) {
-            ReportError("ThumbnailFunc");
-        }
-    });
+        },
+        ++m_thumbnailPriority);
 }
 
 // ---- UI thread ----------------------------------------------------------------

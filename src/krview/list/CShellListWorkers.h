@@ -102,6 +102,8 @@ public:
     bool HandleEvent(QEvent *e);
 
     CThumbnailImageList &Thumbnails() { return m_thumbnails; }
+    // False when extractions still run after msecs.
+    bool WaitForThumbnails(int msecs) { return m_thumbnailPool.WaitForDone(msecs); }
     // Test seam: workers sleeping until a due time look at the clock again;
     // HavePassedForTest(mark) turns true once each has looked and finished
     // what was due (its results are then posted).
@@ -199,6 +201,8 @@ private:
     CJobPool m_thumbnailPool{ThumbnailExtractions};
     CJobPool m_sizePool{4};
     std::atomic<int> m_iconPriority{0};
+    int m_thumbnailPriority = 0; // UI thread only
+
     std::atomic<CListClock::rep> m_lastChange{0};
     std::atomic<bool> m_settlePending{false};
     std::shared_ptr<std::atomic<bool>> m_sizeCancel;

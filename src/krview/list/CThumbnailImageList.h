@@ -34,6 +34,8 @@ public:
     bool MarkRequested(int id);
     void ForgetRequest(int id);
     bool IsRequested(int id) const { return m_requested.contains(id); }
+    // true once the item's picture (not only its placeholder) is cached.
+    bool HasThumbnail(int id) const { return m_thumbnails.contains(id); }
     // A changed item: its request and its picture.
     void ForgetItem(int id);
 

@@ -588,6 +588,12 @@ std::optional<CItemIdList> CShellNamespace::SpecialFolder(int csidl)
         return local(HomePath());
     case CSIDL_TEMPLATES:
         return local(UserDir("TEMPLATES"));
+    case CSIDL_MYMUSIC:
+        return local(UserDir("MUSIC"));
+    case CSIDL_MYVIDEO:
+        return local(UserDir("VIDEOS"));
+    case CSIDL_MYPICTURES:
+        return local(UserDir("PICTURES"));
     case CSIDL_APPDATA:
         return local(xdg("XDG_CONFIG_HOME", "/.config"));
     case CSIDL_INTERNET_CACHE:

@@ -174,8 +174,42 @@ private Q_SLOTS:
             QCOMPARE(list.HeaderColumns(), before);
         else if (change == QLatin1String("uncheck all"))
             QCOMPARE(list.HeaderColumns(), QList<int>{0});
-        else
+        else {
             QCOMPARE(list.HeaderColumns(), QList<int>(before) << 1); // appended at the end
+            QVERIFY(list.Header()->sectionSize(1) >= 150);
+        }
+    }
+
+    // The folder changes under the open dialog: OK applies the marks to the
+    // columns of the folder now shown that have the same numbers.
+    void columnDetailsFolderChange()
+    {
+        CShellListCtrl list;
+        Open(list);
+        QList<int> listed;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<CColDetailsDlg *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(list.NavigateTo(CShellNamespace::Root()));
+            QListWidget *items = dialog->List();
+            for (int i = 0; i < items->count(); ++i) {
+                listed.append(items->item(i)->data(Qt::UserRole).toInt());
+                items->item(i)->setCheckState(Qt::Unchecked);
+            }
+            dialog->accept();
+        });
+        QVERIFY(list.ExecuteCommand(QStringLiteral("ColDetails")));
+        QVERIFY(!listed.isEmpty());
+        QCOMPARE(list.Folder(), CShellNamespace::Root());
+        const CColDispInfo &columns = list.ColumnModel();
+        QList<int> shown{0};
+        for (int i = 1; i < columns.Count(); ++i) {
+            if (listed.contains(columns.At(i).column))
+                QCOMPARE(columns.At(i).visible, 0);
+            else if (columns.At(i).visible)
+                shown.append(i);
+        }
+        QCOMPARE(list.HeaderColumns(), shown);
     }
 
     void columnAutoSize()

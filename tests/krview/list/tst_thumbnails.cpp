@@ -7,6 +7,7 @@
 #include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,73 @@ QImage Solid(int w, int h, const QColor &color)
     return image;
 }
 
+// A JPEG of the picture whose EXIF orientation says "turn 90° clockwise".
+QByteArray RotatedJpeg(const QImage &picture)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "jpg", 100);
+    static const char exif[] = "\xff\xe1\x00\x22"
+                               "Exif\0\0"
+                               "II*\0\x08\0\0\0"
+                               "\x01\0"
+                               "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
+                               "\0\0\0\0";
+    jpeg.insert(2, exif, sizeof exif - 1);
+    return jpeg;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void MakePictures(const QTemporaryDir &dir, int count)
+{
+    for (int i = 0; i < count; ++i)
+        QVERIFY(Solid(200, 100, Qt::red)
+                    .save(dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+}
+
+// A shown list in 64-pixel thumbnails on the folder.
+void OpenThumbnails(CShellListCtrl &list, const QTemporaryDir &dir)
+{
+    list.resize(300, 220);
+    list.SetLayout(CShellListCtrl::LayoutIcon);
+    list.SetThumbnailSize(64);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
+    list.SetIconMode(CShellListCtrl::IconThumbnail);
+}
+
+QImage Shown(const CShellListCtrl &list, int row)
+{
+    return list.Model()
+        ->data(list.Model()->index(row, 0), Qt::DecorationRole)
+        .value<QPixmap>()
+        .toImage();
+}
+
+bool ShowsPicture(const CShellListCtrl &list, int row)
+{
+    const QImage image = Shown(list, row);
+    return !image.isNull() && image.pixelColor(32, 32) == QColor(Qt::red);
+}
+
+QList<int> VisibleRows(const CShellListCtrl &list)
+{
+    QList<int> rows;
+    const QRect viewport = list.ActiveView()->viewport()->rect();
+    for (int row = 0; row < list.Model()->RowCount(); ++row) {
+        if (list.ActiveView()->visualRect(list.Model()->index(row, 0)).intersects(viewport))
+            rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 class tst_Thumbnails : public QObject
@@ -39,7 +107,9 @@ private Q_SLOTS:
     void cacheLimit_data();
     void cacheLimit();
     void rebuildForgetsRequests();
+    void overflowAsksVisibleAgain();
     void extract();
+    void corruptKeepsPlaceholder();
     void sharedCache();
     void listInThumbnailMode();
 };
@@ -114,6 +184,52 @@ void tst_Thumbnails::rebuildForgetsRequests()
     QCOMPARE(list.Image(0).toImage().pixelColor(30, 30), QColor(Qt::blue));
 }
 
+void tst_Thumbnails::overflowAsksVisibleAgain()
+{
+    QTemporaryDir dir;
+    MakePictures(dir, 60);
+    CShellListCtrl list;
+    OpenThumbnails(list, dir);
+    CThumbnailImageList &cache = list.Workers()->Thumbnails();
+    (void)list.grab();
+    const QList<int> shown = VisibleRows(list);
+    QVERIFY(!shown.isEmpty());
+    for (int row : shown)
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, row), 5000);
+
+    // Fill the cache past its limit; the next result rebuilds it.
+    const int limit = CThumbnailImageList::CacheLimit(64, 64);
+    for (int i = cache.Count(); i <= limit; ++i)
+        QVERIFY(cache.AddThumbnail(100000 + i, Solid(8, 8, Qt::blue)) >= 0);
+    list.resize(300, 400);
+    (void)list.grab();
+    QTRY_VERIFY(cache.Count() < limit);
+
+    // Rows shown before the rebuild are asked for again, not left blank.
+    for (int row : shown)
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, row), 5000);
+}
+
+void tst_Thumbnails::corruptKeepsPlaceholder()
+{
+    QTemporaryDir dir;
+    MakePictures(dir, 1);
+    QVERIFY(WriteFile(dir.filePath("bad.png"), "\x89PNG\r\n\x1a\nnot really"));
+    CShellListCtrl list;
+    OpenThumbnails(list, dir);
+    list.SortByColumn(0, true);
+    QCOMPARE(list.Model()->RowCount(), 2);
+    (void)list.grab();
+    const int bad = list.Model()->At(0)->item.Name() == QLatin1String("bad.png") ? 0 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, 1 - bad), 5000);
+    QTRY_VERIFY(!Shown(list, bad).isNull());
+    const QImage placeholder = Shown(list, bad);
+    // Every extraction has ended and reported: the bad file gave nothing.
+    QVERIFY(list.Workers()->WaitForThumbnails(5000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(Shown(list, bad), placeholder);
+}
+
 void tst_Thumbnails::extract()
 {
     QTemporaryDir dir;
@@ -131,6 +247,19 @@ void tst_Thumbnails::extract()
     }
     QCOMPARE(
         CThumbnailImageList::Extract(dir.filePath("small.png"), 128, 128).size(), QSize(20, 30));
+
+    // Stored red left, blue right; shown turned: red on top, blue below.
+    QImage halves = Solid(300, 200, Qt::blue);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 150; ++x)
+            halves.setPixelColor(x, y, Qt::red);
+    QVERIFY(WriteFile(dir.filePath("turned.jpg"), RotatedJpeg(halves)));
+    const QImage turned = CThumbnailImageList::Extract(dir.filePath("turned.jpg"), 128, 128);
+    QVERIFY(qAbs(turned.width() - 85) <= 1);
+    QCOMPARE(turned.height(), 128);
+    QVERIFY(turned.pixelColor(42, 20).red() > 200 && turned.pixelColor(42, 20).blue() < 60);
+    QVERIFY(turned.pixelColor(42, 108).blue() > 200 && turned.pixelColor(42, 108).red() < 60);
     QVERIFY(CThumbnailImageList::Extract(dir.filePath("bad.png"), 128, 128).isNull());
 }
 
@@ -177,17 +306,9 @@ void tst_Thumbnails::sharedCache()
 void tst_Thumbnails::listInThumbnailMode()
 {
     QTemporaryDir dir;
-    for (int i = 0; i < 60; ++i)
-        QVERIFY(Solid(200, 100, Qt::red)
-                    .save(dir.filePath(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+    MakePictures(dir, 60);
     CShellListCtrl list;
-    list.resize(300, 220);
-    list.SetLayout(CShellListCtrl::LayoutIcon);
-    list.SetThumbnailSize(64);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QVERIFY(list.NavigateTo(CShellNamespace::LocalItem(QFile::encodeName(dir.path()))));
-    list.SetIconMode(CShellListCtrl::IconThumbnail);
+    OpenThumbnails(list, dir);
     CThumbnailImageList &cache = list.Workers()->Thumbnails();
 
     // Asked for while at the top, answered after scrolling away: the rows
@@ -203,14 +324,7 @@ void tst_Thumbnails::listInThumbnailMode()
     list.ActiveView()->scrollToTop();
     (void)list.grab();
     QVERIFY(cache.IsRequested(first));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const QPixmap pm = list.Model()
-                                   ->data(list.Model()->index(0, 0), Qt::DecorationRole)
-                                   .value<QPixmap>();
-            return !pm.isNull() && pm.toImage().pixelColor(32, 32) == QColor(Qt::red);
-        }(),
-        5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, 0), 5000);
 }
 
 QTEST_MAIN(tst_Thumbnails)
