@@ -88,13 +88,7 @@ void CLastRun::ToggleSaveLayout()
     m_saveLayout = !m_saveLayout;
     if (m_menu)
         m_menu->Action(41027)->setChecked(m_saveLayout);
-    Q_EMIT SaveLayoutChanged(m_saveLayout, SaveLayoutToolTip());
-}
-
-QString CLastRun::SaveLayoutToolTip() const
-{
-    return m_saveLayout ? Tr("終了時にウィンドウの位置を保存しない")
-                        : Tr("終了時にウィンドウの位置を保存する");
+    Q_EMIT SaveLayoutChanged(m_saveLayout);
 }
 
 void CLastRun::Reopen(int id)

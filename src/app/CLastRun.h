@@ -13,8 +13,8 @@ class CMainMenu;
 // The frame's memory of open folders and of its layout: the restore file
 // written at every orderly exit and restored on request, the history of
 // closed folder tabs with its menu, and the switch that decides whether the
-// window layout is saved at exit. Status-bar buttons call Restore and
-// ToggleSaveLayout as the menu commands do.
+// window layout is saved at exit. The status-bar buttons 106, 107 and 109
+// run the same commands as the menu items.
 class CLastRun : public QObject
 {
     Q_OBJECT
@@ -36,8 +36,6 @@ public:
 
     bool SavesLayout() const { return m_saveLayout; }
     void ToggleSaveLayout();
-    // What the next toggle will do, as the tool tip of its button says it.
-    QString SaveLayoutToolTip() const;
 
     CClosedTabHistory &History() { return m_history; }
     // Reopens the folder a closed-tab menu id stands for, by the keys held
@@ -56,7 +54,7 @@ public:
     void SetLocations(CTabRestorer::Locations locations) { m_locations = std::move(locations); }
 
 Q_SIGNALS:
-    void SaveLayoutChanged(bool on, const QString &toolTip);
+    void SaveLayoutChanged(bool on);
     void RestoreFinished();
 
 private:

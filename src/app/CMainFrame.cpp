@@ -126,6 +126,8 @@ bool CMainFrame::Create()
     m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    connect(
+        m_lastRun, &CLastRun::SaveLayoutChanged, m_statusBar, &CMFCStatusBarEx::SetSaveLayoutTip);
     resize(1024, 700);
     // The layout the last run saved, once every bar and pane exists.
     CWindowLayout::Restore(this);

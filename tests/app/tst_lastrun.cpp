@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMainMenu.h"
 #include "app/CWindowLayout.h"
+#include "bars/CMFCStatusBarEx.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CIniFile.h"
 #include "platform/CKeyState.h"
@@ -385,27 +386,41 @@ private Q_SLOTS:
     {
         CMainMenu *menu = m_frame->MainMenu();
         QAction *item = menu->Action(41027);
+        QWidget *button = m_frame->StatusBar()->Pane(7);
+        const QString turnOff = QString::fromUtf8("終了時にウィンドウの位置を保存しない");
+        const QString turnOn = QString::fromUtf8("終了時にウィンドウの位置を保存する");
         QVERIFY(item->isEnabled());
         QVERIFY(menu->Action(41021)->isEnabled());
         QVERIFY(menu->Action(41024)->isEnabled());
         QVERIFY(item->isChecked());
-        QCOMPARE(LastRun().SaveLayoutToolTip(),
-            QString::fromUtf8("終了時にウィンドウの位置を保存しない"));
+        QCOMPARE(button->toolTip(), turnOff);
         QSignalSpy changed(&LastRun(), &CLastRun::SaveLayoutChanged);
         item->trigger();
         QVERIFY(!LastRun().SavesLayout());
         Q_EMIT menu->Menu(QString::fromUtf8("ファイル(&F)"))->aboutToShow();
         QVERIFY(!item->isChecked());
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed[0][1].toString(), QString::fromUtf8("終了時にウィンドウの位置を保存する"));
-        LastRun().ToggleSaveLayout();
+        QCOMPARE(button->toolTip(), turnOn);
+        // The status-bar button does what the menu item does.
+        m_frame->OnCommand(109);
+        QVERIFY(LastRun().SavesLayout());
         QVERIFY(item->isChecked());
-        QCOMPARE(
-            changed[1][1].toString(), QString::fromUtf8("終了時にウィンドウの位置を保存しない"));
+        QCOMPARE(button->toolTip(), turnOff);
+        QCOMPARE(changed.size(), 2);
         // Each start begins with the switch on.
         LastRun().ToggleSaveLayout();
         NewFrame();
         QVERIFY(LastRun().SavesLayout());
+        QCOMPARE(m_frame->StatusBar()->Pane(7)->toolTip(), turnOff);
+    }
+
+    void statusBarButtonsRestore()
+    {
+        CTabArrangement::Setup(Tabs(), m_dir, QStringLiteral("x:c"));
+        WriteRestoreFile(RestoreText(QStringLiteral("g:a")));
+        m_frame->OnCommand(106);
+        QCOMPARE(Arrangement(), QStringLiteral("x:[c] *g:[a]"));
+        m_frame->OnCommand(107);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:[a]"));
     }
 
     void exitSequence_data()
