@@ -137,6 +137,8 @@ void CLastRun::OnClose()
     if (m_closed)
         return;
     m_closed = true;
+    for (CTabRestorer *restorer : findChildren<CTabRestorer *>(Qt::FindDirectChildrenOnly))
+        restorer->Stop();
     bool keepLayout = true;
     // Nobody may be there to answer a termination signal: the layout is then
     // saved as usual, which loses nothing.

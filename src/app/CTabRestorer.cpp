@@ -60,11 +60,18 @@ void CTabRestorer::Start()
     Run();
 }
 
+void CTabRestorer::Stop()
+{
+    m_stopped = true;
+    m_waiting = false;
+    Finish();
+}
+
 void CTabRestorer::Run()
 {
     CWaitCursor wait;
     while (m_group < m_groups.size()) {
-        if (!m_tabs || m_tabs->IsShuttingDown()) {
+        if (m_stopped || !m_tabs || m_tabs->IsShuttingDown()) {
             Finish();
             return;
         }
@@ -76,7 +83,8 @@ void CTabRestorer::Run()
                 m_target->setUpdatesEnabled(false);
         }
         // A group tab closed meanwhile takes the rest of its section along.
-        while (TargetOpen() && m_tab < group.paths.size()) {
+        // A message box's loop may have let the frame start closing.
+        while (!m_stopped && TargetOpen() && m_tab < group.paths.size()) {
             const QString path = group.paths[m_tab++];
             const std::optional<CItemIdList> item = m_locations.parse(path);
             if (!item) {
@@ -137,8 +145,9 @@ void CTabRestorer::OpenTab(const CItemIdList &item, const QString &path)
 
 void CTabRestorer::EndGroup()
 {
-    if (TargetOpen()) {
+    if (m_target)
         m_target->setUpdatesEnabled(true);
+    if (TargetOpen()) {
         CViewTabCtrl *strip = m_target->Strip();
         strip->update();
         qCInfo(lcRestore).noquote().nospace()

@@ -48,6 +48,8 @@ public:
 
     // Runs until done or until a mount is awaited.
     void Start();
+    // Opens nothing more and asks nothing more: the frame is closing.
+    void Stop();
     bool IsFinished() const { return m_finished; }
 
 Q_SIGNALS:
@@ -72,4 +74,5 @@ private:
     bool m_targetMade = false;
     bool m_waiting = false;
     bool m_finished = false;
+    bool m_stopped = false;
 };

@@ -292,6 +292,26 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    void closingDuringARestoreMessageAsksNothingMore()
+    {
+        CTabArrangement::Setup(Tabs(), m_dir, QStringLiteral("x:c"));
+        WriteRestoreFile(RestoreText(QStringLiteral("g:missing,gone,a h:b")));
+        int shown = 0;
+        CMessageBox::SetHook([&](const CMessageBox::Request &) {
+            // A logout while the first message is open.
+            if (++shown == 1)
+                m_frame->CloseFromSignal();
+            return QMessageBox::Ok;
+        });
+        LastRun().Restore(false);
+        QCOMPARE(shown, 1);
+        QVERIFY(!LastRun().IsRestoring());
+        QCOMPARE(CRestoreFile::Read(CLastRun::RestoreFilePath()),
+            (QList<CRestoreFile::Group>{{"x", {Path("c")}}}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Arrangement(), QStringLiteral("*x:[c]"));
+    }
+
     void historyKeepsEachFolderOnce()
     {
         CClosedTabHistory &history = LastRun().History();
