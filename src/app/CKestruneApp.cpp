@@ -25,8 +25,8 @@
 
 namespace {
 
-// The one application-wide event filter. Its first stage is the splash
-// window's; the frame's own stages follow it.
+// The one application-wide event filter: the splash window's stage, then the
+// frame's.
 class CAppEventFilter : public QObject
 {
 public:
@@ -34,6 +34,9 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (CSplashDlg::Filter(event))
+            return true;
+        if (CMainFrame *frame = CMainFrame::Instance();
+            frame && frame->PreTranslate(watched, event))
             return true;
         return QObject::eventFilter(watched, event);
     }

@@ -8,12 +8,18 @@
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
+#include "app/CBarsMenu.h"
 #include "app/CFolderOptionsDlg.h"
+#include "app/CFrameCommands.h"
+#include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CLastRun.h"
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
 #include "app/CWindowLayout.h"
+#include "favorites/CFavoriteView.h"
+#include "panes/CFolderTreeView.h"
+#include "panes/CPropertyView.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -70,6 +76,9 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
     m_lastRun = new CLastRun(this);
+    m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
+    m_stores.keyBindings = m_commands.get();
+    m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
             return view->GetFolder();
@@ -105,6 +114,7 @@ bool CMainFrame::Create()
     if (!m_plugins.ScanPlugins())
         CMessageBox::Show(
             nullptr, QStringLiteral("プラグインをロードできませんでした。\n"), QMessageBox::Ok);
+    m_commands->BuildCatalogue(m_plugins);
     LoadFrameSettings();
     SetApplicationLook(m_applicationLook);
     setCentralWidget(m_tabs->Area());
@@ -113,10 +123,12 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id :
-        {40021, 40022, 40023, 40024, 40025, 40026, 40027, 40100, 40101, 40200, 40201, 40203, 40204,
-            40205, 40206, 40207, 40208, 40300, 40302, 40303, 40304, 40305, 40306, 40401, 139})
+    for (int id : {40401, 139})
         m_menu->Action(id)->setEnabled(false);
+    connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
+        m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
+        m_menu->Action(40101)->setEnabled(m_tabs->ActiveGroup() != nullptr);
+    });
     connect(m_menu->Menu(QString::fromUtf8("表示(&W)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(230)->setChecked(ToolBar(230)->isVisible());
         m_menu->Action(231)->setChecked(ToolBar(231)->isVisible());
@@ -245,18 +257,17 @@ void CMainFrame::CreateBarsAndPanes()
         }
         toolBar->hide();
     }
-    QDockWidget *first = nullptr;
-    for (const Bar &pane :
-        {Bar{221, "フォルダー"}, Bar{220, "お気に入り"}, Bar{224, "プロパティ"}}) {
-        auto *dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
-        dock->setObjectName(QString::number(pane.id));
-        addDockWidget(Qt::LeftDockWidgetArea, dock);
-        if (first)
-            tabifyDockWidget(first, dock);
-        else
-            first = dock;
-        dock->hide();
-    }
+    // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
+    // with フォルダー in front.
+    auto *folderTree = new CFolderTreeView(this);
+    auto *favorites = new CFavoriteView(this);
+    auto *property = new CPropertyView(this);
+    addDockWidget(Qt::LeftDockWidgetArea, folderTree);
+    addDockWidget(Qt::LeftDockWidgetArea, favorites);
+    tabifyDockWidget(favorites, folderTree);
+    tabifyDockWidget(folderTree, property);
+    folderTree->raise();
+    resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
         QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));
@@ -286,6 +297,11 @@ void CMainFrame::ApplySettings()
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
     // Favourites, panes, bars and gestures are filled here by their owners.
     update();
+}
+
+QMenu *CMainFrame::createPopupMenu()
+{
+    return CBarsMenu::Create(this);
 }
 
 bool CMainFrame::event(QEvent *event)
@@ -355,6 +371,26 @@ void CMainFrame::UpdateTitle()
     setWindowTitle(ComposeTitle(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
+int CMainFrame::DispatchCommand(const QString &command)
+{
+    return m_commands->DispatchCommand(command);
+}
+
+bool CMainFrame::RunKeyString(const QString &key)
+{
+    return m_commands->RunKeyString(key);
+}
+
+bool CMainFrame::RunCommandList(const QStringList &commands)
+{
+    return m_commands->RunCommandList(commands);
+}
+
+bool CMainFrame::PreTranslate(QObject *watched, QEvent *event)
+{
+    return m_preTranslate->Filter(watched, event);
+}
+
 void CMainFrame::SetApplicationLook(int id)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -416,6 +452,8 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
+    if (m_commands->OnMenuCommand(id))
+        return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);

@@ -11,8 +11,11 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CFrameCommands;
+class CFramePreTranslate;
 class CFrameTabs;
 class CLastRun;
 class CMainMenu;
@@ -24,6 +27,7 @@ class CViewPlugin;
 class CViewFactory;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 Q_DECLARE_LOGGING_CATEGORY(lcOpenFolder)
@@ -105,7 +109,17 @@ public:
         m_activeFolder = std::move(source);
     }
 
+    // Command dispatch, key bindings, the catalogue and the menu-id tables.
+    CFrameCommands &Commands() const { return *m_commands; }
+    int DispatchCommand(const QString &command);
+    bool RunKeyString(const QString &key);
+    bool RunCommandList(const QStringList &commands);
+    // The frame's stage of the application event filter; true: consumed.
+    bool PreTranslate(QObject *watched, QEvent *event);
+
     CMainMenu *MainMenu() const { return m_menu; }
+    // The bars and panes menu of the menu bar and the tool bars.
+    QMenu *createPopupMenu() override;
     void OnCommand(int id);
     int ApplicationLook() const { return m_applicationLook; }
     void SetApplicationLook(int id);
@@ -146,6 +160,8 @@ private:
     CPluginList m_plugins;
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
+    std::unique_ptr<CFrameCommands> m_commands;
+    std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 

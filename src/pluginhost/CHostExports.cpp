@@ -1,5 +1,6 @@
 // The functions the program exports for plug-ins (listed in the linker's
 // dynamic list; nothing else of the program is visible to a plug-in).
+#include "app/CFrameCommands.h"
 #include "app/CLastRun.h"
 #include "app/CMainFrame.h"
 #include "platform/CMessageBox.h"
@@ -111,13 +112,17 @@ KR_HOST_EXPORT void ChangeViewData(const CItemIdList *item)
     frame->UpdateTitle();
 }
 
-// The key bindings and the gesture engine do not exist yet: nothing is run.
-KR_HOST_EXPORT int KeyCommandExecute(int, int, int, int)
+// The caller's view may be closed by the command: it is destroyed later, and
+// the caller touches nothing once this answered non-zero.
+KR_HOST_EXPORT int KeyCommandExecute(int virtualKey, int shift, int ctrl, int alt)
 {
-    Frame("KeyCommandExecute");
-    return 0;
+    CMainFrame *frame = Frame("KeyCommandExecute");
+    if (!frame)
+        return 0;
+    return frame->Commands().KeyCommandExecute(virtualKey, shift != 0, ctrl != 0, alt != 0);
 }
 
+// The gesture engine does not exist yet: nothing is run.
 KR_HOST_EXPORT int MouseGesture(QWidget *)
 {
     Frame("MouseGesture");

@@ -1,5 +1,6 @@
 #include "CFrameTabs.h"
 
+#include "panes/CEditDlg.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
 #include "platform/CKeyState.h"
@@ -9,7 +10,6 @@
 #include "shellkit/CPluginView.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/ShellDefs.h"
-#include "tabs/CNameDialog.h"
 #include "tabs/CTabCloser.h"
 #include "tabs/CTabCtrlEx.h"
 #include "tabs/CTabSettings.h"
@@ -275,7 +275,8 @@ int CFrameTabs::ExecuteGroupCommand(const QString &command, int index, CGroupTab
     };
 
     if (command == u"GroupTab:Name") {
-        const std::optional<QString> text = CNameDialog::Ask(m_area, m_area->Label(target));
+        const std::optional<QString> text
+            = CEditDlg::Ask(m_area, m_area->Label(target), m_area->Label(target));
         if (text && !text->isEmpty() && target && m_area->Contains(target)) {
             m_area->SetLabel(target, *text);
             target->SetName(*text);

@@ -1,12 +1,13 @@
 #include "CTabCtrlEx.h"
 
+#include "panes/CEditDlg.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
 #include "platform/CRedrawSuspended.h"
 #include "platform/CWaitCursor.h"
-#include "tabs/CNameDialog.h"
 #include "tabs/CTabCloser.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QGuiApplication>
@@ -276,6 +277,8 @@ int CTabCtrlEx::ExecuteCommand(int index, const QString &command)
 bool CTabCtrlEx::CloseTab(int index)
 {
     QWidget *window = GetTabWnd(index);
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focused = window && focus && (window == focus || window->isAncestorOf(focus));
     if (!RemoveTab(index))
         return false;
     if (window) {
@@ -283,6 +286,9 @@ bool CTabCtrlEx::CloseTab(int index)
         window->hide();
         window->deleteLater();
     }
+    // The keyboard stays in the tabs: the tab shown now takes the focus.
+    if (QWidget *shown = focused ? GetTabWnd(GetActiveTab()) : nullptr)
+        shown->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -302,7 +308,8 @@ int CTabCtrlEx::ExecuteTabCommand(int index, const QString &command)
         [this, &kept] { return kept ? GetTabFromWnd(kept) : -1; }, [this](int i) { CloseTab(i); }};
     if (command == u"FolderTab:Name") {
         QPointer<QWidget> window = GetTabWnd(index);
-        const std::optional<QString> text = CNameDialog::Ask(this, GetTabLabel(index));
+        const std::optional<QString> text
+            = CEditDlg::Ask(this, GetTabLabel(index), GetTabLabel(index));
         // The dialog ran the event loop: find the tab again.
         const int now = window ? GetTabFromWnd(window) : -1;
         if (text && !text->isEmpty() && now >= 0)

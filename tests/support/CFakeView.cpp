@@ -1,5 +1,7 @@
 #include "CFakeView.h"
 
+#include <QKeyEvent>
+
 QStringList CFakeViewLog::Of(const QString &kind) const
 {
     QStringList found;
@@ -65,4 +67,20 @@ void CFakeView::ActivateView()
 void CFakeView::DeactivateView()
 {
     m_log->calls.append(QStringLiteral("deactivate ") + m_name);
+}
+
+int CFakeView::ExecuteCommand(const QString &command)
+{
+    m_log->calls.append(QStringLiteral("command ") + m_name + u' ' + command);
+    return m_log->answer ? m_log->answer(command) : 0;
+}
+
+void CFakeView::keyPressEvent(QKeyEvent *event)
+{
+    // The hook may close this view: nothing of it is touched afterwards.
+    const auto hook = m_log->keyHook;
+    if (hook && hook(this, event))
+        event->accept();
+    else
+        event->ignore();
 }

@@ -3,7 +3,11 @@
 #include "shellkit/CPluginView.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class CFakeView;
+class QKeyEvent;
 
 // What the fake views saw, shared by the views and their factory so it
 // outlives both.
@@ -13,6 +17,11 @@ struct CFakeViewLog
     int created = 0;
     int destroyed = 0;
     int Alive() const { return created - destroyed; }
+    // The answer of ExecuteCommand (logged as "command v1 View:Copy"); 0
+    // without it.
+    std::function<int(const QString &command)> answer;
+    // Key presses on a view; true takes the key.
+    std::function<bool(CFakeView *view, QKeyEvent *event)> keyHook;
     // The calls with this prefix ("init", "activate", ...), in order.
     QStringList Of(const QString &kind) const;
 };
@@ -36,8 +45,11 @@ public:
     int ShowSettingMenu() override;
     void ActivateView() override;
     void DeactivateView() override;
-    int ExecuteCommand(const QString &) override { return 0; }
+    int ExecuteCommand(const QString &command) override;
     int SearchItems(const QStringList &, int) override { return 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::shared_ptr<CFakeViewLog> m_log;

@@ -1,6 +1,7 @@
 // Group tabs and the frame's tab operations, with fake views over real
 // temporary folders.
 #include "app/CFrameSettings.h"
+#include "panes/CEditDlg.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
@@ -11,7 +12,6 @@
 #include "support/CFakeViewFactory.h"
 #include "support/CTabFolders.h"
 #include "tabs/CFrameTabs.h"
-#include "tabs/CNameDialog.h"
 #include "tabs/CViewTabCtrl.h"
 #include "tabs/CViewTabFrame.h"
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         CKeyState::SetHook({});
         CPopupMenu::SetHook({});
-        CNameDialog::SetHook({});
+        CEditDlg::SetHook({});
         m_tabs.reset();
         flushDeletes();
         // Every view made is destroyed, and only once (ASan sees a second time).
@@ -263,7 +263,7 @@ private Q_SLOTS:
     void nameAndLocationCommands()
     {
         MakeRow(2);
-        CNameDialog::SetHook([](const QString &current) -> std::optional<QString> {
+        CEditDlg::SetHook([](const QString &, const QString &current) -> std::optional<QString> {
             return current + QStringLiteral(" & 新");
         });
         QCOMPARE(m_tabs->ExecuteGroupCommand(QStringLiteral("GroupTab:Name"), 0, Row()), 1);

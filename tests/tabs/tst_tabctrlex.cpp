@@ -1,8 +1,8 @@
 // The folder tab strip: labels, colours, wheel, mouse, close button, drag-over
 // switching and the "FolderTab:" commands.
+#include "panes/CEditDlg.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CPopupMenu.h"
-#include "tabs/CNameDialog.h"
 #include "tabs/CTabSettings.h"
 #include "tabs/CViewCloseButton.h"
 #include "tabs/CViewTabCtrl.h"
@@ -77,7 +77,7 @@ private Q_SLOTS:
     void cleanup()
     {
         CPopupMenu::SetHook({});
-        CNameDialog::SetHook({});
+        CEditDlg::SetHook({});
         m_strip.reset();
         flushDeletes();
     }
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         CViewTabCtrl &strip = Strip();
         QString offered;
-        CNameDialog::SetHook([&](const QString &current) -> std::optional<QString> {
+        CEditDlg::SetHook([&](const QString &, const QString &current) -> std::optional<QString> {
             offered = current;
             return confirmed ? std::optional<QString>(typed) : std::nullopt;
         });

@@ -157,6 +157,7 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
 
     m_stack->addWidget(m_details);
     m_stack->addWidget(m_listView);
+    setFocusProxy(ActiveView());
     m_controller = std::make_unique<CListController>(
         static_cast<IListControllerHost *>(this), static_cast<IListRenameHost *>(this), this);
     m_undo = new CListUndo(this);
@@ -713,8 +714,14 @@ void CShellListCtrl::SetLayout(int layout)
     QHeaderView *after = Header();
     if (before != after)
         SyncHeaders(before, after);
+    const bool focused = isAncestorOf(QApplication::focusWidget());
     m_stack->setCurrentWidget(
         layout == LayoutDetails ? static_cast<QWidget *>(m_details) : m_listView);
+    // Focus given to the list (a tab switch) goes to the view that shows, whose
+    // key filter runs the bindings and the list's keys.
+    setFocusProxy(ActiveView());
+    if (focused)
+        ActiveView()->setFocus(Qt::OtherFocusReason);
     m_allViewsHeader->setVisible(layout != LayoutDetails);
     switch (layout) {
     case LayoutIcon:

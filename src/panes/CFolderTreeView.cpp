@@ -1,0 +1,5 @@
+#include "CFolderTreeView.h"
+
+CFolderTreeView::CFolderTreeView(QWidget *parent)
+    : CZDockablePane(Id, QStringLiteral("フォルダー"), parent)
+{ }
