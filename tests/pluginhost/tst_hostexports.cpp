@@ -1,8 +1,10 @@
 // The functions the program exports for plug-ins, called as a plug-in
 // would, against a real main frame whose views are fakes.
+#include "app/CFrameCommands.h"
 #include "app/CLastRun.h"
 #include "app/CMainFrame.h"
 #include "platform/CKeyState.h"
+#include "platform/CPopupMenu.h"
 #include "shellkit/CHostApi.h"
 #include "shellkit/IShellBrowser.h"
 #include "shellkit/core/CShellNamespace.h"
@@ -16,6 +18,7 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -188,6 +191,72 @@ private Q_SLOTS:
         QCOMPARE(m_frame->LastRun().History().Entries(),
             (QStringList{
                 m_dir.FilePath(QStringLiteral("b")), m_dir.FilePath(QStringLiteral("a"))}));
+    }
+
+    // The view plug-in's list hands every key to the host first; the
+    // binding may close that very view (or its group) before the call ends.
+    void keyCommandExecute_data()
+    {
+        QTest::addColumn<QStringList>("bindings"); // name=command,command ...
+        QTest::addColumn<int>("choice"); // the menu's answer for a key bound twice
+        QTest::addColumn<QString>("arrangement");
+        QTest::addColumn<QStringList>("closed");
+        QTest::newRow("closes the calling view")
+            << QStringList{"閉じる=FolderTab:Close"} << -1 << "h:[c] *g:[a]" << QStringList{"b"};
+        QTest::newRow("choice closes the calling group")
+            << QStringList{"タブを閉じる=FolderTab:Close",
+                   "グループを閉じる=GroupTab:Close,View:Copy"}
+            << 1 << "*h:[c]" << QStringList{"a", "b"};
+    }
+    void keyCommandExecute()
+    {
+        QFETCH(QStringList, bindings);
+        QFETCH(int, choice);
+        QFETCH(QString, arrangement);
+        QFETCH(QStringList, closed);
+        CKeyCommandManager &store = m_frame->Commands().KeyCommands();
+        for (const QString &binding : bindings) {
+            const QString name = binding.section(u'=', 0, 0);
+            store.AddKeyCommand(store.FindOrAddKeyArray(QStringLiteral("Ctrl+W")), name)->Commands()
+                = binding.section(u'=', 1).split(u',');
+        }
+        CPopupMenu::SetHook([choice](QMenu &menu) { return menu.actions().value(choice); });
+        Setup(QStringLiteral("h:c"));
+        Group(QStringLiteral("g"), {QStringLiteral("a"), QStringLiteral("b")});
+        m_factory->Log().destroyHook = [](const CItemIdList &folder) { CloseView(&folder); };
+        int answer = -1;
+        m_factory->Log().keyHook = [&](CFakeView *, QKeyEvent *event) {
+            if (event->key() != Qt::Key_W)
+                return false;
+            answer = KeyCommandExecute(0x57, 0, 1, 0);
+            return answer != 0;
+        };
+        QWidget *view = Tabs()->ActiveView();
+        QCOMPARE(fakeName(Tabs()->ActiveView()), QStringLiteral("v3"));
+        QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(answer, 1);
+        QCOMPARE(Arrangement(), arrangement);
+        QTRY_COMPARE(m_factory->Log().destroyed, int(closed.size()));
+        QStringList paths;
+        for (const QString &name : closed)
+            paths.append(m_dir.FilePath(name));
+        std::sort(paths.begin(), paths.end());
+        QStringList recorded = m_frame->LastRun().History().Entries();
+        std::sort(recorded.begin(), recorded.end());
+        QCOMPARE(recorded, paths);
+        CPopupMenu::SetHook({});
+        m_factory->Log().destroyHook = {};
+    }
+
+    void keyCommandExecuteWithoutActiveFolderTab()
+    {
+        CKeyCommandManager &store = m_frame->Commands().KeyCommands();
+        store.AddKeyCommand(store.FindOrAddKeyArray(QStringLiteral("Ctrl+W")), "x")->Commands()
+            = QStringList{QStringLiteral("GroupTab:Close")};
+        QCOMPARE(KeyCommandExecute(0x57, 0, 1, 0), 0);
+        Tabs()->CreateGroupTab(QStringLiteral("g"));
+        QCOMPARE(KeyCommandExecute(0x57, 0, 1, 0), 0);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:"));
     }
 
     void closeTabInAnInactiveGroup()
