@@ -88,8 +88,7 @@ void CTabRestorer::Run()
             const QString path = group.paths[m_tab++];
             const std::optional<CItemIdList> item = m_locations.parse(path);
             if (!item) {
-                CMessageBox::Show(
-                    m_owner, NotOpenedText(path), QMessageBox::Ok, QMessageBox::Warning);
+                TellNotOpened(path);
                 continue;
             }
             if (m_locations.needsMount && m_locations.needsMount(*item)) {
@@ -126,6 +125,14 @@ void CTabRestorer::Run()
     Finish();
 }
 
+void CTabRestorer::TellNotOpened(const QString &path)
+{
+    // The box waits for the user: no wait cursor over it.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    CMessageBox::Show(m_owner, NotOpenedText(path), QMessageBox::Ok, QMessageBox::Warning);
+    QGuiApplication::restoreOverrideCursor();
+}
+
 bool CTabRestorer::TargetOpen() const
 {
     return m_target && m_tabs && m_tabs->Area() && m_tabs->Area()->Contains(m_target);
@@ -136,7 +143,7 @@ void CTabRestorer::OpenTab(const CItemIdList &item, const QString &path)
     if (!TargetOpen())
         return;
     if (!(CShellNamespace::GetAttributes(item, SFGAO_FOLDER) & SFGAO_FOLDER)) {
-        CMessageBox::Show(m_owner, NotOpenedText(path), QMessageBox::Ok, QMessageBox::Warning);
+        TellNotOpened(path);
         return;
     }
     if (!m_tabs->AddFolderTab(m_target, item, nullptr, false, QString()))

@@ -60,6 +60,7 @@ private:
     // The group tab made for the current section, while it is still open.
     bool TargetOpen() const;
     void OpenTab(const CItemIdList &item, const QString &path);
+    void TellNotOpened(const QString &path);
     void EndGroup();
     void Finish();
 

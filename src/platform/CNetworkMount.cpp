@@ -111,7 +111,7 @@ bool CNetworkMount::NeedsMount(const QString &uri)
         QString root = mount.rootUri;
         if (!root.endsWith(u'/'))
             root += u'/';
-        if (uri == mount.rootUri || uri.startsWith(root) || uri + u'/' == root)
+        if (uri.startsWith(root) || uri + u'/' == root)
             return false;
     }
     return true;

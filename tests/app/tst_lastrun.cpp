@@ -19,6 +19,7 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -532,11 +533,14 @@ private Q_SLOTS:
     {
         m_frame->resize(900, 600);
         m_frame->ToolBar(230)->show();
+        const bool treeHidden = m_frame->Pane(221)->isHidden();
+        m_frame->Pane(221)->setHidden(!treeHidden);
         m_frame->close();
         NewFrame();
         QCOMPARE(m_frame->size(), QSize(900, 600));
         QVERIFY(m_frame->ToolBar(230)->isVisible());
         QVERIFY(!m_frame->ToolBar(231)->isVisible());
+        QCOMPARE(m_frame->Pane(221)->isHidden(), !treeHidden);
     }
 
     void firstStartKeepsTheDefaultSize() { QCOMPARE(m_frame->size(), QSize(1024, 700)); }
