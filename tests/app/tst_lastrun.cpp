@@ -69,7 +69,8 @@ class TestLastRun : public QObject
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    // "[GroupTab01]\nGroupTabName=g\nTab01=<dir>/a\n..." from "g:a,b h:c".
+    // "[GroupTab01]\nGroupTabName=g\nTab01=<dir>/a\n..." from "g:a,b h:c"; a
+    // name after "=" is written as it stands.
     QByteArray RestoreText(const QString &arrangement) const
     {
         QByteArray text;
@@ -82,7 +83,7 @@ class TestLastRun : public QObject
                         .toUtf8();
             int t = 0;
             for (const QString &name : parts[1].split(u',', Qt::SkipEmptyParts)) {
-                const QString path = name.startsWith(u'/') ? name : Path(name);
+                const QString path = name.startsWith(u'=') ? name.mid(1) : Path(name);
                 text += QStringLiteral("Tab%1=%2\n")
                             .arg(++t, 2, 10, QLatin1Char('0'))
                             .arg(path)
@@ -150,7 +151,7 @@ private Q_SLOTS:
                                           << "x:[c] g:[a] *i:[b]" << 2;
         QTest::newRow("file instead of a folder") << "g:f.txt,a"
                                                   << "x:[c] *g:[a]" << 1;
-        QTest::newRow("relative text") << "g:rel/a,a"
+        QTest::newRow("relative text") << "g:=rel/a,a"
                                        << "x:[c] *g:[a]" << 1;
         QTest::newRow("empty file") << ""
                                     << "*x:[c]" << 0;
@@ -161,9 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, arrangement);
         QFETCH(int, messages);
         CTabArrangement::Setup(Tabs(), m_dir, QStringLiteral("x:c"));
-        QByteArray text = RestoreText(file);
-        text.replace(Path("rel/a").toUtf8(), "rel/a");
-        WriteRestoreFile(text);
+        WriteRestoreFile(RestoreText(file));
         QSignalSpy finished(&LastRun(), &CLastRun::RestoreFinished);
         m_frame->MainMenu()->Action(41021)->trigger();
         QCOMPARE(finished.size(), 1);

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void cleanup()
     {
         CKeyState::SetHook({});
+        CPopupMenu::SetHook({});
         m_frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_factory->Log().Alive(), 0);
@@ -244,7 +245,6 @@ private Q_SLOTS:
         QStringList recorded = m_frame->LastRun().History().Entries();
         std::sort(recorded.begin(), recorded.end());
         QCOMPARE(recorded, paths);
-        CPopupMenu::SetHook({});
         m_factory->Log().destroyHook = {};
     }
 
