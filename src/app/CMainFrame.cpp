@@ -4,6 +4,7 @@
 #include "bars/CSpecialFoldersBar.h"
 
 #include "app/CSettingsStore.h"
+#include "bars/CDriveBar.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
@@ -15,6 +16,7 @@
 #include "app/CKestruneApp.h"
 #include "app/CLastRun.h"
 #include "app/CMainMenu.h"
+#include "app/COpenItems.h"
 #include "app/CProgramArt.h"
 #include "app/CWindowLayout.h"
 #include "favorites/CFavoriteView.h"
@@ -248,7 +250,7 @@ void CMainFrame::CreateBarsAndPanes()
             Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
         QToolBar *toolBar = nullptr;
         if (bar.id == 59403) {
-            m_specialFoldersBar = new CSpecialFoldersBar(this);
+            m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
         } else {
@@ -257,6 +259,7 @@ void CMainFrame::CreateBarsAndPanes()
         }
         toolBar->hide();
     }
+    CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);
@@ -319,20 +322,13 @@ void CMainFrame::OnAddView()
 {
     // Copied under the mapping lock first; opening may take its time.
     const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    COpenItems::BringForward(this);
     OpenFolderPaths(paths);
 }
 
 void CMainFrame::OpenFolderPaths(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
-        if (item)
-            OpenFolder(*item, QString(), i == 0, i == 0);
-    }
+    COpenItems::Show(this, paths, COpenItems::Mode::Folders);
 }
 
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,
