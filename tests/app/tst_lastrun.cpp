@@ -198,7 +198,7 @@ private Q_SLOTS:
         m_frame->MainMenu()->Action(41024)->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(Arrangement(), QStringLiteral("g:[a],b *h:[c]"));
-        // The closed views went to the history.
+        // The views of the closed group tabs are gone.
         QCOMPARE(m_factory->Log().Of(QStringLiteral("destroy")).size(), 2);
     }
 
