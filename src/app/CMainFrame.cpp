@@ -1,7 +1,12 @@
 #include "CMainFrame.h"
 
+#include "bars/CCommandToolBar.h"
+#include "bars/CFavoriteBar.h"
+#include "bars/CItemBarsStore.h"
+#include "bars/CLauncherBar.h"
 #include "bars/CMFCStatusBarEx.h"
 #include "bars/CSpecialFoldersBar.h"
+#include "commands/CToolCommandManager.h"
 
 #include "app/CSettingsStore.h"
 #include "platform/CIniFile.h"
@@ -75,6 +80,8 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_toolCommands = std::make_unique<CToolCommandManager>();
+    m_stores.toolCommands = m_toolCommands.get();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
@@ -134,6 +141,7 @@ bool CMainFrame::Create()
     ConnectMenuToTabs();
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    m_itemBars->LoadSettings();
     resize(1024, 700);
     UpdateTitle();
     return true;
@@ -242,12 +250,23 @@ void CMainFrame::CreateBarsAndPanes()
             m_specialFoldersBar = new CSpecialFoldersBar(this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
+        } else if (bar.id == 59404) {
+            toolBar = m_favoriteBar = new CFavoriteBar(this);
+            addToolBar(toolBar);
+        } else if (bar.id == 59405) {
+            toolBar = m_commandToolBar = new CCommandToolBar(this);
+            addToolBar(toolBar);
+        } else if (bar.id == 59406) {
+            toolBar = m_launcherBar = new CLauncherBar(true, this);
+            addToolBar(toolBar);
         } else {
             toolBar = addToolBar(QString::fromUtf8(bar.caption));
             toolBar->setObjectName(QString::number(bar.id));
         }
         toolBar->hide();
     }
+    m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
+    m_stores.bars = m_itemBars.get();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);
@@ -265,6 +284,11 @@ void CMainFrame::CreateBarsAndPanes()
         toolBar->setObjectName(QString::number(band.id));
         toolBar->hide();
     }
+}
+
+void CMainFrame::FillCommandToolBar()
+{
+    m_commandToolBar->FillCommandToolBar(*m_toolCommands);
 }
 
 QLabel *CMainFrame::StatusPane(int index) const
@@ -286,6 +310,7 @@ void CMainFrame::ApplySettings()
 {
     setTabPosition(Qt::AllDockWidgetAreas,
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
+    FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
     update();
 }
