@@ -9,6 +9,7 @@
 #include "commands/CToolCommandManager.h"
 
 #include "app/CSettingsStore.h"
+#include "bars/CDriveBar.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
@@ -19,6 +20,7 @@
 #include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
+#include "app/COpenItems.h"
 #include "app/CProgramArt.h"
 #include "favorites/CFavoriteView.h"
 #include "panes/CFolderTreeView.h"
@@ -247,7 +249,7 @@ void CMainFrame::CreateBarsAndPanes()
             Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
         QToolBar *toolBar = nullptr;
         if (bar.id == 59403) {
-            m_specialFoldersBar = new CSpecialFoldersBar(this);
+            m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
         } else if (bar.id == 59404) {
@@ -267,6 +269,7 @@ void CMainFrame::CreateBarsAndPanes()
     }
     m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
     m_stores.bars = m_itemBars.get();
+    CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);
@@ -335,20 +338,13 @@ void CMainFrame::OnAddView()
 {
     // Copied under the mapping lock first; opening may take its time.
     const QStringList paths = m_singleInstance ? m_singleInstance->ReadHandOver() : QStringList();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    COpenItems::BringForward(this);
     OpenFolderPaths(paths);
 }
 
 void CMainFrame::OpenFolderPaths(const QStringList &paths)
 {
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const std::optional<CItemIdList> item = CShellNamespace::PathToItem(paths[i]);
-        if (item)
-            OpenFolder(*item, QString(), i == 0, i == 0);
-    }
+    COpenItems::Show(this, paths, COpenItems::Mode::Folders);
 }
 
 int CMainFrame::OpenFolder(const CItemIdList &item, const QString &tabName, bool activate,

@@ -83,7 +83,9 @@ public:
     // The later start's announcement: comes forward, then opens the folders.
     void OnAddView();
     // Opens text paths with the start-up rule: the first one in a new,
-    // active group tab, the rest beside it; text naming no item is skipped.
+    // active group tab, the rest beside it; a file opens its folder with the
+    // file selected, text naming no item is skipped (an address of a server
+    // not mounted yet is mounted first).
     void OpenFolderPaths(const QStringList &paths);
 
     // The open-folder operation of the group tabs: 1 when a tab was opened.
