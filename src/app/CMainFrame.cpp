@@ -270,6 +270,11 @@ void CMainFrame::CreateBarsAndPanes()
     m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
     m_stores.bars = m_itemBars.get();
     CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
+    // Docked in the order drive, folders, favourites, launcher, tool bar.
+    insertToolBar(m_commandToolBar, m_launcherBar);
+    for (QToolBar *docked : {static_cast<QToolBar *>(m_favoriteBar),
+             static_cast<QToolBar *>(m_commandToolBar), static_cast<QToolBar *>(m_launcherBar)})
+        docked->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);

@@ -1,6 +1,7 @@
 #include "CCommandToolBar.h"
 
 #include "app/CMainFrame.h"
+#include "bars/CBarButtonPlaces.h"
 #include "bars/CCommandToolButton.h"
 #include "commands/CToolCommandManager.h"
 #include "platform/CFileIconImage.h"
@@ -14,6 +15,7 @@ CCommandToolBar::CCommandToolBar(QWidget *parent) : QToolBar(Tr("ツール バ�
 {
     setObjectName(QStringLiteral("59405"));
     setIconSize(QSize(16, 16));
+    CBarButtonPlaces::Watch(this);
     connect(this, &QToolBar::actionTriggered, this, [](QAction *action) {
         if (auto *button = qobject_cast<CCommandToolButton *>(action))
             RunButton(*button);

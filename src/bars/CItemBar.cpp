@@ -1,5 +1,6 @@
 #include "CItemBar.h"
 
+#include "bars/CBarButtonPlaces.h"
 #include "bars/CItemBarButton.h"
 #include "platform/CIniFile.h"
 #include "platform/CPopupMenu.h"
@@ -22,6 +23,7 @@ CItemBar::CItemBar(const char *title, int id, const QString &section, const QStr
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAcceptDrops(true);
     connect(this, &QToolBar::actionTriggered, this, &CItemBar::OnTriggered);
+    CBarButtonPlaces::Watch(this);
 }
 
 void CItemBar::RemoveAll()
