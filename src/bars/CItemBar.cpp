@@ -68,6 +68,9 @@ bool CItemBar::Save(CIniFile &ini) const
     QStringList entries;
     for (const QString &path : Paths())
         entries.append(CProfile::ListEntryForPath(path));
+    // An empty bar that never had a list adds nothing to the file.
+    if (entries.isEmpty() && !ini.HasKey(m_section, m_key))
+        return true;
     return CProfile::WriteList(ini, m_section, m_key, entries);
 }
 

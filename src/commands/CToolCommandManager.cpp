@@ -79,6 +79,24 @@ bool CToolCommandManager::LoadToolCommands(const QString &path)
     return true;
 }
 
+bool CToolCommandManager::Matches(const CIniFile &ini) const
+{
+    // The section as this manager would write it: nothing to save, and the
+    // file keeps its layout.
+    if (ini.KeyNames(Section).size() != 4 * qsizetype(m_commands.size()))
+        return false;
+    for (int j = 0; j < GetSize(); ++j) {
+        const CToolCommand &c = *m_commands[size_t(j)];
+        if (ini.Value(Section, Key("Name", j)) != c.m_name
+            || ini.Value(Section, Key("IconFile", j)) != c.m_iconFile
+            || ini.Value(Section, Key("IconIndex", j)) != c.m_iconIndex
+            || ini.Value(Section, Key("Command", j))
+                != CKeyCommandManager::JoinCommands(c.m_commands))
+            return false;
+    }
+    return true;
+}
+
 bool CToolCommandManager::SaveToolCommands(const QString &path) const
 {
     CIniFile ini;
@@ -87,6 +105,8 @@ bool CToolCommandManager::SaveToolCommands(const QString &path) const
         return false;
     }
     const bool hadSection = ini.SectionNames().contains(Section);
+    if (hadSection && Matches(ini))
+        return true;
     // Every "ToolBar" header goes: a second one would be read first next time.
     while (ini.RemoveSection(Section)) { }
     int j = 0;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class CIniFile;
+
 // The ordered tool commands of the command tool bar, kept in section
 // "ToolBar" of "Kestrune.ini" as Name_i, IconFile_i, IconIndex_i and
 // Command_i. The frame owns one; the settings sheet edits it in place.
@@ -40,5 +42,7 @@ public:
     bool SaveSettings() override;
 
 private:
+    bool Matches(const CIniFile &ini) const;
+
     std::vector<std::unique_ptr<CToolCommand>> m_commands;
 };

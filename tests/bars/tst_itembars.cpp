@@ -133,6 +133,13 @@ void TestItemBars::emptyListGivesSeparatorAndAdd()
     QCOMPARE(Names(favorites), (QStringList{"|", "追加"}));
     QCOMPARE(favorites.SeparatorIndex(), 0);
     QCOMPARE(favorites.objectName(), QStringLiteral("59404"));
+    // Nothing to keep: nothing written; a list emptied on the bar: written empty.
+    CIniFile ini;
+    QVERIFY(favorites.Save(ini));
+    QVERIFY(!ini.IsModified());
+    QVERIFY(ini.SetValue("Favorite Bar", "Favorite", P("a")));
+    QVERIFY(favorites.Save(ini));
+    QCOMPARE(ini.Value("Favorite Bar", "Favorite", "none"), QString());
     QCOMPARE(favorites.AddButton()->toolTip(),
         QStringLiteral("ここにドラッグ＆ドロップでお気に入りバーに追加"));
     CLauncherBar launcher(true);

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void load();
     void saveWritesInOrderAndRenumbers();
     void saveAfterDeletingAllRemovesOnlyTheSection();
+    void unchangedSaveLeavesTheFile();
     void failedSaveKeepsTheFile();
     void matcher_data();
     void matcher();
@@ -149,6 +150,23 @@ void TestToolCommands::saveAfterDeletingAllRemovesOnlyTheSection()
     QFile::remove(m_path);
     QVERIFY(manager.SaveToolCommands(m_path));
     QVERIFY(!QFile::exists(m_path));
+}
+
+void TestToolCommands::unchangedSaveLeavesTheFile()
+{
+    const QByteArray file = "[ToolBar]\nName_0=A\nIconFile_0=\nIconIndex_0=1\nCommand_0=a,b\n"
+                            "[After]\nk=2\n";
+    WriteFile(file);
+    CToolCommandManager manager;
+    QVERIFY(manager.LoadToolCommands(m_path));
+    CIniFile::SetWriteHook([](const QString &) { return false; });
+    QVERIFY(manager.SaveToolCommands(m_path));
+    CIniFile::SetWriteHook({});
+    QCOMPARE(ReadFile(), file);
+    // A change rewrites the section.
+    manager.GetAt(0)->m_iconIndex = "2";
+    QVERIFY(manager.SaveToolCommands(m_path));
+    QVERIFY(ReadFile().endsWith("IconIndex_0=2\nCommand_0=a,b\n"));
 }
 
 void TestToolCommands::failedSaveKeepsTheFile()

@@ -203,11 +203,14 @@ void TestPanes::barsMenuListsPanesAndFilledBars()
         if (!action->isSeparator())
             texts.append(action->text());
     }
-    // The empty bars are left out; the folder bar always has its folders.
+    // The empty bars are left out (the tool bar without tool commands); the
+    // folder bar always has its folders, the favourite and launcher bars
+    // their "追加".
     QCOMPARE(texts,
         QStringList({QStringLiteral("フォルダー"), QStringLiteral("お気に入り"),
             QStringLiteral("プロパティ"), QStringLiteral("ドライブ バー"),
-            QStringLiteral("フォルダ バー")}));
+            QStringLiteral("フォルダ バー"), QStringLiteral("お気に入り バー"),
+            QStringLiteral("ランチャー バー")}));
     QAction *property = menu->actions().at(2);
     QVERIFY(property->isChecked());
     property->trigger();
