@@ -2,7 +2,6 @@
 
 #include "bars/CCommandToolBar.h"
 #include "bars/CFavoriteBar.h"
-#include "bars/CItemBarsStore.h"
 #include "bars/CLauncherBar.h"
 #include "bars/CMFCStatusBarEx.h"
 #include "bars/CSpecialFoldersBar.h"
@@ -18,6 +17,7 @@
 #include "app/CFolderOptionsDlg.h"
 #include "app/CFrameCommands.h"
 #include "app/CFramePreTranslate.h"
+#include "app/CItemBarsStore.h"
 #include "app/CKestruneApp.h"
 #include "app/CMainMenu.h"
 #include "app/COpenItems.h"
@@ -253,10 +253,12 @@ void CMainFrame::CreateBarsAndPanes()
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
         } else if (bar.id == 59404) {
-            toolBar = m_favoriteBar = new CFavoriteBar(this);
+            toolBar = m_favoriteBar = new CFavoriteBar(m_tabs, this);
             addToolBar(toolBar);
         } else if (bar.id == 59405) {
             toolBar = m_commandToolBar = new CCommandToolBar(this);
+            m_commandToolBar->SetRunner(
+                [this](const QStringList &commands) { return RunCommandList(commands); });
             addToolBar(toolBar);
         } else if (bar.id == 59406) {
             toolBar = m_launcherBar = new CLauncherBar(true, this);

@@ -1,6 +1,5 @@
 #include "CCommandToolBar.h"
 
-#include "app/CMainFrame.h"
 #include "bars/CBarButtonPlaces.h"
 #include "bars/CCommandToolButton.h"
 #include "commands/CToolCommandManager.h"
@@ -16,7 +15,7 @@ CCommandToolBar::CCommandToolBar(QWidget *parent) : QToolBar(Tr("ツール バ�
     setObjectName(QStringLiteral("59405"));
     setIconSize(QSize(16, 16));
     CBarButtonPlaces::Watch(this);
-    connect(this, &QToolBar::actionTriggered, this, [](QAction *action) {
+    connect(this, &QToolBar::actionTriggered, this, [this](QAction *action) {
         if (auto *button = qobject_cast<CCommandToolButton *>(action))
             RunButton(*button);
     });
@@ -60,12 +59,11 @@ QList<CCommandToolButton *> CCommandToolBar::Buttons() const
 
 bool CCommandToolBar::RunButton(const CCommandToolButton &button)
 {
-    CMainFrame *frame = CMainFrame::Instance();
-    if (!frame) {
+    if (!m_runner) {
         CMessageBox::Show(nullptr, QStringLiteral("MainFrame is not created"), QMessageBox::Ok);
         return false;
     }
     // A command may refill the bar: run a copy of the list.
     const QStringList commands = button.Commands();
-    return frame->RunCommandList(commands);
+    return m_runner(commands);
 }

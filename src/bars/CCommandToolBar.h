@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QToolBar>
+#include <functional>
 
 class CCommandToolButton;
 class CToolCommandManager;
@@ -20,7 +21,13 @@ public:
     void FillCommandToolBar(const CToolCommandManager &manager);
     QList<CCommandToolButton *> Buttons() const;
 
-    // A click; without a main frame it says "MainFrame is not created" and
-    // runs nothing. True when a command reported handled.
-    static bool RunButton(const CCommandToolButton &button);
+    // Where clicks run their command lists: the main frame's RunCommandList.
+    using Runner = std::function<bool(const QStringList &commands)>;
+    void SetRunner(Runner runner) { m_runner = std::move(runner); }
+    // A click; without a main frame to run it the message "MainFrame is not
+    // created" and nothing else. True when a command reported handled.
+    bool RunButton(const CCommandToolButton &button);
+
+private:
+    Runner m_runner;
 };

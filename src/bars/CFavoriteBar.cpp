@@ -1,6 +1,5 @@
 #include "CFavoriteBar.h"
 
-#include "app/CMainFrame.h"
 #include "bars/CItemBarButton.h"
 #include "platform/CKeyState.h"
 #include "platform/Tr.h"
@@ -10,9 +9,10 @@
 
 #include <QMenu>
 
-CFavoriteBar::CFavoriteBar(QWidget *parent)
+CFavoriteBar::CFavoriteBar(CFrameTabs *tabs, QWidget *parent)
     : CItemBar("お気に入り バー", Id, QStringLiteral("Favorite Bar"), QStringLiteral("Favorite"),
         true, parent)
+    , m_tabs(tabs)
 { }
 
 QString CFavoriteBar::AddTip() const
@@ -30,19 +30,17 @@ void CFavoriteBar::AddOpenMenuItems(QMenu &menu)
 
 void CFavoriteBar::OnOpenMenuCommand(int id, const CItemIdList &item)
 {
-    CMainFrame *frame = CMainFrame::Instance();
-    if (!frame || !frame->Tabs())
+    if (!m_tabs)
         return;
-    CFrameTabs *tabs = frame->Tabs();
     switch (id) {
     case OpenInNewTab:
-        tabs->OpenWithOptions(frame, item, QString(), true, false, false);
+        m_tabs->OpenWithOptions(window(), item, QString(), true, false, false);
         break;
     case OpenInNewGroup:
-        tabs->OpenWithOptions(frame, item, QString(), false, true, false);
+        m_tabs->OpenWithOptions(window(), item, QString(), false, true, false);
         break;
     case OpenChoosingPlugin:
-        tabs->OpenWithOptions(frame, item, QString(), true, true, true);
+        m_tabs->OpenWithOptions(window(), item, QString(), true, true, true);
         break;
     default:
         break;
@@ -51,8 +49,8 @@ void CFavoriteBar::OnOpenMenuCommand(int id, const CItemIdList &item)
 
 void CFavoriteBar::OnItemClicked(const CItemIdList &item)
 {
-    if (CMainFrame *frame = CMainFrame::Instance())
-        frame->OpenFolderByModifierKeys(QString(), item, CKeyState::Modifiers(), true);
+    if (m_tabs)
+        m_tabs->OpenByModifierKeys(QString(), item, window(), true, CKeyState::Modifiers());
 }
 
 bool CFavoriteBar::AcceptsDrag(const QList<CItemIdList> &items) const

@@ -151,10 +151,14 @@ void TestCommandToolBar::loadedAndFilledWithTheSettings()
 
 void TestCommandToolBar::clickWithoutFrame()
 {
-    m_frame.reset();
     const qsizetype shown = m_messages->Texts().size();
-    const CCommandToolButton button(39001, "A", {"View:Copy"}, nullptr);
-    QVERIFY(!CCommandToolBar::RunButton(button));
+    // A bar that no frame made.
+    CToolCommandManager manager;
+    manager.Add(CToolCommand("A", {"View:Copy"}, {}, {}));
+    CCommandToolBar bar;
+    bar.FillCommandToolBar(manager);
+    bar.Buttons()[0]->trigger();
+    QCOMPARE(m_factory->Log().Of("command"), QStringList());
     QCOMPARE(m_messages->Texts().mid(shown), QStringList{"MainFrame is not created"});
 }
 
