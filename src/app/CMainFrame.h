@@ -14,9 +14,12 @@
 #include <memory>
 #include <optional>
 
+class CAddressDlgBar;
+class CBarShortcuts;
 class CCommandToolBar;
 class CFavoriteBar;
 class CFrameCommands;
+class CFrameGestures;
 class CItemBarsStore;
 class CLauncherBar;
 class CToolCommandManager;
@@ -26,6 +29,7 @@ class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
+class CSearchDlgBar;
 class CSingleInstance;
 class CViewPlugin;
 class CViewFactory;
@@ -117,6 +121,7 @@ public:
 
     // Command dispatch, key bindings, the catalogue and the menu-id tables.
     CFrameCommands &Commands() const { return *m_commands; }
+    CFrameGestures &Gestures() const { return *m_gestures; }
     int DispatchCommand(const QString &command);
     bool RunKeyString(const QString &key);
     bool RunCommandList(const QStringList &commands);
@@ -133,6 +138,10 @@ public:
     // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
     QToolBar *ToolBar(int id) const;
     QDockWidget *Pane(int id) const;
+    // The contents of bands 230 and 231, and their keys.
+    CAddressDlgBar *AddressBar() const { return m_addressBar; }
+    CSearchDlgBar *SearchBar() const { return m_searchBar; }
+    CBarShortcuts *BarShortcuts() const { return m_barShortcuts.get(); }
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
@@ -171,6 +180,7 @@ private:
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
     std::unique_ptr<CFrameCommands> m_commands;
+    CFrameGestures *m_gestures = nullptr;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
@@ -193,5 +203,8 @@ private:
     CFavoriteBar *m_favoriteBar = nullptr;
     CLauncherBar *m_launcherBar = nullptr;
     std::unique_ptr<CItemBarsStore> m_itemBars;
+    CAddressDlgBar *m_addressBar = nullptr;
+    CSearchDlgBar *m_searchBar = nullptr;
+    std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
 };

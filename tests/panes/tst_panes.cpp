@@ -205,12 +205,13 @@ void TestPanes::barsMenuListsPanesAndFilledBars()
     }
     // The empty bars are left out (the tool bar without tool commands); the
     // folder bar always has its folders, the favourite and launcher bars
-    // their "追加".
+    // their "追加", the address and search bars their boxes.
     QCOMPARE(texts,
         QStringList({QStringLiteral("フォルダー"), QStringLiteral("お気に入り"),
             QStringLiteral("プロパティ"), QStringLiteral("ドライブ バー"),
             QStringLiteral("フォルダ バー"), QStringLiteral("お気に入り バー"),
-            QStringLiteral("ランチャー バー")}));
+            QStringLiteral("ランチャー バー"), QStringLiteral("アドレス"),
+            QStringLiteral("検索")}));
     QAction *property = menu->actions().at(2);
     QVERIFY(property->isChecked());
     property->trigger();
