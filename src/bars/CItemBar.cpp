@@ -166,16 +166,39 @@ void CItemBar::OnTriggered(QAction *action)
     busy = false;
 }
 
+CItemBarButton *CItemBar::MenuButtonAt(const QPoint &pos) const
+{
+    auto *button = qobject_cast<CItemBarButton *>(actionAt(pos));
+    return m_editable && button && !button->IsAddButton() ? button : nullptr;
+}
+
 void CItemBar::contextMenuEvent(QContextMenuEvent *event)
 {
-    auto *button = qobject_cast<CItemBarButton *>(actionAt(event->pos()));
-    if (!m_editable || !button || button->IsAddButton()) {
+    CItemBarButton *button = MenuButtonAt(event->pos());
+    if (!button) {
         // Off the item buttons the frame's menu of bars and panes shows.
         event->ignore();
         return;
     }
     event->accept();
-    RunMenu(button, event->globalPos());
+    // X11 sends the mouse's request on the press: the menu opens on the
+    // release. The Menu key's opens at once.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QWidget *widget = widgetForAction(button);
+        RunMenu(button, widget->mapToGlobal(widget->rect().center()));
+    }
+}
+
+void CItemBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    CItemBarButton *button
+        = event->button() == Qt::RightButton ? MenuButtonAt(event->position().toPoint()) : nullptr;
+    if (!button) {
+        QToolBar::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    RunMenu(button, event->globalPosition().toPoint());
 }
 
 void CItemBar::RunMenu(CItemBarButton *button, const QPoint &globalPos)

@@ -61,6 +61,7 @@ protected:
     virtual bool &ClickGuard() const = 0;
 
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -68,6 +69,8 @@ protected:
 
 private:
     void OnTriggered(QAction *action);
+    // The item button under a point of the bar whose menu may open there.
+    CItemBarButton *MenuButtonAt(const QPoint &pos) const;
     void Renumber();
     void RemoveAll();
 

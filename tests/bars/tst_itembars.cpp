@@ -34,6 +34,7 @@ private Q_SLOTS:
     void movesAndRemovals();
     void menus_data();
     void menus();
+    void menuOpensOnTheRelease();
     void favoriteClickAndMenuOpen();
     void drops_data();
     void drops();
@@ -262,6 +263,39 @@ void TestItemBars::menus()
     bar->RunMenu(bar->ItemButtons()[0], QPoint());
     QCOMPARE(seen, entries);
     QCOMPARE(bar->Paths(), QStringList{P("b")});
+}
+
+void TestItemBars::menuOpensOnTheRelease()
+{
+    CLauncherBar bar(true);
+    bar.Fill({P("doc1.txt")});
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    int menus = 0;
+    CPopupMenu::SetHook([&menus](QMenu &) -> QAction * {
+        ++menus;
+        return nullptr;
+    });
+    QWidget *button = bar.widgetForAction(bar.ItemButtons()[0]);
+    const QPoint at = button->rect().center();
+    QContextMenuEvent onPress(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &onPress);
+    QVERIFY(onPress.isAccepted()); // not on to the frame's menu of bars
+    QCOMPARE(menus, 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(button->mapToGlobal(at)),
+        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QCOMPARE(menus, 1);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &menuKey);
+    QCOMPARE(menus, 2);
+    // Nothing on "追加".
+    QWidget *add = bar.widgetForAction(bar.AddButton());
+    QMouseEvent onAdd(QEvent::MouseButtonRelease, QPointF(add->rect().center()),
+        QPointF(add->mapToGlobal(add->rect().center())), Qt::RightButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(add, &onAdd);
+    QCOMPARE(menus, 2);
 }
 
 void TestItemBars::favoriteClickAndMenuOpen()
