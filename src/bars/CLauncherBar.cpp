@@ -14,12 +14,14 @@ Q_LOGGING_CATEGORY(lcLauncher, "kr.launcher")
 
 namespace {
 
-bool IsFolder(const CItemIdList &item, bool *known = nullptr)
+bool IsFolder(const CItemIdList &item, bool *known = nullptr, bool *symlink = nullptr)
 {
     CShellItem snap;
     const bool ok = CShellNamespace::Snapshot(item, &snap);
     if (known)
         *known = ok;
+    if (symlink)
+        *symlink = ok && snap.IsLink();
     return ok && snap.IsFolder();
 }
 
@@ -38,15 +40,21 @@ QString CLauncherBar::AddTip() const
 bool CLauncherBar::Launch(const CItemIdList &item, const QList<CItemIdList> &arguments)
 {
     bool known = false;
-    if (IsFolder(item, &known) || !known)
+    bool symlink = false;
+    if (IsFolder(item, &known, &symlink) || !known)
         return false;
+    CItemIdList start = item;
     if (CShellExecute::IsShortcut(item)) {
         const std::optional<CItemIdList> target = CShellExecute::ResolveLink(item);
         if (!target || IsFolder(*target))
             return false;
+        // A symbolic link runs as itself (in its own folder); a link file
+        // opens what it names.
+        if (!symlink)
+            start = *target;
     }
     CShellError error;
-    if (CShellExecute::Execute(item, arguments, &error))
+    if (CShellExecute::Execute(start, arguments, &error))
         return true;
     qCWarning(lcLauncher).noquote() << "launch failed:" << CShellNamespace::ParsingName(item);
     CMessageBox::Show(nullptr,

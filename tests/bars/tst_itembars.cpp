@@ -40,6 +40,7 @@ private Q_SLOTS:
     void drops();
     void launch_data();
     void launch();
+    void failedLaunchIsShown();
 
 private:
     QString P(const QString &name) const { return m_dir->filePath(name); }
@@ -81,6 +82,9 @@ void TestItemBars::init()
     QVERIFY(QFile::link(P("a"), P("link-to-folder")));
     QVERIFY(QFile::link(P("gone"), P("dangling")));
     QVERIFY(QFile::link(P("script.sh"), P("link-to-script")));
+    WriteFile("doc-link.desktop",
+        "[Desktop Entry]\nType=Link\nName=Doc\nURL="
+            + QUrl::fromLocalFile(P("doc1.txt")).toEncoded() + "\n");
     m_launched.clear();
     CShellExecute::SetLaunchHook([this](const Request &r, CShellError *) {
         m_launched.append(r);
@@ -410,6 +414,8 @@ void TestItemBars::launch_data()
                             << QStringList{"script.sh"};
     QTest::newRow("link to a script") << "link-to-script" << QStringList() << int(Request::Program)
                                       << QStringList{"link-to-script"};
+    QTest::newRow("link file opens its target")
+        << "doc-link.desktop" << QStringList() << int(Request::Document) << QStringList{"doc1.txt"};
     QTest::newRow("document opens alone") << "doc1.txt" << QStringList{"doc\"2.txt"}
                                           << int(Request::Document) << QStringList{"doc1.txt"};
     QTest::newRow("desktop application with files")
@@ -456,6 +462,18 @@ void TestItemBars::launch()
     for (const QString &name : started)
         expected.append(P(name));
     QCOMPARE(seen, expected);
+}
+
+void TestItemBars::failedLaunchIsShown()
+{
+    CShellExecute::SetLaunchHook([](const Request &, CShellError *error) {
+        *error = {CShellError::LaunchFailed, QStringLiteral("no application")};
+        return false;
+    });
+    QVERIFY(!CLauncherBar::Launch(Item("doc1.txt")));
+    QCOMPARE(m_messages->Texts().size(), 1);
+    QVERIFY(m_messages->Texts()[0].startsWith(QStringLiteral("doc1.txt\n")));
+    QVERIFY(m_messages->Texts()[0].contains(QStringLiteral("no application")));
 }
 
 QTEST_MAIN(TestItemBars)
