@@ -106,11 +106,8 @@ CItemBarButton *CItemBar::AddButton() const
 void CItemBar::InsertItemButton(const CItemIdList &item, int position)
 {
     const QList<QAction *> all = actions();
-    int used = m_separatorIndex == -1 ? int(all.size()) : m_separatorIndex;
-    if (position != -1 && m_separatorIndex != -1 && position >= 0 && position <= m_separatorIndex)
-        used = position;
-    else if (position != -1 && m_separatorIndex == -1 && position >= 0 && position < all.size())
-        used = position;
+    const int end = m_separatorIndex == -1 ? int(all.size()) : m_separatorIndex;
+    const int used = position >= 0 && position <= end ? position : end;
     auto *button = new CItemBarButton(item, this);
     insertAction(used < all.size() ? all[used] : nullptr, button);
     if (m_separatorIndex != -1)
