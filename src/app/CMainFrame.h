@@ -25,6 +25,7 @@ class CLauncherBar;
 class CToolCommandManager;
 class CFramePreTranslate;
 class CFrameTabs;
+class CLastRun;
 class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
@@ -163,6 +164,10 @@ public:
     // be there to answer, so a message box in the way is closed and a failed
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
+    bool IsClosingFromSignal() const { return m_closingFromSignal; }
+
+    // The restore file, the closed-tab history and the save-layout switch.
+    CLastRun &LastRun() const { return *m_lastRun; }
 
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
@@ -207,4 +212,5 @@ private:
     CSearchDlgBar *m_searchBar = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
+    CLastRun *m_lastRun = nullptr;
 };
