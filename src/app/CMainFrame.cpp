@@ -1,7 +1,11 @@
 #include "CMainFrame.h"
 
+#include "bars/CCommandToolBar.h"
+#include "bars/CFavoriteBar.h"
+#include "bars/CLauncherBar.h"
 #include "bars/CMFCStatusBarEx.h"
 #include "bars/CSpecialFoldersBar.h"
+#include "commands/CToolCommandManager.h"
 
 #include "app/CSettingsStore.h"
 #include "bars/CDriveBar.h"
@@ -15,10 +19,13 @@
 #include "app/CFrameCommands.h"
 #include "app/CFrameGestures.h"
 #include "app/CFramePreTranslate.h"
+#include "app/CItemBarsStore.h"
 #include "app/CKestruneApp.h"
+#include "app/CLastRun.h"
 #include "app/CMainMenu.h"
 #include "app/COpenItems.h"
 #include "app/CProgramArt.h"
+#include "app/CWindowLayout.h"
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
@@ -83,8 +90,11 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_lastRun = new CLastRun(this);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_toolCommands = std::make_unique<CToolCommandManager>();
+    m_stores.toolCommands = m_toolCommands.get();
     m_gestures = new CFrameGestures(this);
     m_stores.gestures = &m_gestures->Settings();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
@@ -132,7 +142,7 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 139})
+    for (int id : {139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
@@ -144,9 +154,15 @@ bool CMainFrame::Create()
         m_menu->Action(59393)->setChecked(statusBar()->isVisible());
     });
     ConnectMenuToTabs();
+    m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    m_itemBars->LoadSettings();
+    connect(
+        m_lastRun, &CLastRun::SaveLayoutChanged, m_statusBar, &CMFCStatusBarEx::SetSaveLayoutTip);
     resize(1024, 700);
+    // The layout the last run saved, once every bar and pane exists.
+    CWindowLayout::Restore(this);
     UpdateTitle();
     return true;
 }
@@ -211,6 +227,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
         m_settingsSaved = true;
+        m_lastRun->OnClose();
         if (SaveFrameSettings()) {
         } else if (m_closingFromSignal) {
             qWarning().noquote() << "Kestrune: the settings could not be saved in"
@@ -255,13 +272,31 @@ void CMainFrame::CreateBarsAndPanes()
             m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
+        } else if (bar.id == 59404) {
+            toolBar = m_favoriteBar = new CFavoriteBar(m_tabs, this);
+            addToolBar(toolBar);
+        } else if (bar.id == 59405) {
+            toolBar = m_commandToolBar = new CCommandToolBar(this);
+            m_commandToolBar->SetRunner(
+                [this](const QStringList &commands) { return RunCommandList(commands); });
+            addToolBar(toolBar);
+        } else if (bar.id == 59406) {
+            toolBar = m_launcherBar = new CLauncherBar(true, this);
+            addToolBar(toolBar);
         } else {
             toolBar = addToolBar(QString::fromUtf8(bar.caption));
             toolBar->setObjectName(QString::number(bar.id));
         }
         toolBar->hide();
     }
+    m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
+    m_stores.bars = m_itemBars.get();
     CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
+    // Docked in the order drive, folders, favourites, launcher, tool bar.
+    insertToolBar(m_commandToolBar, m_launcherBar);
+    for (QToolBar *docked : {static_cast<QToolBar *>(m_favoriteBar),
+             static_cast<QToolBar *>(m_commandToolBar), static_cast<QToolBar *>(m_launcherBar)})
+        docked->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);
@@ -302,6 +337,11 @@ void CMainFrame::CreateBarsAndPanes()
     });
 }
 
+void CMainFrame::FillCommandToolBar()
+{
+    m_commandToolBar->FillCommandToolBar(*m_toolCommands);
+}
+
 QLabel *CMainFrame::StatusPane(int index) const
 {
     return m_statusBar->TextPane(index);
@@ -321,6 +361,7 @@ void CMainFrame::ApplySettings()
 {
     setTabPosition(Qt::AllDockWidgetAreas,
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
+    FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
     update();
 }
@@ -511,6 +552,8 @@ void CMainFrame::OnCommand(int id)
             strip->SetActiveTab(index);
         return;
     }
+    if (m_lastRun->OnCommand(id))
+        return;
     if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {
         SetApplicationLook(id);
         return;

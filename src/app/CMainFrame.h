@@ -16,10 +16,16 @@
 
 class CAddressDlgBar;
 class CBarShortcuts;
+class CCommandToolBar;
+class CFavoriteBar;
 class CFrameCommands;
 class CFrameGestures;
+class CItemBarsStore;
+class CLauncherBar;
+class CToolCommandManager;
 class CFramePreTranslate;
 class CFrameTabs;
+class CLastRun;
 class CMainMenu;
 class CPropSheet;
 class CMFCStatusBarEx;
@@ -147,6 +153,14 @@ public:
     CPropSheet *SettingsSheet() const { return m_propSheet; }
     void ShowSettingsSheet();
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
+    CCommandToolBar *CommandToolBar() const { return m_commandToolBar; }
+    CFavoriteBar *FavoriteBar() const { return m_favoriteBar; }
+    CLauncherBar *LauncherBar() const { return m_launcherBar; }
+
+    // The tool commands of "ツール バー" (section "ToolBar").
+    CToolCommandManager &ToolCommands() const { return *m_toolCommands; }
+    // Rebuilds "ツール バー" from the tool commands.
+    void FillCommandToolBar();
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -155,6 +169,10 @@ public:
     // be there to answer, so a message box in the way is closed and a failed
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
+    bool IsClosingFromSignal() const { return m_closingFromSignal; }
+
+    // The restore file, the closed-tab history and the save-layout switch.
+    CLastRun &LastRun() const { return *m_lastRun; }
 
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
@@ -191,8 +209,14 @@ private:
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     CPropSheet *m_propSheet = nullptr;
+    std::unique_ptr<CToolCommandManager> m_toolCommands;
+    CCommandToolBar *m_commandToolBar = nullptr;
+    CFavoriteBar *m_favoriteBar = nullptr;
+    CLauncherBar *m_launcherBar = nullptr;
+    std::unique_ptr<CItemBarsStore> m_itemBars;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
+    CLastRun *m_lastRun = nullptr;
 };
