@@ -474,8 +474,9 @@ void CMainFrame::ShowSettingsSheet()
     QDockWidget *pane = Pane(CPropertyView::Id);
     pane->show();
     pane->raise();
-    // The folder pane's width leaves the pages no room.
-    const int wanted = m_propSheet->sizeHint().width() + 8;
+    // The folder pane's width leaves the pages no room; the view keeps a
+    // quarter of the window.
+    const int wanted = qMin(m_propSheet->sizeHint().width() + 8, width() * 3 / 4);
     if (pane->width() < wanted)
         resizeDocks({pane}, {wanted}, Qt::Horizontal);
     m_propSheet->NavigationList()->setFocus();

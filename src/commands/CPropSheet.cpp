@@ -5,12 +5,14 @@
 #include "commands/CBasicPropPage.h"
 #include "commands/CKeyCommandPropPage.h"
 #include "commands/CMouseGesturePropPage.h"
+#include "commands/CToolBarPropPage.h"
 #include "platform/CMessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -39,7 +41,7 @@ CPropSheet::CPropSheet(QWidget *parent, int listWidth)
 
 void CPropSheet::LogPlaces() const
 {
-    const QWidget *page = m_stack->currentWidget();
+    const QWidget *page = Page(m_stack->currentIndex());
     if (!page)
         return;
     for (const QWidget *child : page->findChildren<QWidget *>()) {
@@ -53,7 +55,12 @@ void CPropSheet::LogPlaces() const
 
 void CPropSheet::AddPage(QWidget *page, const QString &title)
 {
-    m_stack->addWidget(page);
+    // A pane narrower than a page scrolls it rather than squeezing the view.
+    auto *scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(page);
+    m_stack->addWidget(scroller);
     m_list->addItem(title);
     if (m_list->currentRow() < 0)
         m_list->setCurrentRow(0);
@@ -66,7 +73,8 @@ int CPropSheet::PageCount() const
 
 QWidget *CPropSheet::Page(int index) const
 {
-    return m_stack->widget(index);
+    const auto *scroller = qobject_cast<QScrollArea *>(m_stack->widget(index));
+    return scroller ? scroller->widget() : nullptr;
 }
 
 int CPropSheet::ActivePage() const
@@ -83,6 +91,7 @@ void CPropSheet::AddFramePages()
 {
     AddPage(new CBasicPropPage, QStringLiteral("基本設定"));
     AddPage(new CKeyCommandPropPage, QStringLiteral("ショートカットキー"));
+    AddPage(new CToolBarPropPage, QStringLiteral("ツールバー"));
     AddPage(new CMouseGesturePropPage, QStringLiteral("マウスジェスチャ"));
     AddPage(new CBarPropPage, QStringLiteral("各種バー"));
 }
