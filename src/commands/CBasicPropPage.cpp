@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "commands/CPropSheet.h"
 #include "platform/CColorButton.h"
+#include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CPropertyGrid.h"
 #include "platform/CSettingsLocation.h"
@@ -98,7 +99,9 @@ void CBasicPropPage::Fill()
     const QString current
         = CProfile::ReadString(QStringLiteral("Plugin"), QStringLiteral("DefaultPlugin"), QString(),
             CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini")));
-    m_plugin->setCurrentIndex(int(names.indexOf(current)));
+    // Letter case aside, as the frame picks its default plug-in.
+    m_plugin->setCurrentIndex(
+        current.isEmpty() ? -1 : m_plugin->findText(current, Qt::MatchFixedString));
     m_autoColor->setChecked(s.m_groupAutoColor != 0);
     const QColor colors[] = {s.m_activeTabTextColor, s.m_activeTabBkColor, s.m_tabTextColor,
         s.m_tabBkColor, s.m_groupTabBkColor, s.m_groupTabTextColor};
@@ -122,12 +125,12 @@ void CBasicPropPage::Apply()
         return;
     CFrameSettings &s = frame->FrameSettings();
     s.m_singleton = m_singleton->isChecked() ? 1 : 0;
-    if (m_plugin->currentIndex() >= 0) {
-        const QString name = m_plugin->currentText();
-        CProfile::WriteString(QStringLiteral("Plugin"), QStringLiteral("DefaultPlugin"), name,
-            CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini")));
-        frame->Plugins().ChooseDefaultPlugin(name);
-    }
+    const QString plugin = m_plugin->currentText();
+    const QString ini = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
+    if (!CProfile::WriteString(
+            QStringLiteral("Plugin"), QStringLiteral("DefaultPlugin"), plugin, ini))
+        CMessageBox::Show(this, QStringLiteral("設定を保存できませんでした。\n") + ini);
+    frame->Plugins().ChooseDefaultPlugin(plugin);
     s.m_groupAutoColor = m_autoColor->isChecked() ? 1 : 0;
     QColor *colors[] = {&s.m_activeTabTextColor, &s.m_activeTabBkColor, &s.m_tabTextColor,
         &s.m_tabBkColor, &s.m_groupTabBkColor, &s.m_groupTabTextColor};

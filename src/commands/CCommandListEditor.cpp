@@ -34,6 +34,9 @@ CCommandListEditor::CCommandListEditor(QWidget *parent)
     m_combo->setObjectName(QStringLiteral("CommandBox"));
     m_filter->setObjectName(QStringLiteral("FilterBox"));
     m_candidates->setObjectName(QStringLiteral("Candidates"));
+    // The longest command name would otherwise set the page's width.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(16);
     // A command name with a line break could not be stored.
     m_combo->GetEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\r\\n]*")), m_combo));
