@@ -3,7 +3,9 @@
 #include "platform/CColorButton.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
+#include "platform/CProfile.h"
 #include "platform/CPropertyGrid.h"
+#include "platform/CSettingsLocation.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"
 #include "support/CTabFolders.h"
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void width();
     void colorsReachOpenStrips();
     void autoColorIgnoresTheColors();
+    void defaultPluginIsWrittenAtOnce();
     void withoutFrameSaysSoAndChangesNothing();
 
 private:
@@ -211,6 +214,19 @@ void TestBasicPropPage::autoColorIgnoresTheColors()
         for (int i = 0; i < area->Row(r)->Count(); ++i)
             QCOMPARE(area->Row(r)->HeaderBackgroundColor(i), CGroupTabArea::AutoColorAt(i));
     }
+}
+
+void TestBasicPropPage::defaultPluginIsWrittenAtOnce()
+{
+    const QString ini = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
+    CBasicPropPage page;
+    // The fake views come from no plug-in file; the names are the page's.
+    page.DefaultPlugin()->addItems({QStringLiteral("A.krpi"), QStringLiteral("KRView.krpi")});
+    page.DefaultPlugin()->setCurrentIndex(1);
+    page.UpdateButton()->click();
+    QCOMPARE(CProfile::ReadString(
+                 QStringLiteral("Plugin"), QStringLiteral("DefaultPlugin"), QString(), ini),
+        QStringLiteral("KRView.krpi"));
 }
 
 void TestBasicPropPage::withoutFrameSaysSoAndChangesNothing()
