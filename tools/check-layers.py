@@ -97,8 +97,8 @@ def main():
                 errors.append(f"{rel}: shellkit includes {o}")
             if layer == "krview" and to in HOST_FOLDERS:
                 errors.append(f"{rel}: KRView includes the host's {o}")
-            if layer == "tabs" and to == "app":
-                errors.append(f"{rel}: tabs includes {o}")
+            if layer in ("tabs", "bars") and to == "app":
+                errors.append(f"{rel}: {layer} includes {o}")
         if layer == "shellcore" and widgets_reached(rel):
             w = sorted(widgets_reached(rel))[0]
             errors.append(f"{rel}: the shell core includes the widget header {w}")

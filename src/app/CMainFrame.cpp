@@ -4,6 +4,7 @@
 #include "bars/CSpecialFoldersBar.h"
 
 #include "app/CSettingsStore.h"
+#include "bars/CDriveBar.h"
 #include "platform/CIniFile.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
@@ -239,7 +240,7 @@ void CMainFrame::CreateBarsAndPanes()
             Bar{59405, "ツール バー"}, Bar{59406, "ランチャー バー"}}) {
         QToolBar *toolBar = nullptr;
         if (bar.id == 59403) {
-            m_specialFoldersBar = new CSpecialFoldersBar(this);
+            m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
         } else {
@@ -248,6 +249,7 @@ void CMainFrame::CreateBarsAndPanes()
         }
         toolBar->hide();
     }
+    CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);

@@ -1,6 +1,5 @@
 #include "CSpecialFoldersBar.h"
 
-#include "app/CMainFrame.h"
 #include "bars/CSpecialFolderTable.h"
 #include "bars/CSpecialFoldersButton.h"
 #include "platform/CKeyState.h"
@@ -30,8 +29,8 @@ QIcon FolderIcon(const CItemIdList &item)
 
 } // namespace
 
-CSpecialFoldersBar::CSpecialFoldersBar(CMainFrame *frame)
-    : QToolBar(Tr("フォルダ バー"), frame), m_frame(frame)
+CSpecialFoldersBar::CSpecialFoldersBar(CFrameTabs *tabs, QWidget *parent)
+    : QToolBar(Tr("フォルダ バー"), parent), m_tabs(tabs)
 {
     setObjectName(QStringLiteral("59403"));
     setIconSize(QSize(16, 16));
@@ -81,11 +80,11 @@ void CSpecialFoldersBar::OnTriggered(QAction *action)
     auto *button = qobject_cast<CSpecialFoldersButton *>(action);
     // Opening may run a nested loop (the plug-in choice); a second click
     // meanwhile is dropped.
-    if (!button || !m_frame || m_opening)
+    if (!button || !m_tabs || m_opening)
         return;
     m_opening = true;
     const CItemIdList folder = button->Folder();
-    m_frame->OpenFolderByModifierKeys(QString(), folder, CKeyState::Modifiers(), true);
+    m_tabs->OpenByModifierKeys(QString(), folder, window(), true, CKeyState::Modifiers());
     m_opening = false;
 }
 
@@ -116,18 +115,17 @@ void CSpecialFoldersBar::RunMenu(CSpecialFoldersButton *button, const QPoint &gl
     } else if (QAction *action = menu.exec(globalPos)) {
         chosen = action->data().toInt();
     }
-    if (!m_frame || !m_frame->Tabs())
+    if (!m_tabs)
         return;
-    CFrameTabs *tabs = m_frame->Tabs();
     switch (chosen) {
     case 1:
-        tabs->OpenWithOptions(m_frame, folder, QString(), true, false, false);
+        m_tabs->OpenWithOptions(window(), folder, QString(), true, false, false);
         break;
     case 3:
-        tabs->OpenWithOptions(m_frame, folder, QString(), false, true, false);
+        m_tabs->OpenWithOptions(window(), folder, QString(), false, true, false);
         break;
     case 4:
-        tabs->OpenWithOptions(m_frame, folder, QString(), true, true, true);
+        m_tabs->OpenWithOptions(window(), folder, QString(), true, true, true);
         break;
     default:
         break;

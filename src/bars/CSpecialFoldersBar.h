@@ -4,7 +4,7 @@
 #include <QToolBar>
 #include <functional>
 
-class CMainFrame;
+class CFrameTabs;
 class CSpecialFoldersButton;
 class QMenu;
 
@@ -16,7 +16,7 @@ class CSpecialFoldersBar : public QToolBar
 public:
     enum { FirstCommandId = 39001 };
 
-    explicit CSpecialFoldersBar(CMainFrame *frame);
+    CSpecialFoldersBar(CFrameTabs *tabs, QWidget *parent);
 
     // Replaces the buttons with the folders that can be found now.
     void Fill();
@@ -35,6 +35,6 @@ protected:
 private:
     void OnTriggered(QAction *action);
 
-    QPointer<CMainFrame> m_frame;
+    QPointer<CFrameTabs> m_tabs;
     bool m_opening = false;
 };

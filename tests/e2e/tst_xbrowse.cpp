@@ -17,10 +17,10 @@
 namespace {
 // Where the first row's name text lies in the window, in details layout with
 // the pinned font at 96 dpi: right of the docking panes (200 pixels and the
-// separator), the 220-pixel tree, the check box and
-// the icon; below the menu bar, both tab strips and the column header.
+// separator), the 220-pixel tree, the check box and the icon; below the menu
+// bar, the drive bar, both tab strips and the column header.
 constexpr int kFirstRowX = 506;
-constexpr int kFirstRowY = 109;
+constexpr int kFirstRowY = 142;
 
 const char *const kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">

@@ -42,6 +42,14 @@ void CProgramRun::Start(const QStringList &arguments)
     m_process.waitForStarted(10000);
 }
 
+void CProgramRun::StartThrough(const QStringList &launcher, const QStringList &arguments)
+{
+    m_process.setProgram(launcher.value(0));
+    m_process.setArguments(launcher.mid(1) + QStringList{m_dir.filePath("Kestrune")} + arguments);
+    m_process.start();
+    m_process.waitForStarted(10000);
+}
+
 bool CProgramRun::WaitForFile(const QString &path, int timeoutMs)
 {
     QElapsedTimer timer;

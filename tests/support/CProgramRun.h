@@ -18,6 +18,9 @@ public:
     QProcess &Process() { return m_process; }
 
     void Start(const QStringList &arguments = {});
+    // Starts it through a launcher that ends by running the program it is
+    // given ("unshare --mount --"), so the process is the program's.
+    void StartThrough(const QStringList &launcher, const QStringList &arguments = {});
     // Polls until the file exists (or the process ended); false on timeout.
     bool WaitForFile(const QString &path, int timeoutMs = 30000);
     // Reads the program's output (channels merged) until it holds the text

@@ -245,6 +245,7 @@ QList<CShellNamespace::Drive> CShellNamespace::Drives()
         d.mountPath = Seg(path);
         d.name = TakeString(g_unix_mount_guess_name(m));
         d.fsType = QString::fromUtf8(g_unix_mount_get_fs_type(m));
+        d.device = g_unix_mount_get_device_path(m);
         d.removable = path.startsWith("/media/") || path.startsWith("/run/media/");
         drives.append(d);
     }

@@ -34,6 +34,7 @@ public:
         QString mountPath; // segment text (CShellName form)
         QString name;
         QString fsType;
+        QByteArray device; // the mount table's device ("/dev/sdb1", "server:/share")
         bool removable = false;
     };
 
