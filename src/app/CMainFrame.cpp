@@ -17,6 +17,8 @@
 #include "app/CMainMenu.h"
 #include "app/CProgramArt.h"
 #include "favorites/CFavoriteView.h"
+#include "favorites/CFavoriteManager.h"
+#include "favorites/CFrameFavorites.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
 #include "platform/CApplicationLook.h"
@@ -76,6 +78,8 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_favorites = new CFrameFavorites(m_tabs, this);
+    m_stores.favorites = &m_favorites->Store();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
     m_activeFolder = [this]() -> std::optional<CItemIdList> {
         if (CPluginView *view = m_tabs ? m_tabs->ActiveView() : nullptr)
@@ -119,6 +123,7 @@ bool CMainFrame::Create()
     menuBar()->setObjectName(QStringLiteral("59398"));
     m_menu = new CMainMenu(menuBar(), this);
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
+    m_favorites->SetMenu(m_menu);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
     for (int id : {41021, 41024, 41027, 40401, 139})
@@ -255,6 +260,7 @@ void CMainFrame::CreateBarsAndPanes()
     auto *folderTree = new CFolderTreeView(this);
     auto *favorites = new CFavoriteView(this);
     auto *property = new CPropertyView(this);
+    m_favorites->SetPane(favorites);
     addDockWidget(Qt::LeftDockWidgetArea, folderTree);
     addDockWidget(Qt::LeftDockWidgetArea, favorites);
     tabifyDockWidget(favorites, folderTree);
@@ -289,6 +295,9 @@ void CMainFrame::ApplySettings()
     setTabPosition(Qt::AllDockWidgetAreas,
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
     // Favourites, panes, bars and gestures are filled here by their owners.
+    if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id)))
+        favorites->SetLauncherPosition(m_frameSettings.m_favoriteLauncherBar);
+    m_favorites->ApplySettings();
     update();
 }
 
@@ -445,7 +454,7 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
-    if (m_commands->OnMenuCommand(id))
+    if (m_commands->OnMenuCommand(id) || m_favorites->OnMenuCommand(id))
         return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))

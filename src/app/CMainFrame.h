@@ -15,6 +15,7 @@
 #include <optional>
 
 class CFrameCommands;
+class CFrameFavorites;
 class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
@@ -117,6 +118,8 @@ public:
     bool PreTranslate(QObject *watched, QEvent *event);
 
     CMainMenu *MainMenu() const { return m_menu; }
+    // The favourite store, where favourites open, the menu list and the pane.
+    CFrameFavorites &Favorites() const { return *m_favorites; }
     // The bars and panes menu of the menu bar and the tool bars.
     QMenu *createPopupMenu() override;
     void OnCommand(int id);
@@ -157,6 +160,7 @@ private:
     CFrameTabs *m_tabs = nullptr;
     std::unique_ptr<CFrameCommands> m_commands;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
+    CFrameFavorites *m_favorites = nullptr;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 

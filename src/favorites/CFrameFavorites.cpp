@@ -1,0 +1,71 @@
+#include "CFrameFavorites.h"
+
+#include "app/CMainMenu.h"
+#include "favorites/CFavoriteManager.h"
+#include "favorites/CFavoriteOpener.h"
+#include "favorites/CFavoriteView.h"
+#include "shellkit/core/CShellNamespace.h"
+#include "tabs/CFrameTabs.h"
+
+CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
+    : QObject(frame), m_store(std::make_unique<CFavoriteManager>()), m_frame(frame)
+{
+    CFavoriteOpener::Locations locations;
+    locations.parse = [](const QString &path) { return CShellNamespace::PathToItem(path); };
+    m_opener = new CFavoriteOpener(tabs, frame, std::move(locations), this);
+    m_store->SetOpener(m_opener);
+    tabs->SetFavoriteSink([this](const QString &name, const QList<CFrameTabs::FavoriteEntry> &entries,
+                              bool group) {
+        QList<IFavoriteOpener::Folder> folders;
+        for (const CFrameTabs::FavoriteEntry &entry : entries)
+            folders.append({entry.name, entry.path});
+        if (group)
+            m_store->AddGroupTabToFavorites(name, folders, m_frame);
+        else if (!folders.isEmpty())
+            m_store->AddFolderTabToFavorites(name, folders.first().path, m_frame);
+        // Even a cancelled overwrite may have replaced records the tree shows.
+        if (m_pane)
+            m_pane->FillTree();
+    });
+}
+
+CFrameFavorites::~CFrameFavorites()
+{
+    m_store->SetOpener(nullptr);
+}
+
+void CFrameFavorites::SetMenu(CMainMenu *menu)
+{
+    menu->favorites = [this] {
+        QList<CMainMenu::Entry> entries;
+        for (int i = 0; i < m_store->Count() && MenuFirst + i <= MenuLast; ++i)
+            entries.append({MenuFirst + i, m_store->At(i)->Name()});
+        return entries;
+    };
+}
+
+void CFrameFavorites::SetPane(CFavoriteView *pane)
+{
+    m_pane = pane;
+    pane->SetStore(m_store.get());
+}
+
+bool CFrameFavorites::OnMenuCommand(int id)
+{
+    if (id < MenuFirst || id > MenuLast)
+        return false;
+    if (CFavoriteData *record = m_store->At(id - MenuFirst))
+        record->Open(1, false);
+    return true;
+}
+
+void CFrameFavorites::ApplySettings()
+{
+    if (m_pane)
+        m_pane->FillTree();
+    // Once a run, at start-up.
+    if (!m_defaultsOpened) {
+        m_defaultsOpened = true;
+        m_store->OpenDefaultFavorites();
+    }
+}
