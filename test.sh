@@ -10,6 +10,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/check-format.sh"
 # The layer rules of docs/architecture.md, before anything is built.
 python3 "$here/tools/check-layers.py"
+# The desktop entry and the AppStream metainfo, as installed.
+desktop-file-validate "$here/data/desktop/kestrune.desktop"
+appstreamcli validate --no-net --strict "$here/data/desktop/com.pallwick.kestrune.metainfo.xml" >/dev/null
 build="$here/build-test"
 werror=OFF
 if [ "${CI:-}" = true ]; then

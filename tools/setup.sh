@@ -3,10 +3,12 @@
 # only those that are missing. Used by run.sh and test.sh.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev)
+# qt6-base-dev holds Qt D-Bus as well (QtDBus, and its tools in -dev-tools).
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev libxcb1-dev)
 run_packages=(fonts-noto-cjk adwaita-icon-theme hicolor-icon-theme)
 # The drive tests mount small images in mount namespaces of their own.
-test_packages=(xvfb xauth xdotool fonts-dejavu-core clang-format python3 util-linux mount e2fsprogs)
+test_packages=(xvfb xauth xdotool fonts-dejavu-core clang-format python3 util-linux mount e2fsprogs
+    desktop-file-utils appstream dpkg-dev dbus-daemon libglib2.0-bin)
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")
 if [ "${1:-}" = "--tests" ]; then

@@ -1,8 +1,10 @@
 #include "CKestruneApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CFileManagerService.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashDlg.h"
+#include "platform/CAfterFirstPaint.h"
 #include "platform/CMessageBox.h"
 #include "platform/CProfile.h"
 #include "platform/CRegisteredMessage.h"
@@ -159,6 +161,11 @@ int CKestruneApp::Run(const QStringList &folders, CSingleInstance &instance, boo
             CMessageEvent message(addView);
             QCoreApplication::sendEvent(frame, &message);
         }
+    });
+    // Other programs find the file manager once the first paint is done.
+    CAfterFirstPaint::Run(m_mainFrame, [frame] {
+        if (frame)
+            (new CFileManagerService(frame))->Start(CFileManagerService::ReadReplaceSetting());
     });
     starting = false;
     int code = 0;

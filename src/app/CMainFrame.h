@@ -14,14 +14,18 @@
 #include <memory>
 #include <optional>
 
+class CAddressDlgBar;
+class CBarShortcuts;
 class CFrameCommands;
 class CFrameFavorites;
+class CFrameGestures;
 class CFramePreTranslate;
 class CFrameTabs;
 class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
+class CSearchDlgBar;
 class CSingleInstance;
 class CViewPlugin;
 class CViewFactory;
@@ -79,7 +83,9 @@ public:
     // The later start's announcement: comes forward, then opens the folders.
     void OnAddView();
     // Opens text paths with the start-up rule: the first one in a new,
-    // active group tab, the rest beside it; text naming no item is skipped.
+    // active group tab, the rest beside it; a file opens its folder with the
+    // file selected, text naming no item is skipped (an address of a server
+    // not mounted yet is mounted first).
     void OpenFolderPaths(const QStringList &paths);
 
     // The open-folder operation of the group tabs: 1 when a tab was opened.
@@ -111,6 +117,7 @@ public:
 
     // Command dispatch, key bindings, the catalogue and the menu-id tables.
     CFrameCommands &Commands() const { return *m_commands; }
+    CFrameGestures &Gestures() const { return *m_gestures; }
     int DispatchCommand(const QString &command);
     bool RunKeyString(const QString &key);
     bool RunCommandList(const QStringList &commands);
@@ -129,6 +136,10 @@ public:
     // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
     QToolBar *ToolBar(int id) const;
     QDockWidget *Pane(int id) const;
+    // The contents of bands 230 and 231, and their keys.
+    CAddressDlgBar *AddressBar() const { return m_addressBar; }
+    CSearchDlgBar *SearchBar() const { return m_searchBar; }
+    CBarShortcuts *BarShortcuts() const { return m_barShortcuts.get(); }
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
@@ -159,6 +170,7 @@ private:
     CPluginViewFactory m_viewFactory{m_plugins};
     CFrameTabs *m_tabs = nullptr;
     std::unique_ptr<CFrameCommands> m_commands;
+    CFrameGestures *m_gestures = nullptr;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
     CFrameFavorites *m_favorites = nullptr;
     bool m_settingsSaved = false;
@@ -177,5 +189,8 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    CAddressDlgBar *m_addressBar = nullptr;
+    CSearchDlgBar *m_searchBar = nullptr;
+    std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
 };

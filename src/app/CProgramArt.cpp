@@ -36,16 +36,20 @@ void drawEmblem(QPainter &painter, const QRectF &box)
 QIcon CProgramArt::ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawEmblem(painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(Emblem(size)));
     return icon;
+}
+
+QImage CProgramArt::Emblem(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawEmblem(painter, QRectF(0, 0, size, size));
+    painter.end();
+    return image;
 }
 
 QPixmap CProgramArt::SplashPicture()

@@ -109,7 +109,8 @@ bool CKRFolderListCtrl::OnRightButtonDown(QMouseEvent *event)
     const QModelIndex index = ActiveView()->indexAt(pos);
     // A press on the icon may start a gesture; one on the name may not.
     if (!index.isValid() || !LabelTextRect(index.row()).contains(pos)) {
-        if (CKRHost::MouseGesture(this) != 0)
+        // The viewport gets the mouse: the gesture follows it there.
+        if (CKRHost::MouseGesture(ActiveView()->viewport()) != 0)
             return true;
         if (!index.isValid())
             ActiveView()->selectionModel()->clearSelection();

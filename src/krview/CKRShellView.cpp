@@ -564,6 +564,9 @@ int CKRShellView::SearchItems(const QStringList &patterns, int mode)
         if (m_list->NavigateTo(m_folder))
             SortList();
         return 1;
+    case SelectNamesMode:
+        m_list->SelectNames(patterns);
+        return 1;
     default:
         // Unknown modes search nothing, and the answer is the same.
         return 1;

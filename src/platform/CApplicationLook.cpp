@@ -118,6 +118,10 @@ int CApplicationLook::ReadStored()
 void CApplicationLook::WriteStored(int id)
 {
     QSettings store(QStringLiteral("Pallwick"), QStringLiteral("Kestrune"));
+    // Start-up applies the stored look again: rewriting it would only cost
+    // a synced file write before the first paint.
+    if (store.value(QStringLiteral("ApplicationLook")) == id)
+        return;
     store.setValue(QStringLiteral("ApplicationLook"), id);
     store.sync();
 }

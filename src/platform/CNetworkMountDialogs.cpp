@@ -18,6 +18,12 @@ void CNetworkMountDialogs::Connect(QWidget *owner, std::function<void(const QStr
                              .trimmed();
     if (!ok || text.isEmpty())
         return;
+    Mount(owner, text, std::move(done));
+}
+
+void CNetworkMountDialogs::Mount(
+    QWidget *owner, const QString &text, std::function<void(const QString &uri)> done)
+{
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         CMessageBox::Show(owner, Tr("サーバーのアドレスが正しくありません。\n\n%1").arg(text));

@@ -1,6 +1,7 @@
 // The functions the program exports for plug-ins (listed in the linker's
 // dynamic list; nothing else of the program is visible to a plug-in).
 #include "app/CFrameCommands.h"
+#include "app/CFrameGestures.h"
 #include "app/CMainFrame.h"
 #include "platform/CMessageBox.h"
 #include "shellkit/CHostApi.h"
@@ -120,9 +121,11 @@ KR_HOST_EXPORT int KeyCommandExecute(int virtualKey, int shift, int ctrl, int al
     return frame->Commands().KeyCommandExecute(virtualKey, shift != 0, ctrl != 0, alt != 0);
 }
 
-// The gesture engine does not exist yet: nothing is run.
-KR_HOST_EXPORT int MouseGesture(QWidget *)
+// 1: a gesture started and the caller skips its own right-button handling.
+KR_HOST_EXPORT int MouseGesture(QWidget *window)
 {
-    Frame("MouseGesture");
-    return 0;
+    CMainFrame *frame = Frame("MouseGesture");
+    if (!frame || !window)
+        return 0;
+    return frame->Gestures().Start(window);
 }

@@ -15,6 +15,11 @@ class CPluginView : public QWidget
 public:
     CPluginView() = default;
 
+    // A SearchItems mode beyond the three wildcard ones: the patterns are
+    // exact item names (the last segment of each item) to select, the first
+    // of them focused; views without it answer 1 and select nothing.
+    static constexpr int SelectNamesMode = 3;
+
     virtual bool Create(QWidget *parent) = 0;
 
     virtual int GetViewKind() = 0;

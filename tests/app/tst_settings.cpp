@@ -119,7 +119,11 @@ void TestSettings::saveWithoutFileWritesDefaults()
     QVERIFY(!QFile::exists(program.SettingsFolder() + "Kestrune.ini"));
     QVERIFY(frame.SaveFrameSettings());
     QCOMPARE(program.ReadSettingsFile("Kestrune.ini"),
-        QByteArray("[Singleton]\nSingleton=1\n\n"
+        QByteArray("[MouseGesture]\nUseMouseGesture=1\nJudgeDistance=75\nUseSameDirection=1\n"
+                   "BandDraw=1\nBandDesktop=0\nBandColor=000,000,000\n"
+                   "BandTextColor=255,255,255\nBandPos=1\nTrackDraw=0\n"
+                   "TrackColor=000,000,000\nTrackWidth=4\n\n"
+                   "[Singleton]\nSingleton=1\n\n"
                    "[Tab]\nUseDefaultColor=1\nActiveTabTextColor=000,000,000\n"
                    "ActiveTabBkColor=180,158,083\nTabTextColor=255,255,255\n"
                    "TabBkColor=158,158,158\nAutoNameChange=1\nWidth=0\n\n"
@@ -128,7 +132,8 @@ void TestSettings::saveWithoutFileWritesDefaults()
                    "[Location]\nDockingWindow=1\nGroupTab=1\nTab=1\n\n"
                    "[FolderWindow]\nDriveBar=3\nShowButton=1\n\n"
                    "[FavoriteWindow]\nLauncheBar=0\n\n"
-                   "[Shell]\nShowAllObjects=0\nShowInfoTip=1\n"));
+                   "[Shell]\nShowAllObjects=0\nShowInfoTip=1\n\n"
+                   "[Search Bar]\nSearchMethod=2\nUseDefaultFilter=1\nFilter=\n"));
 }
 
 void TestSettings::loadKeepsIntegersAndOtherSections()

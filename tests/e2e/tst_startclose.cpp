@@ -56,10 +56,11 @@ void TestStartClose::terminationSavesLikeAUserClose()
     // The close saved every frame key.
     const QString ini = run.SettingsFolder() + "Kestrune.ini";
     CIniFile saved(ini);
-    const QStringList sections = saved.SectionNames();
+    QStringList sections = saved.SectionNames();
+    QCOMPARE(sections.removeAll(QStringLiteral("MouseGesture")), 1);
     QCOMPARE(sections,
         (QStringList{"Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow",
-            "Shell"}));
+            "Shell", "Search Bar"}));
     QCOMPARE(saved.KeyNames("Tab").size(), 7);
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));

@@ -106,7 +106,9 @@ void TestXKeys::initTestCase()
     QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"0 / 1\""), qPrintable(m_run->Output()));
     // The file selected and copied: the list's Ctrl+C, which the frame leaves
     // to it.
-    Keys({"Home"});
+    // Shift first: the splash, which may still be up on a busy machine, takes
+    // the first key.
+    Keys({"shift", "Home"});
     QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"1 / 1\""), qPrintable(m_run->Output()));
     Keys({"ctrl+c"});
     QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", m_window}).isNull());

@@ -37,13 +37,17 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleHints>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
+Q_LOGGING_CATEGORY(lcListSelect, "kr.list.select", QtWarningMsg)
 namespace {
 
 constexpr int kNameColumnWidth = 300;
@@ -320,6 +324,7 @@ const std::shared_ptr<CJobChannel> &CShellListCtrl::JobChannel() const
 bool CShellListCtrl::NavigateTo(const CItemIdList &folder)
 {
     CListWaitCursor wait;
+    m_pendingSelection.clear();
     SetRedraw(false);
     if (!BindFolder(&folder)) {
         SetRedraw(true);
@@ -498,10 +503,46 @@ void CShellListCtrl::ShowFolderMessage(const QString &text, bool critical)
 void CShellListCtrl::OnEnumerationFinished(bool ok)
 {
     if (!ok) {
+        m_pendingSelection.clear();
         CMessageBox::Show(
             this, Tr("フォルダーの内容を読み込めません。") + QLatin1Char('\n') + LastError());
+    } else if (!m_pendingSelection.isEmpty()) {
+        SelectNames(std::exchange(m_pendingSelection, {}));
     }
     Q_EMIT EnumerationFinished(ok);
+}
+
+void CShellListCtrl::SelectNames(const QStringList &names)
+{
+    m_pendingSelection.clear();
+    QAbstractItemView *view = ActiveView();
+    QItemSelectionModel *selection = view->selectionModel();
+    selection->clearSelection();
+    QSet<QString> wanted(names.begin(), names.end());
+    QModelIndex first;
+    for (int row = 0; row < m_model->RowCount() && !wanted.isEmpty(); ++row) {
+        if (!wanted.remove(m_model->At(row)->item.Name()))
+            continue;
+        const QModelIndex index = m_model->index(row, 0);
+        selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!first.isValid())
+            first = index;
+    }
+    if (first.isValid()) {
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        view->scrollTo(first);
+    }
+    if (!wanted.isEmpty() && IsEnumerating())
+        m_pendingSelection = names;
+    if (lcListSelect().isInfoEnabled()) {
+        // What is selected now, for whoever watches from outside.
+        QStringList selected;
+        for (const QModelIndex &index : selection->selectedRows())
+            selected.append(m_model->At(index.row())->item.Name());
+        qCInfo(lcListSelect).noquote().nospace()
+            << "select-names " << CShellNamespace::ParsingName(Folder())
+            << " selected=" << selected.join(u'|') << " pending=" << m_pendingSelection.size();
+    }
 }
 
 void CShellListCtrl::OnNewRowToName(int row)

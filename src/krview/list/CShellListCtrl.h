@@ -135,6 +135,10 @@ public:
     bool ExecuteLayoutCommand(const QString &name);
     // Selection, check mark and column commands; false for any other name.
     bool ExecuteSelectionCommand(const QString &name);
+    // Selects the rows of exactly these item names, focusing and showing the
+    // first of them; names a running enumeration has not listed yet are
+    // selected when it ends. Showing another folder forgets them.
+    void SelectNames(const QStringList &names);
 
     virtual bool ExecuteMenuId(int menuId);
     bool ExecuteCommand(const QString &name) override;
@@ -286,6 +290,7 @@ private:
     std::unique_ptr<CListController> m_controller;
     // Before the views, so that events reaching the widget while it is built find it.
     std::unique_ptr<CShellListFolder> m_folderModel;
+    QStringList m_pendingSelection;
     // The folder's, kept at hand.
     CShellListModel *m_model = nullptr;
     CShellListDelegate *m_delegate = nullptr;

@@ -109,6 +109,34 @@ private Q_SLOTS:
         QCOMPARE(CheckedRows(list), checkedAfter);
     }
 
+    // Exact names: the host's way of showing given items in a folder.
+    void selectNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("current");
+        QTest::newRow("two, focus on the first row")
+            << QStringList{"d", "b"} << QList<int>{1, 3} << 1;
+        QTest::newRow("missing names are left out") << QStringList{"zz", "c"} << QList<int>{2} << 2;
+        QTest::newRow("case counts") << QStringList{"A"} << QList<int>{} << -1;
+        QTest::newRow("no wildcards") << QStringList{"*"} << QList<int>{} << -1;
+    }
+
+    void selectNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, current);
+        CShellListCtrl list;
+        Open(list);
+        QItemSelectionModel *selection = list.ActiveView()->selectionModel();
+        selection->select(
+            list.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.SelectNames(names);
+        QCOMPARE(SelectedRows(list), selected);
+        QCOMPARE(selection->currentIndex().row(), current);
+    }
+
     void columnsKeepName()
     {
         CShellListCtrl list;
