@@ -7,6 +7,20 @@
 #include "shellkit/core/CShellNamespace.h"
 #include "tabs/CFrameTabs.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFavorites, "kr.favorites", QtWarningMsg)
+
+namespace {
+QStringList Names(const CFavoriteData &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.append(list.At(i)->Name());
+    return names;
+}
+} // namespace
+
 CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
     : QObject(frame), m_store(std::make_unique<CFavoriteManager>()), m_frame(frame)
 {
@@ -24,8 +38,7 @@ CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
         else if (!folders.isEmpty())
             m_store->AddFolderTabToFavorites(name, folders.first().path, m_frame);
         // Even a cancelled overwrite may have replaced records the tree shows.
-        if (m_pane)
-            m_pane->FillTree();
+        FillPane();
     });
 }
 
@@ -40,6 +53,7 @@ void CFrameFavorites::SetMenu(CMainMenu *menu)
         QList<CMainMenu::Entry> entries;
         for (int i = 0; i < m_store->Count() && MenuFirst + i <= MenuLast; ++i)
             entries.append({MenuFirst + i, m_store->At(i)->Name()});
+        qCInfo(lcFavorites).noquote() << "favorites menu" << Names(*m_store).mid(0, 98).join(u'|');
         return entries;
     };
 }
@@ -59,10 +73,18 @@ bool CFrameFavorites::OnMenuCommand(int id)
     return true;
 }
 
+void CFrameFavorites::FillPane()
+{
+    if (!m_pane)
+        return;
+    m_pane->FillTree();
+    // What the pane shows, for whoever watches from outside.
+    qCInfo(lcFavorites).noquote() << "favorites pane" << Names(*m_store).join(u'|');
+}
+
 void CFrameFavorites::ApplySettings()
 {
-    if (m_pane)
-        m_pane->FillTree();
+    FillPane();
     // Once a run, at start-up.
     if (!m_defaultsOpened) {
         m_defaultsOpened = true;

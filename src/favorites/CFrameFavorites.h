@@ -38,6 +38,8 @@ public:
     void ApplySettings();
 
 private:
+    void FillPane();
+
     std::unique_ptr<CFavoriteManager> m_store;
     CFavoriteOpener *m_opener = nullptr;
     QPointer<CFavoriteView> m_pane;
