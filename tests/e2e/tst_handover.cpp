@@ -201,8 +201,6 @@ void TestHandOver::secondStartHandsOverOnceSaved()
     // A plug-in that makes plain views, so the folders become tabs.
     QVERIFY(QFile::remove(first.ProgramFolder() + "KRView.krpi"));
     QVERIFY(QFile::copy(KR_FIXTURE_DIR "/good.so", first.ProgramFolder() + "good.krpi"));
-    // Only the handed-over folders open: no favourite opens at start-up.
-    QVERIFY(QFile::remove(first.ProgramFolder() + "KR_Favorite.ini"));
     // Shipped without "Singleton": start-up reads it as 0.
     QFile shipped(first.ProgramFolder() + "Kestrune.ini");
     QVERIFY(shipped.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -33,8 +33,6 @@ void TestKRViewOpen::opensTheFolderInAView()
 
     CProgramRun run;
     QVERIFY(run.IsValid());
-    // The folder given alone: no favourite opens at start-up.
-    QVERIFY(QFile::remove(run.ProgramFolder() + "KR_Favorite.ini"));
     QFile junk(run.ProgramFolder() + "junk.krpi");
     QVERIFY(junk.open(QIODevice::WriteOnly));
     for (int i = 0; i < 512; ++i)

@@ -67,7 +67,7 @@ void TestXFavorites::initTestCase()
     m_env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
     m_env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
     m_env.insert("QT_LOGGING_RULES", "kr.frame.openfolder.info=true;kr.favorites.info=true");
-    m_run = std::make_unique<CProgramRun>();
+    m_run = std::make_unique<CProgramRun>(true);
     QVERIFY(m_run->IsValid());
     QVERIFY(QFile::exists(m_run->ProgramFolder() + "KR_Favorite.ini"));
     QVERIFY(!QFile::exists(m_run->SettingsFolder()));
