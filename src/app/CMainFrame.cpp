@@ -16,9 +16,11 @@
 #include "app/CFrameGestures.h"
 #include "app/CFramePreTranslate.h"
 #include "app/CKestruneApp.h"
+#include "app/CLastRun.h"
 #include "app/CMainMenu.h"
 #include "app/COpenItems.h"
 #include "app/CProgramArt.h"
+#include "app/CWindowLayout.h"
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
@@ -83,6 +85,7 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_lastRun = new CLastRun(this);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
     m_favorites = new CFrameFavorites(m_tabs, this);
@@ -135,7 +138,7 @@ bool CMainFrame::Create()
     m_favorites->SetMenu(m_menu);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 139})
+    for (int id : {139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
@@ -147,9 +150,14 @@ bool CMainFrame::Create()
         m_menu->Action(59393)->setChecked(statusBar()->isVisible());
     });
     ConnectMenuToTabs();
+    m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    connect(
+        m_lastRun, &CLastRun::SaveLayoutChanged, m_statusBar, &CMFCStatusBarEx::SetSaveLayoutTip);
     resize(1024, 700);
+    // The layout the last run saved, once every bar and pane exists.
+    CWindowLayout::Restore(this);
     UpdateTitle();
     return true;
 }
@@ -214,6 +222,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
         m_settingsSaved = true;
+        m_lastRun->OnClose();
         if (SaveFrameSettings()) {
         } else if (m_closingFromSignal) {
             qWarning().noquote() << "Kestrune: the settings could not be saved in"
@@ -501,6 +510,8 @@ void CMainFrame::OnCommand(int id)
             strip->SetActiveTab(index);
         return;
     }
+    if (m_lastRun->OnCommand(id))
+        return;
     if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {
         SetApplicationLook(id);
         return;

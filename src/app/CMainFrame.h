@@ -21,6 +21,7 @@ class CFrameFavorites;
 class CFrameGestures;
 class CFramePreTranslate;
 class CFrameTabs;
+class CLastRun;
 class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
@@ -153,6 +154,10 @@ public:
     // be there to answer, so a message box in the way is closed and a failed
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
+    bool IsClosingFromSignal() const { return m_closingFromSignal; }
+
+    // The restore file, the closed-tab history and the save-layout switch.
+    CLastRun &LastRun() const { return *m_lastRun; }
 
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
@@ -193,4 +198,5 @@ private:
     CSearchDlgBar *m_searchBar = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
+    CLastRun *m_lastRun = nullptr;
 };

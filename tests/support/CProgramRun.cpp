@@ -38,6 +38,8 @@ QString CProgramRun::SettingsFolder() const
 
 void CProgramRun::Start(const QStringList &arguments)
 {
+    // A new run of the same program folder: its output starts afresh.
+    m_output.clear();
     m_process.setProgram(m_dir.filePath("Kestrune"));
     m_process.setArguments(arguments);
     m_process.start();

@@ -19,6 +19,7 @@ public:
     QString SettingsFolder() const;
     QProcess &Process() { return m_process; }
 
+    // Also starts the program again once it has ended.
     void Start(const QStringList &arguments = {});
     // Starts it through a launcher that ends by running the program it is
     // given ("unshare --mount --"), so the process is the program's.
