@@ -24,12 +24,6 @@ CFavoriteOpener::CFavoriteOpener(
     : QObject(parent), m_tabs(tabs), m_owner(owner), m_locations(std::move(locations))
 { }
 
-QString CFavoriteOpener::NotOpenedText(const QString &path)
-{
-    return QStringLiteral("[%1]を開くことができませんでした。\n\n存在しないパスの可能性があります。")
-        .arg(path);
-}
-
 bool CFavoriteOpener::IsFolder(const CItemIdList &item, const QString &path) const
 {
     if (CShellNamespace::GetAttributes(item, SFGAO_FOLDER) & SFGAO_FOLDER)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/CTabRestorer.h"
 #include "favorites/IFavoriteOpener.h"
-#include "shellkit/core/CItemIdList.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CFrameTabs;
 class QWidget;
@@ -22,17 +21,13 @@ class CFavoriteOpener : public QObject, public IFavoriteOpener
 {
     Q_OBJECT
 public:
-    // How paths become items and remote locations get mounted.
-    struct Locations
-    {
-        std::function<std::optional<CItemIdList>(const QString &path)> parse;
-        std::function<bool(const CItemIdList &item)> needsMount;
-        std::function<void(const CItemIdList &item, std::function<void(bool)> done)> mount;
-    };
+    // How paths become items and remote locations get mounted: the restore's
+    // (CTabRestorer::SystemLocations) in the program, fakes in tests.
+    using Locations = CTabRestorer::Locations;
 
     CFavoriteOpener(CFrameTabs *tabs, QWidget *owner, Locations locations, QObject *parent = nullptr);
 
-    static QString NotOpenedText(const QString &path);
+    static QString NotOpenedText(const QString &path) { return CTabRestorer::NotOpenedText(path); }
 
     // By mouse: by the modifier keys held at the call, with force. Else a
     // new folder tab in the active group tab (a new group tab when there is

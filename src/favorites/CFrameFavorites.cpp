@@ -4,7 +4,6 @@
 #include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteOpener.h"
 #include "favorites/CFavoriteView.h"
-#include "shellkit/core/CShellNamespace.h"
 #include "tabs/CFrameTabs.h"
 
 #include <QLoggingCategory>
@@ -24,9 +23,7 @@ QStringList Names(const CFavoriteData &list)
 CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
     : QObject(frame), m_store(std::make_unique<CFavoriteManager>()), m_frame(frame)
 {
-    CFavoriteOpener::Locations locations;
-    locations.parse = [](const QString &path) { return CShellNamespace::PathToItem(path); };
-    m_opener = new CFavoriteOpener(tabs, frame, std::move(locations), this);
+    m_opener = new CFavoriteOpener(tabs, frame, CTabRestorer::SystemLocations(frame), this);
     m_store->SetOpener(m_opener);
     tabs->SetFavoriteSink([this](const QString &name, const QList<CFrameTabs::FavoriteEntry> &entries,
                               bool group) {
