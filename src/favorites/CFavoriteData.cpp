@@ -4,7 +4,8 @@
 
 CFavoriteData::~CFavoriteData() = default;
 
-void CFavoriteData::Open(int, bool) { }
+void CFavoriteData::Open(int, bool)
+{ }
 
 CFavoriteData *CFavoriteData::AddEntry(
     int type, const QString &name, const QString &path, bool overwrite)

@@ -23,7 +23,8 @@ public:
     // 0 group, 1 folder, -1 the base and the manager.
     virtual int GetType() const { return -1; }
     // CreateEntry, then the record's path becomes the given one.
-    virtual CFavoriteData *AddEntry(int type, const QString &name, const QString &path, bool overwrite);
+    virtual CFavoriteData *AddEntry(
+        int type, const QString &name, const QString &path, bool overwrite);
     virtual CFavoriteData *CreateEntry(int type, const QString &name, bool overwrite);
     // CreateChild, then the child's path becomes the given one.
     virtual CFavoriteData *AddChild(const QString &name, const QString &path, bool overwrite);
@@ -45,7 +46,10 @@ public:
     CFavoriteData *Parent() const { return m_parent; }
     // Takes ownership; an index outside the list appends.
     CFavoriteData *Insert(int index, std::unique_ptr<CFavoriteData> record);
-    CFavoriteData *Append(std::unique_ptr<CFavoriteData> record) { return Insert(Count(), std::move(record)); }
+    CFavoriteData *Append(std::unique_ptr<CFavoriteData> record)
+    {
+        return Insert(Count(), std::move(record));
+    }
     std::unique_ptr<CFavoriteData> Take(int index);
     void RemoveAll() { m_children.clear(); }
 

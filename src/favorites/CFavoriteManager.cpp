@@ -151,7 +151,8 @@ bool CFavoriteManager::SaveFavorites(const QString &file) const
     QSet<QString> used;
     for (int i = 0; i < Count(); ++i) {
         const QString name = OneLine(At(i)->Name());
-        const bool usable = !name.isEmpty() && CIniFile::IsValidSectionName(name) && !used.contains(name);
+        const bool usable
+            = !name.isEmpty() && CIniFile::IsValidSectionName(name) && !used.contains(name);
         sections.append(usable ? name : QString());
         if (usable)
             used.insert(name);
@@ -209,8 +210,8 @@ bool CFavoriteManager::AddGroupTabToFavorites(
     const QString groupName = OneLine(name);
     bool overwrite = false;
     if (ContainsName(groupName)) {
-        overwrite = CMessageBox::Show(owner, OverwriteQuestion, QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Question)
+        overwrite = CMessageBox::Show(owner, OverwriteQuestion,
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question)
             == QMessageBox::Ok;
     }
     CFavoriteData *group = AddEntry(0, groupName, QString(), overwrite);
@@ -227,8 +228,8 @@ bool CFavoriteManager::AddFolderTabToFavorites(
     const QString folderName = OneLine(name);
     bool overwrite = false;
     if (ContainsName(folderName)) {
-        overwrite = CMessageBox::Show(owner, OverwriteQuestion, QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Question)
+        overwrite = CMessageBox::Show(owner, OverwriteQuestion,
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question)
             == QMessageBox::Ok;
     }
     return AddEntry(1, folderName, path, overwrite) != nullptr;

@@ -38,7 +38,8 @@ public:
 
     // Depth first from the root: the record, now the caller's; null when
     // it is not in the tree.
-    static std::unique_ptr<CFavoriteData> TakeRecord(CFavoriteData &root, const CFavoriteData *record);
+    static std::unique_ptr<CFavoriteData> TakeRecord(
+        CFavoriteData &root, const CFavoriteData *record);
     // The same, destroying the record and its subtree.
     static bool RemoveRecord(CFavoriteData &root, const CFavoriteData *record);
     struct Location

@@ -54,7 +54,8 @@ void CFavoriteOpener::OpenFolder(const Folder &folder, int mode, bool byMouse)
 {
     const std::optional<CItemIdList> item = m_locations.parse(folder.path);
     if (!item) {
-        CMessageBox::Show(m_owner, NotOpenedText(folder.path), QMessageBox::Ok, QMessageBox::Warning);
+        CMessageBox::Show(
+            m_owner, NotOpenedText(folder.path), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     // The keys of the click, not of the moment a mount answers.

@@ -25,7 +25,8 @@ public:
     // (CTabRestorer::SystemLocations) in the program, fakes in tests.
     using Locations = CTabRestorer::Locations;
 
-    CFavoriteOpener(CFrameTabs *tabs, QWidget *owner, Locations locations, QObject *parent = nullptr);
+    CFavoriteOpener(
+        CFrameTabs *tabs, QWidget *owner, Locations locations, QObject *parent = nullptr);
 
     static QString NotOpenedText(const QString &path) { return CTabRestorer::NotOpenedText(path); }
 

@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 
@@ -91,8 +90,8 @@ CFavoriteTreeCtrl::CFavoriteTreeCtrl(QWidget *parent) : QTreeWidget(parent)
             c.command ? QString::fromLatin1(c.command) : QString());
     }
     CIconResources::Initialize();
-    m_folderIcon = QIcon::fromTheme(
-        QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
+    m_folderIcon
+        = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
     m_groupIcon = CIconResources::Icon(CIconResources::OpenGroupTab);
     m_defaultFolderIcon = WithDefaultMark(m_folderIcon);
     m_defaultGroupIcon = WithDefaultMark(m_groupIcon);
@@ -130,7 +129,8 @@ void CFavoriteTreeCtrl::FillTree()
         AddItem(nullptr, i, m_store->At(i));
 }
 
-QTreeWidgetItem *CFavoriteTreeCtrl::AddItem(QTreeWidgetItem *parent, int index, CFavoriteData *record)
+QTreeWidgetItem *CFavoriteTreeCtrl::AddItem(
+    QTreeWidgetItem *parent, int index, CFavoriteData *record)
 {
     auto *item = new QTreeWidgetItem(QStringList{record->Name()});
     item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -181,7 +181,8 @@ CFavoriteTreeCtrl::Hit CFavoriteTreeCtrl::HitTest(const QPoint &pos, QTreeWidget
     if (pos.x() <= icon.right())
         return Hit::Icon;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int labelRight = text.left() + option.fontMetrics.horizontalAdvance(item->text(0)) + 2 * margin;
+    const int labelRight
+        = text.left() + option.fontMetrics.horizontalAdvance(item->text(0)) + 2 * margin;
     return pos.x() <= labelRight ? Hit::Label : Hit::Right;
 }
 
@@ -194,9 +195,9 @@ QString CFavoriteTreeCtrl::TipText(const CFavoriteData &record)
         text += record.Comment() + QStringLiteral("\r\n");
     if (record.GetType() == 0) {
         for (int i = 0; i < record.Count(); ++i) {
-            const QString line = QStringLiteral("%1  [ %2 ]\r\n")
-                                     .arg(record.At(i)->Name(),
-                                         CShellName::ForDisplay(record.At(i)->Path()));
+            const QString line
+                = QStringLiteral("%1  [ %2 ]\r\n")
+                      .arg(record.At(i)->Name(), CShellName::ForDisplay(record.At(i)->Path()));
             if (text.size() + line.size() > 999) {
                 text += QStringLiteral("...");
                 break;
@@ -205,6 +206,20 @@ QString CFavoriteTreeCtrl::TipText(const CFavoriteData &record)
         }
     }
     return text;
+}
+
+QString CFavoriteTreeCtrl::TipHtml(const CFavoriteData &record)
+{
+    // The name as the tip's bold first line; data stays plain text.
+    QString lines = TipText(record);
+    if (lines.endsWith(QStringLiteral("\r\n")))
+        lines.chop(2);
+    QString html = QStringLiteral("<p style=\"white-space:pre\"><b>%1</b>")
+                       .arg(record.Name().toHtmlEscaped());
+    if (!lines.isEmpty())
+        html += QStringLiteral("<br>")
+            + lines.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return html + QStringLiteral("</p>");
 }
 
 bool CFavoriteTreeCtrl::NameTakenIn(
@@ -263,7 +278,7 @@ int CFavoriteTreeCtrl::ExecuteCommand(const QString &command, const QPoint &glob
 void CFavoriteTreeCtrl::SortChildren(QTreeWidgetItem *target, bool ascending)
 {
     // A folder has nothing beneath it: its own list is sorted instead.
-    if (target && target->childCount() == 0)
+    if (const CFavoriteData *record = RecordOf(target); record && record->GetType() != 0)
         target = target->parent();
     QTreeWidgetItem *parent = target ? target : invisibleRootItem();
     // Taken items lose their expansion in the view.
@@ -496,12 +511,8 @@ bool CFavoriteTreeCtrl::viewportEvent(QEvent *event)
             QToolTip::hideText();
             return true;
         }
-        // The name as the tip's bold first line; data stays plain text.
-        QString html = QStringLiteral("<b>") + record->Name().toHtmlEscaped() + QStringLiteral("</b>");
-        const QString body = TipText(*record).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (!body.isEmpty())
-            html += Qt::convertFromPlainText(body, Qt::WhiteSpacePre);
-        QToolTip::showText(help->globalPos(), html, viewport(), visualItemRect(item), 32767);
+        QToolTip::showText(
+            help->globalPos(), TipHtml(*record), viewport(), visualItemRect(item), 32767);
         return true;
     }
     default:

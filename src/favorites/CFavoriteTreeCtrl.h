@@ -41,6 +41,8 @@ public:
     Hit HitTest(const QPoint &viewportPos, QTreeWidgetItem **item = nullptr) const;
     // The text of the tip for an item's record.
     static QString TipText(const CFavoriteData &record);
+    // The tip as shown: the name in bold, then those lines, all escaped.
+    static QString TipHtml(const CFavoriteData &record);
     CFavoriteTreeButton *OpenButton() const { return m_button; }
     // The item a drag would drop on (highlighted) or after (the insert mark).
     QTreeWidgetItem *DropHighlight() const { return m_highlight; }
@@ -48,8 +50,8 @@ public:
 
     // Refuses a name a rename or a move would put beside a record of the
     // same name (the next load would drop one of them).
-    static bool NameTakenIn(const CFavoriteData &list, const QString &name,
-        const CFavoriteData *except = nullptr);
+    static bool NameTakenIn(
+        const CFavoriteData &list, const QString &name, const CFavoriteData *except = nullptr);
 
     // Test seam: the drop target's hover steps while the pointer rests,
     // instead of the timer.

@@ -41,7 +41,8 @@ void CFavoriteView::SetLauncherPosition(int position)
     LayoutClient();
 }
 
-CFavoriteView::Geometry CFavoriteView::Layout(const QSize &client, int position, const QSize &barHint)
+CFavoriteView::Geometry CFavoriteView::Layout(
+    const QSize &client, int position, const QSize &barHint)
 {
     const int w = client.width();
     const int h = client.height();

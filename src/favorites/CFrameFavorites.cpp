@@ -25,18 +25,18 @@ CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
 {
     m_opener = new CFavoriteOpener(tabs, frame, CTabRestorer::SystemLocations(frame), this);
     m_store->SetOpener(m_opener);
-    tabs->SetFavoriteSink([this](const QString &name, const QList<CFrameTabs::FavoriteEntry> &entries,
-                              bool group) {
-        QList<IFavoriteOpener::Folder> folders;
-        for (const CFrameTabs::FavoriteEntry &entry : entries)
-            folders.append({entry.name, entry.path});
-        if (group)
-            m_store->AddGroupTabToFavorites(name, folders, m_frame);
-        else if (!folders.isEmpty())
-            m_store->AddFolderTabToFavorites(name, folders.first().path, m_frame);
-        // Even a cancelled overwrite may have replaced records the tree shows.
-        FillPane();
-    });
+    tabs->SetFavoriteSink(
+        [this](const QString &name, const QList<CFrameTabs::FavoriteEntry> &entries, bool group) {
+            QList<IFavoriteOpener::Folder> folders;
+            for (const CFrameTabs::FavoriteEntry &entry : entries)
+                folders.append({entry.name, entry.path});
+            if (group)
+                m_store->AddGroupTabToFavorites(name, folders, m_frame);
+            else if (!folders.isEmpty())
+                m_store->AddFolderTabToFavorites(name, folders.first().path, m_frame);
+            // Even a cancelled overwrite may have replaced records the tree shows.
+            FillPane();
+        });
 }
 
 CFrameFavorites::~CFrameFavorites()

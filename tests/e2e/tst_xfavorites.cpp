@@ -125,17 +125,16 @@ void TestXFavorites::restartKeepsTheFavorite()
 {
     QCOMPARE(m_run->Terminate(SIGTERM), 0);
     const QByteArray saved = ReadFile(m_run->SettingsFolder() + "KR_Favorite.ini");
-    QVERIFY2(saved.contains(QStringLiteral("[Alpha]\nName=Alpha\nType=1\nPath=%1/Alpha\n")
-                                .arg(m_home)
-                                .toUtf8()),
+    QVERIFY2(
+        saved.contains(
+            QStringLiteral("[Alpha]\nName=Alpha\nType=1\nPath=%1/Alpha\n").arg(m_home).toUtf8()),
         saved.constData());
     // The home folder as the store writes it, still opening at start-up.
-    QVERIFY2(saved.contains(
-                 QStringLiteral("Path=%1\nComment=\nDefault=1\n").arg(m_home).toUtf8()),
+    QVERIFY2(saved.contains(QStringLiteral("Path=%1\nComment=\nDefault=1\n").arg(m_home).toUtf8()),
         saved.constData());
     Start({});
-    QVERIFY2(WaitForTitle(QStringLiteral("[ %1 ] - Kestrune").arg(m_home)),
-        qPrintable(m_run->Output()));
+    QVERIFY2(
+        WaitForTitle(QStringLiteral("[ %1 ] - Kestrune").arg(m_home)), qPrintable(m_run->Output()));
     QVERIFY2(m_run->WaitForOutput("favorites pane ホーム|Alpha"), qPrintable(m_run->Output()));
 }
 

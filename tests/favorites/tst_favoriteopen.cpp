@@ -2,8 +2,8 @@
 // mode, groups into a new group tab, missing paths, mounts first.
 #include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteOpener.h"
-#include "platform/CKeyState.h"
 #include "platform/CGroupTabArea.h"
+#include "platform/CKeyState.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"

@@ -28,8 +28,8 @@ QString Dump(const CFavoriteData &list)
         if (r->GetType() == 0) {
             QStringList children;
             for (int c = 0; c < r->Count(); ++c)
-                children.append(r->At(c)->Name() + u':' + r->At(c)->Path() + u':'
-                    + r->At(c)->Comment());
+                children.append(
+                    r->At(c)->Name() + u':' + r->At(c)->Path() + u':' + r->At(c)->Comment());
             text += u'{' + children.join(u',') + u'}';
         }
         records.append(text);

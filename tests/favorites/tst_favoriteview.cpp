@@ -112,7 +112,10 @@ private:
     CFavoriteTreeCtrl *Tree() const { return m_view->Tree(); }
     QTreeWidgetItem *Item(const QString &path) const;
     QPoint LabelPos(const QString &path) const;
-    QPoint Global(const QPoint &viewportPos) const { return Tree()->viewport()->mapToGlobal(viewportPos); }
+    QPoint Global(const QPoint &viewportPos) const
+    {
+        return Tree()->viewport()->mapToGlobal(viewportPos);
+    }
     int Run(const QString &command, const QString &path)
     {
         return Tree()->ExecuteCommand(command, Global(LabelPos(path)));
@@ -232,11 +235,12 @@ void TestFavoriteView::openAndRemoveAtPoints()
     QWidget *viewport = Tree()->viewport();
     const QRect row = Tree()->visualItemRect(Item("C"));
     SendMouse(viewport, QEvent::MouseButtonDblClick, LabelPos("C"), Qt::LeftButton, Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonDblClick, QPoint(viewport->width() - 30, row.center().y()),
-        Qt::LeftButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonDblClick,
+        QPoint(viewport->width() - 30, row.center().y()), Qt::LeftButton, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseButtonDblClick, QPoint(row.left() + 8, row.center().y()),
         Qt::LeftButton, Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonPress, LabelPos("Docs"), Qt::MiddleButton, Qt::MiddleButton);
+    SendMouse(
+        viewport, QEvent::MouseButtonPress, LabelPos("Docs"), Qt::MiddleButton, Qt::MiddleButton);
     QCOMPARE(m_opener.calls, (QStringList{"folder C 1 1", "folder C 1 1", "folder Docs 1 1"}));
     QVERIFY(!Item("Docs")->isSelected());
     m_opener.calls.clear();
@@ -315,7 +319,8 @@ void TestFavoriteView::menusOnAnItemAndElsewhere()
     QStringList shown;
     ChooseInMenu(0, &shown);
     const QPoint label = LabelPos("G");
-    SendMouse(Tree()->viewport(), QEvent::MouseButtonPress, label, Qt::RightButton, Qt::RightButton);
+    SendMouse(
+        Tree()->viewport(), QEvent::MouseButtonPress, label, Qt::RightButton, Qt::RightButton);
     // The press alone opens nothing.
     QVERIFY(shown.isEmpty());
     SendMouse(Tree()->viewport(), QEvent::MouseButtonRelease, label, Qt::RightButton, Qt::NoButton);
@@ -325,8 +330,8 @@ void TestFavoriteView::menusOnAnItemAndElsewhere()
     SendMouse(Tree()->viewport(), QEvent::MouseButtonRelease, QPoint(5, 390), Qt::RightButton,
         Qt::NoButton);
     QCOMPARE(shown,
-        (QStringList{"起動時に自動で開くフォルダを開く(&W)", "-", "並べ替え(&S)>", "昇順(&A)",
-            "降順(&D)"}));
+        (QStringList{
+            "起動時に自動で開くフォルダを開く(&W)", "-", "並べ替え(&S)>", "昇順(&A)", "降順(&D)"}));
     // The chosen item runs at the point: open.
     ChooseInMenu(1);
     SendMouse(Tree()->viewport(), QEvent::MouseButtonRelease, label, Qt::RightButton, Qt::NoButton);
@@ -375,22 +380,41 @@ void TestFavoriteView::drags_data()
     QTest::addColumn<QString>("order");
     QTest::addColumn<int>("messages");
     const QString same = "Docs G{b,Docs} H{x} C";
-    QTest::newRow("group onto a group's label") << "H" << "G" << "label" << same << 0;
-    QTest::newRow("group onto a group's band") << "G" << "H" << "band" << "Docs H{x} G{b,Docs} C"
-                                               << 0;
-    QTest::newRow("group onto a folder") << "H" << "Docs" << "label" << "Docs H{x} G{b,Docs} C"
-                                         << 0;
-    QTest::newRow("child into another group's band: the top level")
-        << "G/b" << "H" << "band" << "Docs G{Docs} H{x} b C" << 0;
-    QTest::newRow("folder onto a group's label") << "C" << "H" << "label" << "Docs G{b,Docs} H{x,C}"
-                                                 << 0;
-    QTest::newRow("child onto a top-level folder") << "G/b" << "C" << "label"
+    QTest::newRow("group onto a group's label") << "H"
+                                                << "G"
+                                                << "label" << same << 0;
+    QTest::newRow("group onto a group's band") << "G"
+                                               << "H"
+                                               << "band"
+                                               << "Docs H{x} G{b,Docs} C" << 0;
+    QTest::newRow("group onto a folder") << "H"
+                                         << "Docs"
+                                         << "label"
+                                         << "Docs H{x} G{b,Docs} C" << 0;
+    QTest::newRow("child into another group's band: the top level") << "G/b"
+                                                                    << "H"
+                                                                    << "band"
+                                                                    << "Docs G{Docs} H{x} b C" << 0;
+    QTest::newRow("folder onto a group's label") << "C"
+                                                 << "H"
+                                                 << "label"
+                                                 << "Docs G{b,Docs} H{x,C}" << 0;
+    QTest::newRow("child onto a top-level folder") << "G/b"
+                                                   << "C"
+                                                   << "label"
                                                    << "Docs G{Docs} H{x} C b" << 0;
-    QTest::newRow("onto its own child") << "H" << "H/x" << "label" << same << 0;
-    QTest::newRow("released right of a label") << "C" << "H" << "right" << same << 0;
-    QTest::newRow("child beside a top-level of its name")
-        << "G/Docs" << "C" << "label" << same << 1;
-    QTest::newRow("folder into a group holding its name") << "Docs" << "G" << "label" << same << 1;
+    QTest::newRow("onto its own child") << "H"
+                                        << "H/x"
+                                        << "label" << same << 0;
+    QTest::newRow("released right of a label") << "C"
+                                               << "H"
+                                               << "right" << same << 0;
+    QTest::newRow("child beside a top-level of its name") << "G/Docs"
+                                                          << "C"
+                                                          << "label" << same << 1;
+    QTest::newRow("folder into a group holding its name") << "Docs"
+                                                          << "G"
+                                                          << "label" << same << 1;
 }
 
 void TestFavoriteView::drags()
@@ -427,12 +451,24 @@ void TestFavoriteView::rename_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("order");
     QTest::addColumn<int>("messages");
-    QTest::newRow("empty") << "C" << "" << "Docs G{b,Docs} H{x} C" << 0;
-    QTest::newRow("a top-level name") << "G/b" << "H" << "Docs G{b,Docs} H{x} C" << 1;
-    QTest::newRow("a sibling's name") << "G/b" << "Docs" << "Docs G{b,Docs} H{x} C" << 1;
-    QTest::newRow("a line break") << "C" << "a\nb" << "Docs G{b,Docs} H{x} C" << 0;
-    QTest::newRow("fresh") << "G/b" << "x" << "Docs G{x,Docs} H{x} C" << 0;
-    QTest::newRow("case differs") << "C" << "docs" << "Docs G{b,Docs} H{x} docs" << 0;
+    QTest::newRow("empty") << "C"
+                           << ""
+                           << "Docs G{b,Docs} H{x} C" << 0;
+    QTest::newRow("a top-level name") << "G/b"
+                                      << "H"
+                                      << "Docs G{b,Docs} H{x} C" << 1;
+    QTest::newRow("a sibling's name") << "G/b"
+                                      << "Docs"
+                                      << "Docs G{b,Docs} H{x} C" << 1;
+    QTest::newRow("a line break") << "C"
+                                  << "a\nb"
+                                  << "Docs G{b,Docs} H{x} C" << 0;
+    QTest::newRow("fresh") << "G/b"
+                           << "x"
+                           << "Docs G{x,Docs} H{x} C" << 0;
+    QTest::newRow("case differs") << "C"
+                                  << "docs"
+                                  << "Docs G{b,Docs} H{x} docs" << 0;
 }
 
 void TestFavoriteView::rename()
@@ -455,8 +491,7 @@ void TestFavoriteView::drops_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("order");
-    QTest::newRow("two folders") << QStringList{"a", "b"} << true
-                                 << "Docs G{b,Docs} H{x} C a b";
+    QTest::newRow("two folders") << QStringList{"a", "b"} << true << "Docs G{b,Docs} H{x} C a b";
     QTest::newRow("a file") << QStringList{"f.txt"} << false << "Docs G{b,Docs} H{x} C";
     QTest::newRow("a mixture") << QStringList{"a", "f.txt"} << false << "Docs G{b,Docs} H{x} C";
     // "c" is not taken (C is); a second "a" is skipped without a question.
@@ -476,10 +511,12 @@ void TestFavoriteView::drops()
     data->setUrls(urls);
     QWidget *viewport = Tree()->viewport();
     const QPoint pos = LabelPos("C");
-    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(
+        pos, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
-    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(
+        QPointF(pos), Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     QCOMPARE(drop.isAccepted(), accepted);
     if (accepted)
@@ -519,7 +556,8 @@ void TestFavoriteView::tipTextStopsPast999()
     CFavoriteData *group = m_store->AddEntry(0, "<b>Long</b>", QString(), false);
     group->SetComment("note");
     for (int i = 0; i < 30; ++i)
-        group->AddChild(QString("child%1").arg(i), "/t/" + QString(40, u'p') + QString::number(i), false);
+        group->AddChild(
+            QString("child%1").arg(i), "/t/" + QString(40, u'p') + QString::number(i), false);
     const QString tip = CFavoriteTreeCtrl::TipText(*group);
     QVERIFY(tip.startsWith("note\r\nchild0  [ /t/"));
     QVERIFY(tip.endsWith("]\r\n..."));
@@ -528,6 +566,9 @@ void TestFavoriteView::tipTextStopsPast999()
     CFavoriteFolderData folder;
     folder.SetPath("/x/<b>");
     QCOMPARE(CFavoriteTreeCtrl::TipText(folder), QString("/x/<b>\r\n"));
+    folder.SetName("a & b");
+    QCOMPARE(CFavoriteTreeCtrl::TipHtml(folder),
+        QString("<p style=\"white-space:pre\"><b>a &amp; b</b><br>/x/&lt;b&gt;</p>"));
 }
 
 void TestFavoriteView::hoverButton()
@@ -537,12 +578,13 @@ void TestFavoriteView::hoverButton()
     const QPoint over = LabelPos("H");
     SendMouse(viewport, QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
     QVERIFY(button->isVisible());
-    QCOMPARE(button->pos(), QPoint(viewport->width() - 19, Tree()->visualItemRect(Item("H")).top()));
+    QCOMPARE(
+        button->pos(), QPoint(viewport->width() - 19, Tree()->visualItemRect(Item("H")).top()));
     QCOMPARE(button->Record(), m_store->At(2));
     button->click();
     QCOMPARE(m_opener.calls, QStringList{"group H 1 1"});
-    QWheelEvent wheel(QPointF(over), QPointF(viewport->mapToGlobal(over)), QPoint(), QPoint(0, -120),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(over), QPointF(viewport->mapToGlobal(over)), QPoint(),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     QVERIFY(!button->isVisible());
     QVERIFY(!button->Record());
@@ -574,7 +616,8 @@ void TestFavoriteView::layout()
     QFETCH(int, position);
     QFETCH(QRect, tree);
     QFETCH(QRect, bar);
-    const CFavoriteView::Geometry g = CFavoriteView::Layout(QSize(200, 300), position, QSize(40, 24));
+    const CFavoriteView::Geometry g
+        = CFavoriteView::Layout(QSize(200, 300), position, QSize(40, 24));
     QCOMPARE(g.tree, tree);
     QCOMPARE(g.bar, bar);
     // Before the bar exists the tree fills the pane.
@@ -586,7 +629,8 @@ void TestFavoriteView::layout()
     m_view->SetLauncherPosition(position);
     QCOMPARE(launcher->parentWidget(), m_view->Client());
     QCOMPARE(launcher->isVisibleTo(m_view.get()), !bar.isEmpty());
-    QCOMPARE(launcher->orientation(), position == 3 || position == 4 ? Qt::Vertical : Qt::Horizontal);
+    QCOMPARE(
+        launcher->orientation(), position == 3 || position == 4 ? Qt::Vertical : Qt::Horizontal);
 }
 
 QTEST_MAIN(TestFavoriteView)

@@ -88,7 +88,8 @@ void TestFrameFavorites::menuListsTheFirst98()
 {
     Create();
     for (int i = 0; i < 100; ++i)
-        Store().AddEntry(1, i == 0 ? QString("R&D") : QString("f%1").arg(i), m_dirs.FilePath("a"), false);
+        Store().AddEntry(
+            1, i == 0 ? QString("R&D") : QString("f%1").arg(i), m_dirs.FilePath("a"), false);
     const QStringList texts = MenuTexts();
     QCOMPARE(texts.size(), 3 + 98);
     QCOMPARE(texts.mid(0, 4),
