@@ -41,6 +41,9 @@ CFrameFavorites::CFrameFavorites(CFrameTabs *tabs, QWidget *frame)
 
 CFrameFavorites::~CFrameFavorites()
 {
+    // The pane may outlive the store among the frame's children.
+    if (m_pane)
+        m_pane->SetStore(nullptr);
     m_store->SetOpener(nullptr);
 }
 

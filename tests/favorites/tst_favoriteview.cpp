@@ -5,6 +5,7 @@
 #include "favorites/CFavoriteTreeButton.h"
 #include "favorites/CFavoriteTreeCtrl.h"
 #include "favorites/CFavoriteView.h"
+#include "panes/CEditDlg.h"
 #include "platform/CPopupMenu.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "support/CMessageRecorder.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void moveAfterSortingPlacesByTreeNeighbours();
     void sortingStaysInThePane();
     void menusOnAnItemAndElsewhere();
+    void editCommentThroughTheEditDialog();
     void defaultFlag_data();
     void defaultFlag();
     void drags_data();
@@ -336,6 +338,24 @@ void TestFavoriteView::menusOnAnItemAndElsewhere()
     ChooseInMenu(1);
     SendMouse(Tree()->viewport(), QEvent::MouseButtonRelease, label, Qt::RightButton, Qt::NoButton);
     QCOMPARE(m_opener.calls, QStringList{"group G 2 1"});
+}
+
+void TestFavoriteView::editCommentThroughTheEditDialog()
+{
+    QStringList asked;
+    std::optional<QString> answer = QString("new note");
+    CEditDlg::SetHook([&](const QString &caption, const QString &text) {
+        asked.append(caption + u'|' + text);
+        return answer;
+    });
+    m_store->At(3)->SetComment("old");
+    QCOMPARE(Run("Favorite:EditComment", "C"), 1);
+    QCOMPARE(m_store->At(3)->Comment(), QString("new note"));
+    answer.reset();
+    QCOMPARE(Run("Favorite:EditComment", "C"), 1);
+    CEditDlg::SetHook({});
+    QCOMPARE(asked, (QStringList{"C|old", "C|new note"}));
+    QCOMPARE(m_store->At(3)->Comment(), QString("new note"));
 }
 
 void TestFavoriteView::defaultFlag_data()
