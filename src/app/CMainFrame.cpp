@@ -1,7 +1,11 @@
 #include "CMainFrame.h"
 
+#include "bars/CCommandToolBar.h"
+#include "bars/CFavoriteBar.h"
+#include "bars/CLauncherBar.h"
 #include "bars/CMFCStatusBarEx.h"
 #include "bars/CSpecialFoldersBar.h"
+#include "commands/CToolCommandManager.h"
 
 #include "app/CSettingsStore.h"
 #include "bars/CDriveBar.h"
@@ -15,6 +19,7 @@
 #include "app/CFrameCommands.h"
 #include "app/CFrameGestures.h"
 #include "app/CFramePreTranslate.h"
+#include "app/CItemBarsStore.h"
 #include "app/CKestruneApp.h"
 #include "app/CLastRun.h"
 #include "app/CMainMenu.h"
@@ -90,6 +95,8 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
     m_stores.keyBindings = m_commands.get();
     m_favorites = new CFrameFavorites(m_tabs, this);
     m_stores.favorites = &m_favorites->Store();
+    m_toolCommands = std::make_unique<CToolCommandManager>();
+    m_stores.toolCommands = m_toolCommands.get();
     m_gestures = new CFrameGestures(this);
     m_stores.gestures = &m_gestures->Settings();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
@@ -153,6 +160,7 @@ bool CMainFrame::Create()
     m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    m_itemBars->LoadSettings();
     connect(
         m_lastRun, &CLastRun::SaveLayoutChanged, m_statusBar, &CMFCStatusBarEx::SetSaveLayoutTip);
     resize(1024, 700);
@@ -267,13 +275,31 @@ void CMainFrame::CreateBarsAndPanes()
             m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
+        } else if (bar.id == 59404) {
+            toolBar = m_favoriteBar = new CFavoriteBar(m_tabs, this);
+            addToolBar(toolBar);
+        } else if (bar.id == 59405) {
+            toolBar = m_commandToolBar = new CCommandToolBar(this);
+            m_commandToolBar->SetRunner(
+                [this](const QStringList &commands) { return RunCommandList(commands); });
+            addToolBar(toolBar);
+        } else if (bar.id == 59406) {
+            toolBar = m_launcherBar = new CLauncherBar(true, this);
+            addToolBar(toolBar);
         } else {
             toolBar = addToolBar(QString::fromUtf8(bar.caption));
             toolBar->setObjectName(QString::number(bar.id));
         }
         toolBar->hide();
     }
+    m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
+    m_stores.bars = m_itemBars.get();
     CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
+    // Docked in the order drive, folders, favourites, launcher, tool bar.
+    insertToolBar(m_commandToolBar, m_launcherBar);
+    for (QToolBar *docked : {static_cast<QToolBar *>(m_favoriteBar),
+             static_cast<QToolBar *>(m_commandToolBar), static_cast<QToolBar *>(m_launcherBar)})
+        docked->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(this);
@@ -311,6 +337,11 @@ void CMainFrame::CreateBarsAndPanes()
     });
 }
 
+void CMainFrame::FillCommandToolBar()
+{
+    m_commandToolBar->FillCommandToolBar(*m_toolCommands);
+}
+
 QLabel *CMainFrame::StatusPane(int index) const
 {
     return m_statusBar->TextPane(index);
@@ -330,9 +361,17 @@ void CMainFrame::ApplySettings()
 {
     setTabPosition(Qt::AllDockWidgetAreas,
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
+    FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
-    if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id)))
+    if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id))) {
+        // The pane's read-only copy of the launcher bar, as read at start-up.
+        if (!favorites->LauncherBar() && m_launcherBar) {
+            auto *launcher = new CLauncherBar(false);
+            launcher->Fill(m_launcherBar->Paths());
+            favorites->SetLauncherBar(launcher);
+        }
         favorites->SetLauncherPosition(m_frameSettings.m_favoriteLauncherBar);
+    }
     m_favorites->ApplySettings();
     update();
 }

@@ -16,9 +16,14 @@
 
 class CAddressDlgBar;
 class CBarShortcuts;
+class CCommandToolBar;
+class CFavoriteBar;
 class CFrameCommands;
 class CFrameFavorites;
 class CFrameGestures;
+class CItemBarsStore;
+class CLauncherBar;
+class CToolCommandManager;
 class CFramePreTranslate;
 class CFrameTabs;
 class CLastRun;
@@ -146,6 +151,14 @@ public:
     QLabel *StatusPane(int index) const;
     CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
+    CCommandToolBar *CommandToolBar() const { return m_commandToolBar; }
+    CFavoriteBar *FavoriteBar() const { return m_favoriteBar; }
+    CLauncherBar *LauncherBar() const { return m_launcherBar; }
+
+    // The tool commands of "ツール バー" (section "ToolBar").
+    CToolCommandManager &ToolCommands() const { return *m_toolCommands; }
+    // Rebuilds "ツール バー" from the tool commands.
+    void FillCommandToolBar();
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -194,6 +207,11 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    std::unique_ptr<CToolCommandManager> m_toolCommands;
+    CCommandToolBar *m_commandToolBar = nullptr;
+    CFavoriteBar *m_favoriteBar = nullptr;
+    CLauncherBar *m_launcherBar = nullptr;
+    std::unique_ptr<CItemBarsStore> m_itemBars;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;

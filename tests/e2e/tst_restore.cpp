@@ -48,6 +48,7 @@ class TestRestore : public QObject
 private Q_SLOTS:
     void initTestCase();
     void groupsComeBackAfterTermination();
+    void statusBarButtonRestores();
 
 private:
     QString FindWindow(const QString &pid);
@@ -78,7 +79,8 @@ void TestRestore::initTestCase()
     m_env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
     m_env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
     m_env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    m_env.insert("QT_LOGGING_RULES", "kr.tabs.info=true;kr.restore.info=true");
+    m_env.insert(
+        "QT_LOGGING_RULES", "kr.tabs.info=true;kr.restore.info=true;kr.statusbar.info=true");
 }
 
 QString TestRestore::FindWindow(const QString &pid)
@@ -141,6 +143,42 @@ void TestRestore::groupsComeBackAfterTermination()
     // What is open now is what the first run had, in the same order.
     QCOMPARE(run.Terminate(SIGTERM), 0);
     QCOMPARE(QString::fromUtf8(ReadFile(restoreFile)), QString::fromUtf8(saved));
+}
+
+void TestRestore::statusBarButtonRestores()
+{
+    CProgramRun run;
+    QVERIFY(run.IsValid());
+    QVERIFY(QDir().mkpath(run.SettingsFolder()));
+    WriteFile(run.SettingsFolder() + "KR_RESTORE.ini",
+        QStringLiteral("[GroupTab01]\nGroupTabName=a1\nTab01=%1a1\nTab02=%1a2\n\n"
+                       "[GroupTab02]\nGroupTabName=b1\nTab01=%1b1\nTab02=%1b2\n")
+            .arg(m_folders)
+            .toUtf8());
+    run.Process().setProcessEnvironment(m_env);
+    run.Process().setProcessChannelMode(QProcess::MergedChannels);
+    run.Start({m_folders + "c1"});
+    QVERIFY2(run.WaitForOutput("tabs groups=1 group=c1"), qPrintable(run.Output()));
+    const QString window = FindWindow(QString::number(run.Process().processId()));
+    QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
+    // The restore button (106), where the status bar last laid it out.
+    QVERIFY2(run.WaitForOutput("statusbar pane 106 at "), qPrintable(run.Output()));
+    const qsizetype at = run.Output().lastIndexOf("statusbar pane 106 at ");
+    QVERIFY2(at >= 0, qPrintable(run.Output()));
+    const QStringList xy = run.Output().mid(at + 22).section(u'\n', 0, 0).trimmed().split(u',');
+    QCOMPARE(xy.size(), 2);
+    // Shift first: a splash still up takes the first key or click.
+    QVERIFY(!m_display.XDoTool({"key", "shift"}).isNull());
+    QVERIFY(!m_display.XDoTool({"mousemove", "--window", window, xy[0], xy[1]}).isNull());
+    QVERIFY(!m_display.XDoTool({"click", "1"}).isNull());
+    // The last run's two groups join the one open now.
+    QVERIFY2(run.WaitForOutput("restore group b1 tabs=2"), qPrintable(run.Output()));
+    QVERIFY(run.Output().contains("restore group a1 tabs=2"));
+    QCOMPARE(run.Terminate(SIGTERM), 0);
+    // Nothing was closed: the folder of this run is saved beside the others.
+    const QByteArray saved = ReadFile(run.SettingsFolder() + "KR_RESTORE.ini");
+    QVERIFY2(saved.contains(QString(m_folders + "c1\n").toUtf8()) && saved.contains("[GroupTab03]"),
+        qPrintable(QString::fromUtf8(saved) + run.Output().right(1500)));
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

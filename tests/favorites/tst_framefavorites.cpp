@@ -2,6 +2,7 @@
 // start-up, saving with the settings; a real frame with fake views.
 #include "app/CMainFrame.h"
 #include "app/CMainMenu.h"
+#include "bars/CLauncherBar.h"
 #include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteOpener.h"
 #include "favorites/CFavoriteTreeCtrl.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void groupTabCommandAddsTheGroup();
     void defaultsOpenOnceBeforeTheCommandLineFolders();
     void storeIsSavedWithTheSettings();
+    void paneShowsAReadOnlyLauncherCopy();
 
 private:
     CTabFolders m_dirs;
@@ -196,6 +198,30 @@ void TestFrameFavorites::storeIsSavedWithTheSettings()
     m_frame.reset();
     Create();
     QCOMPARE(Store().Count(), 1);
+}
+
+void TestFrameFavorites::paneShowsAReadOnlyLauncherCopy()
+{
+    m_program->WriteFile("Kestrune.ini",
+        QString("[Launcher Bar]\nLauncher=%1\n[FavoriteWindow]\nLauncheBar=1\n")
+            .arg(m_dirs.FilePath("f.txt"))
+            .toUtf8());
+    Create();
+    m_frame->ApplySettings();
+    auto *pane = static_cast<CFavoriteView *>(m_frame->Pane(CFavoriteView::Id));
+    auto *copy = qobject_cast<CLauncherBar *>(pane->LauncherBar());
+    QVERIFY(copy);
+    QVERIFY(!copy->IsEditable());
+    QCOMPARE(copy->ItemButtons().size(), 1);
+    QVERIFY(!copy->AddButton());
+    QCOMPARE(copy->parentWidget(), pane->Client());
+    QVERIFY(copy->isVisibleTo(pane));
+    QCOMPARE(copy->geometry().top(), 0);
+    QCOMPARE(Tree()->geometry().top(), copy->geometry().bottom() + 1);
+    // The frame's own bar is another one, and the copy is made once.
+    QVERIFY(copy != m_frame->ToolBar(CLauncherBar::Id));
+    m_frame->ApplySettings();
+    QCOMPARE(pane->LauncherBar(), copy);
 }
 
 QTEST_MAIN(TestFrameFavorites)
