@@ -1,5 +1,6 @@
 #include "CFavoriteManager.h"
 
+#include "bars/CPathExpansion.h"
 #include "favorites/CFavoriteFolderData.h"
 #include "favorites/CFavoriteGroupData.h"
 #include "platform/CIniFile.h"
@@ -7,6 +8,7 @@
 #include "platform/CProfile.h"
 #include "platform/CSettingsLocation.h"
 #include "shellkit/core/CShellName.h"
+#include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CStoredPath.h"
 
 #include <QFile>
@@ -30,15 +32,37 @@ QString Indexed(const char *key, int index)
     return QLatin1String(key) + u'_' + QString::number(index);
 }
 
-// The path as loaded: none for a variable (the shipped defaults' user
-// folders) that names no folder here.
+// The path as loaded. Text starting with "~" or a variable has "~",
+// "$HOME", "${HOME}", "%HOME%" and "$XDG_<NAME>_DIR" (the user folders of
+// user-dirs.dirs) expanded by the address bar's rule, so
+// shipped defaults can name the user's folders; such a path that names no
+// existing folder here gives none.
 std::optional<QString> LoadedPath(const QString &stored)
 {
-    const QString path = CStoredPath::FromStored(stored);
-    if (CStoredPath::HasVariable(stored)
-        && (path.isEmpty() || !QFileInfo(QFile::decodeName(CShellName::ToBytes(path))).isDir()))
+    // What the store writes (paths and URIs) is never expanded: a folder
+    // may be called "$HOME".
+    if (stored.isEmpty() || !(stored[0] == u'~' || stored[0] == u'$' || stored[0] == u'%'))
+        return CStoredPath::FromStored(stored);
+    bool unset = false;
+    const QString expanded
+        = CPathExpansion::Expand(stored, [&unset](const QString &name) -> std::optional<QString> {
+              QByteArray folder;
+              if (name == u"HOME")
+                  folder = CShellNamespace::HomePath();
+              else if (name == u"XDG_DESKTOP_DIR")
+                  folder = CShellNamespace::DesktopPath();
+              else if (name.startsWith(u"XDG_") && name.endsWith(u"_DIR"))
+                  folder = CShellNamespace::UserDir(name.mid(4, name.size() - 8).toLatin1());
+              else
+                  return std::nullopt;
+              unset = unset || folder.isEmpty();
+              return CShellName::FromBytes(folder);
+          });
+    if (expanded == stored && !unset)
+        return CStoredPath::FromStored(stored);
+    if (unset || !QFileInfo(QFile::decodeName(CShellName::ToBytes(expanded))).isDir())
         return std::nullopt;
-    return path;
+    return expanded;
 }
 
 } // namespace

@@ -248,14 +248,14 @@ void TestFavoriteStore::homeAndUserFoldersAreExpanded()
         "[M]\nName=M\nType=1\nPath=$XDG_MUSIC_DIR\n"
         "[V]\nName=V\nType=1\nPath=$XDG_VIDEOS_DIR\n"
         "[W]\nName=W\nType=1\nPath=%HOME%\n"
-        "[N]\nName=N\nType=1\nPath=/t/~x\n"
+        "[N]\nName=N\nType=1\nPath=/t/$HOME/~x\n"
         "[T]\nName=T\nType=1\nPath=~other\n");
     CFavoriteManager store;
     QVERIFY(store.LoadFavorites(File()));
     // User folders that are not there (music) or not set (videos: the home
     // folder itself) are left out.
     QCOMPARE(Dump(store),
-        QString("H(1,%1,,1)|S(1,%1/sub,,0)|D(1,%1/Documents,,0)|W(1,%1,,0)|N(1,/t/~x,,0)"
+        QString("H(1,%1,,1)|S(1,%1/sub,,0)|D(1,%1/Documents,,0)|W(1,%1,,0)|N(1,/t/$HOME/~x,,0)"
                 "|T(1,~other,,0)")
             .arg(home));
 }
