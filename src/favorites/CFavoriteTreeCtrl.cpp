@@ -106,15 +106,6 @@ CFavoriteData *CFavoriteTreeCtrl::RecordOf(const QTreeWidgetItem *item) const
                 : nullptr;
 }
 
-QTreeWidgetItem *CFavoriteTreeCtrl::ItemOf(const CFavoriteData *record) const
-{
-    for (QTreeWidgetItemIterator it(const_cast<CFavoriteTreeCtrl *>(this)); *it; ++it) {
-        if (RecordOf(*it) == record)
-            return *it;
-    }
-    return nullptr;
-}
-
 void CFavoriteTreeCtrl::FillTree()
 {
     HideButton();

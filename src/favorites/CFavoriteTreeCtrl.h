@@ -37,7 +37,6 @@ public:
     const CMenuCommand &MenuCommands() const { return m_menuCommands; }
 
     CFavoriteData *RecordOf(const QTreeWidgetItem *item) const;
-    QTreeWidgetItem *ItemOf(const CFavoriteData *record) const;
     Hit HitTest(const QPoint &viewportPos, QTreeWidgetItem **item = nullptr) const;
     // The text of the tip for an item's record.
     static QString TipText(const CFavoriteData &record);
