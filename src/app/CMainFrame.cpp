@@ -30,7 +30,9 @@
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
 #include "commands/CPropSheet.h"
+#include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteView.h"
+#include "favorites/CFrameFavorites.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
 #include "platform/CApplicationLook.h"
@@ -93,6 +95,8 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
     m_lastRun = new CLastRun(this);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_favorites = new CFrameFavorites(m_tabs, this);
+    m_stores.favorites = &m_favorites->Store();
     m_toolCommands = std::make_unique<CToolCommandManager>();
     m_stores.toolCommands = m_toolCommands.get();
     m_gestures = new CFrameGestures(this);
@@ -140,6 +144,7 @@ bool CMainFrame::Create()
     menuBar()->setObjectName(QStringLiteral("59398"));
     m_menu = new CMainMenu(menuBar(), this);
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
+    m_favorites->SetMenu(m_menu);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
     for (int id : {139})
@@ -302,6 +307,7 @@ void CMainFrame::CreateBarsAndPanes()
     auto *folderTree = new CFolderTreeView(this);
     auto *favorites = new CFavoriteView(this);
     auto *property = new CPropertyView(this);
+    m_favorites->SetPane(favorites);
     addDockWidget(Qt::LeftDockWidgetArea, folderTree);
     addDockWidget(Qt::LeftDockWidgetArea, favorites);
     tabifyDockWidget(favorites, folderTree);
@@ -363,6 +369,16 @@ void CMainFrame::ApplySettings()
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
     FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
+    if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id))) {
+        // The pane's read-only copy of the launcher bar, as read at start-up.
+        if (!favorites->LauncherBar() && m_launcherBar) {
+            auto *launcher = new CLauncherBar(false);
+            launcher->Fill(m_launcherBar->Paths());
+            favorites->SetLauncherBar(launcher);
+        }
+        favorites->SetLauncherPosition(m_frameSettings.m_favoriteLauncherBar);
+    }
+    m_favorites->ApplySettings();
     update();
 }
 
@@ -532,7 +548,7 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
-    if (m_commands->OnMenuCommand(id))
+    if (m_commands->OnMenuCommand(id) || m_favorites->OnMenuCommand(id))
         return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))

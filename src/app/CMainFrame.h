@@ -19,6 +19,7 @@ class CBarShortcuts;
 class CCommandToolBar;
 class CFavoriteBar;
 class CFrameCommands;
+class CFrameFavorites;
 class CFrameGestures;
 class CItemBarsStore;
 class CLauncherBar;
@@ -131,6 +132,8 @@ public:
     bool PreTranslate(QObject *watched, QEvent *event);
 
     CMainMenu *MainMenu() const { return m_menu; }
+    // The favourite store, where favourites open, the menu list and the pane.
+    CFrameFavorites &Favorites() const { return *m_favorites; }
     // The bars and panes menu of the menu bar and the tool bars.
     QMenu *createPopupMenu() override;
     void OnCommand(int id);
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<CFrameCommands> m_commands;
     CFrameGestures *m_gestures = nullptr;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
+    CFrameFavorites *m_favorites = nullptr;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 

@@ -151,7 +151,7 @@ QToolButton *CMFCStatusBarEx::AddButton(int pane, int icon, const QString &tip)
 bool CMFCStatusBarEx::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        && lcStatusBar().isInfoEnabled()) {
+        && lcStatusBar().isInfoEnabled() && static_cast<QWidget *>(watched)->isVisible()) {
         // Where the panes lie, for tests that click them.
         auto *pane = static_cast<QWidget *>(watched);
         const QRect r(pane->mapTo(window(), QPoint(0, 0)), pane->size());

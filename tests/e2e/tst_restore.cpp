@@ -161,12 +161,24 @@ void TestRestore::statusBarButtonRestores()
     QVERIFY2(run.WaitForOutput("tabs groups=1 group=c1"), qPrintable(run.Output()));
     const QString window = FindWindow(QString::number(run.Process().processId()));
     QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
-    // The restore button (106), where the status bar last laid it out.
+    // The restore button (106), where the status bar last laid it out, once
+    // that place holds for a moment.
     QVERIFY2(run.WaitForOutput("statusbar pane 106 at "), qPrintable(run.Output()));
-    const qsizetype at = run.Output().lastIndexOf("statusbar pane 106 at ");
-    QVERIFY2(at >= 0, qPrintable(run.Output()));
-    const QStringList xy = run.Output().mid(at + 22).section(u'\n', 0, 0).trimmed().split(u',');
+    const auto place = [&] {
+        const qsizetype at = run.Output().lastIndexOf("statusbar pane 106 at ");
+        return run.Output().mid(at + 22).section(u'\n', 0, 0).trimmed();
+    };
+    QString last;
+    QVERIFY(WaitFor([&] {
+        const QString now = place();
+        const bool settled = now == last;
+        last = now;
+        run.Process().waitForReadyRead(300);
+        return settled;
+    }));
+    const QStringList xy = last.split(u',');
     QCOMPARE(xy.size(), 2);
+    QVERIFY2(xy[0].toInt() > 0 && xy[1].toInt() > 0, qPrintable(last));
     // Shift first: a splash still up takes the first key or click.
     QVERIFY(!m_display.XDoTool({"key", "shift"}).isNull());
     QVERIFY(!m_display.XDoTool({"mousemove", "--window", window, xy[0], xy[1]}).isNull());

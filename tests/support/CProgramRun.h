@@ -9,7 +9,9 @@
 class CProgramRun
 {
 public:
-    CProgramRun();
+    // The shipped favourites open the home folder at start-up, in a group tab
+    // of its own; only tests about them keep the file.
+    explicit CProgramRun(bool shippedFavorites = false);
     ~CProgramRun();
 
     bool IsValid() const { return m_valid; }
