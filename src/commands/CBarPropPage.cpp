@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "bars/CSearchDlgBar.h"
 #include "commands/CPropSheet.h"
+#include "favorites/CFavoriteView.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
@@ -105,6 +106,10 @@ void CBarPropPage::SetDriveBarPlace(int place)
 
 void CBarPropPage::SetLauncherBarPlace(int place)
 {
-    if (CMainFrame *frame = CPropSheet::Frame(this))
-        frame->FrameSettings().m_favoriteLauncherBar = place;
+    CMainFrame *frame = CPropSheet::Frame(this);
+    if (!frame)
+        return;
+    frame->FrameSettings().m_favoriteLauncherBar = place;
+    if (auto *pane = qobject_cast<CFavoriteView *>(frame->Pane(CFavoriteView::Id)))
+        pane->SetLauncherPosition(place);
 }

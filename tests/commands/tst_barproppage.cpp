@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "bars/CSearchDlgBar.h"
 #include "commands/CBarPropPage.h"
+#include "favorites/CFavoriteView.h"
 #include "platform/CProfile.h"
 #include "platform/CSettingsLocation.h"
 #include "support/CFakeViewFactory.h"
@@ -110,6 +111,9 @@ void TestBarPropPage::places()
     Q_EMIT page.LauncherBarPlace()->activated(place);
     QCOMPARE(m_frame->FrameSettings().m_folderDriveBar, place);
     QCOMPARE(m_frame->FrameSettings().m_favoriteLauncherBar, place);
+    auto *favorites = qobject_cast<CFavoriteView *>(m_frame->Pane(CFavoriteView::Id));
+    QVERIFY(favorites);
+    QCOMPARE(favorites->LauncherPosition(), place);
 }
 
 QTEST_MAIN(TestBarPropPage)
