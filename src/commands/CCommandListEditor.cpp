@@ -7,7 +7,6 @@
 #include "shellkit/CAutoCompleteComboBox.h"
 #include "shellkit/CZEdit.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>

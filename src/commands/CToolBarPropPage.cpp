@@ -89,7 +89,6 @@ CToolBarPropPage::CToolBarPropPage(QWidget *parent)
     rebuildRow->addStretch(1);
     rebuildRow->addWidget(rebuild);
     left->addLayout(rebuildRow);
-    left->addStretch(0);
 
     connect(m_icon, &QToolButton::clicked, this, &CToolBarPropPage::ChooseIcon);
     connect(Button(QStringLiteral("追加")), &QPushButton::clicked, this,
