@@ -29,6 +29,7 @@
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
+#include "commands/CPropSheet.h"
 #include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteView.h"
 #include "favorites/CFrameFavorites.h"
@@ -57,6 +58,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -310,6 +312,10 @@ void CMainFrame::CreateBarsAndPanes()
     addDockWidget(Qt::LeftDockWidgetArea, favorites);
     tabifyDockWidget(favorites, folderTree);
     tabifyDockWidget(folderTree, property);
+    // The pages read the frame's values as they are now, after loading.
+    m_propSheet = new CPropSheet(nullptr, 150);
+    m_propSheet->AddFramePages();
+    property->SetSheet(m_propSheet);
     folderTree->raise();
     resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
@@ -479,6 +485,20 @@ void CMainFrame::SetApplicationLook(int id)
     QGuiApplication::restoreOverrideCursor();
 }
 
+void CMainFrame::ShowSettingsSheet()
+{
+    QDockWidget *pane = Pane(CPropertyView::Id);
+    pane->show();
+    pane->raise();
+    // The folder pane's width leaves the pages no room; the view keeps a
+    // quarter of the window.
+    const int wanted = qMin(m_propSheet->sizeHint().width() + 8, width() * 3 / 4);
+    if (pane->width() < wanted)
+        resizeDocks({pane}, {wanted}, Qt::Horizontal);
+    m_propSheet->NavigationList()->setFocus();
+    qCInfo(lcSheet) << "settings sheet shown";
+}
+
 void CMainFrame::SaveSettingsNow()
 {
     if (!SaveFrameSettings())
@@ -570,6 +590,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case 40400:
         CFolderOptionsDlg(this).exec();
+        break;
+    case 40402:
+        ShowSettingsSheet();
         break;
     case 40405:
         OpenNetworkDrive();

@@ -28,6 +28,7 @@ class CFramePreTranslate;
 class CFrameTabs;
 class CLastRun;
 class CMainMenu;
+class CPropSheet;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
@@ -150,6 +151,10 @@ public:
     // for any other index.
     QLabel *StatusPane(int index) const;
     CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    // The settings sheet in the property pane; ShowSettingsSheet brings the
+    // pane to the front.
+    CPropSheet *SettingsSheet() const { return m_propSheet; }
+    void ShowSettingsSheet();
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
     CCommandToolBar *CommandToolBar() const { return m_commandToolBar; }
     CFavoriteBar *FavoriteBar() const { return m_favoriteBar; }
@@ -207,6 +212,7 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    CPropSheet *m_propSheet = nullptr;
     std::unique_ptr<CToolCommandManager> m_toolCommands;
     CCommandToolBar *m_commandToolBar = nullptr;
     CFavoriteBar *m_favoriteBar = nullptr;
