@@ -101,6 +101,14 @@ QSize CColorTabBar::tabSizeHint(int index) const
 void CColorTabBar::tabLayoutChange()
 {
     QTabBar::tabLayoutChange();
+    // QTabBar lays its tabs out while hidden without telling the enclosing
+    // layout; unless the show happens to find that layout still pending, the
+    // layout keeps the empty bar's height of nothing.
+    const QSize hint = sizeHint();
+    if (hint != m_laidOutHint) {
+        m_laidOutHint = hint;
+        updateGeometry();
+    }
     Q_EMIT LayoutChanged();
 }
 

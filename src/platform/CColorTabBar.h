@@ -44,4 +44,5 @@ private:
     int m_fixedWidth = 0;
     bool m_boldCurrent = false;
     int m_trailing = 0;
+    QSize m_laidOutHint; // the hint at the last tab layout
 };

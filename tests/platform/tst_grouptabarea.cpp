@@ -160,6 +160,27 @@ private Q_SLOTS:
         QCOMPARE(area.ActivePage(), m_pages[1].data());
     }
 
+    void headersTakeTheirHeightWhenAddedWhileHidden()
+    {
+        // The frame builds its rows hidden and shows them later: the header's
+        // layout has measured the empty bar by then, and anything reading the
+        // bar's tab rectangles before the show settles the bar's own layout.
+        CGroupTabArea &area = Area(0);
+        CGroupTabRow *row = area.Row(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QCOMPARE(row->TabBar()->height(), 0);
+        area.hide();
+        area.AddPage(new QWidget, QStringLiteral("a"));
+        area.AddPage(new QWidget, QStringLiteral("b"));
+        QVERIFY(!row->HeaderRect(1).isEmpty());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const int height = row->TabBar()->sizeHint().height();
+        QVERIFY(height > 0);
+        QTRY_COMPARE(row->TabBar()->height(), height);
+        QCOMPARE(row->HeaderAt(row->HeaderRect(1).center()), 1);
+    }
+
     void autoColourByPlace()
     {
         CGroupTabArea &area = Area(3);
