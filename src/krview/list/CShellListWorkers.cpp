@@ -82,6 +82,7 @@ int IdOf(quintptr w)
 }
 
 std::function<void()> g_iconDispatchHook;
+std::function<void()> g_thumbnailHook;
 
 int HighOf(quintptr w)
 {
@@ -128,6 +129,7 @@ void CShellListWorkers::Stop()
         pool->Clear();
         pool->WaitForDone();
     }
+    m_thumbnailQueue.Clear();
 }
 
 void CShellListWorkers::Clear()
@@ -137,6 +139,7 @@ void CShellListWorkers::Clear()
     m_text.Clear();
     m_iconPool.Clear();
     m_thumbnailPool.Clear();
+    m_thumbnailQueue.Clear();
     m_sizePool.Clear();
     m_sizeCancel->store(true);
     m_sizeCancel = std::make_shared<std::atomic<bool>>(false);
@@ -311,6 +314,11 @@ void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
     g_iconDispatchHook = std::move(hook);
 }
 
+void CShellListWorkers::SetThumbnailHookForTest(std::function<void()> hook)
+{
+    g_thumbnailHook = std::move(hook);
+}
+
 void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode, bool thumbnail)
 {
     if (m_stopping.load())
@@ -390,29 +398,44 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
     const QByteArray path = CShellNamespace::LocalPath(folder->ChildId(info.item));
     if (path.isEmpty() || info.item.IsFolder())
         return;
-    const int id = info.id;
-    const int width = m_thumbnails.Width();
-    const int height = m_thumbnails.Height();
-    const QString name = QFile::decodeName(path);
-    // Newest first: rows scrolled past wait behind the ones shown now.
-    m_thumbnailPool.Run(
-        [this, id, name, width, height] {
-            if (m_stopping.load())
-                return;
-            try {
-                QImage picture = CThumbnailImageList::Extract(name, width, height);
-                if (picture.isNull())
-                    return;
-                {
-                    std::lock_guard lock(m_resultMutex);
-                    m_thumbnailResults.push_back({id, std::move(picture), -1});
-                }
-                Post(ThumbnailEvent);
-            } catch (...) {
-                ReportError("ThumbnailFunc");
-            }
-        },
-        ++m_thumbnailPriority);
+    // Newest first: rows scrolled past wait behind the ones shown now. The
+    // pool's jobs are all alike; each takes the queue's first request when
+    // it runs, so a raised request overtakes the ones queued before it.
+    if (m_thumbnailQueue.Push(
+            {info.id, QFile::decodeName(path), m_thumbnails.Width(), m_thumbnails.Height()},
+            ++m_thumbnailPriority))
+        m_thumbnailPool.Run([this] { ExtractNextThumbnail(); });
+}
+
+void CShellListWorkers::ExtractNextThumbnail()
+{
+    if (g_thumbnailHook)
+        g_thumbnailHook();
+    if (m_stopping.load())
+        return;
+    // Cleared meanwhile: a later job's request may be taken, or none.
+    const std::optional<CThumbnailQueue::Request> request = m_thumbnailQueue.Take();
+    if (!request)
+        return;
+    try {
+        QImage picture
+            = CThumbnailImageList::Extract(request->path, request->width, request->height);
+        if (picture.isNull())
+            return;
+        {
+            std::lock_guard lock(m_resultMutex);
+            m_thumbnailResults.push_back({request->id, std::move(picture), -1});
+        }
+        Post(ThumbnailEvent);
+    } catch (...) {
+        ReportError("ThumbnailFunc");
+    }
+}
+
+void CShellListWorkers::RaiseThumbnail(int id)
+{
+    if (!m_thumbnails.HasThumbnail(id))
+        m_thumbnailQueue.Raise(id, ++m_thumbnailPriority);
 }
 
 // ---- UI thread ----------------------------------------------------------------
