@@ -83,6 +83,7 @@ int IdOf(quintptr w)
 
 std::function<void()> g_iconDispatchHook;
 std::function<void()> g_thumbnailHook;
+std::function<void()> g_textHook;
 
 int HighOf(quintptr w)
 {
@@ -167,6 +168,15 @@ void CShellListWorkers::QueueText(const LISTITEMTEXTINFO &request)
 {
     // Newest first: the rows the user looks at now come first.
     m_text.Push(request, CWorkerThread<LISTITEMTEXTINFO>::Order::Front);
+}
+
+void CShellListWorkers::DropTextRequests()
+{
+    m_text.Clear();
+    // Texts already made are set first, so only cells still waiting are
+    // unmarked.
+    OnText(false);
+    m_list->Model()->Texts().ForgetPendingRequests();
 }
 
 void CShellListWorkers::QueueIcon(const LISTITEMICONINFO &request)
@@ -314,6 +324,11 @@ void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
     g_iconDispatchHook = std::move(hook);
 }
 
+void CShellListWorkers::SetTextHookForTest(std::function<void()> hook)
+{
+    g_textHook = std::move(hook);
+}
+
 void CShellListWorkers::SetThumbnailHookForTest(std::function<void()> hook)
 {
     g_thumbnailHook = std::move(hook);
@@ -344,6 +359,8 @@ void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode, bool 
 
 void CShellListWorkers::Text(LISTITEMTEXTINFO &request)
 {
+    if (g_textHook)
+        g_textHook();
     try {
         TextResult result{request.id, request.column, {}};
         if (CShellFolder *parent = ParentOf(request.absolute, m_textFolder)) {

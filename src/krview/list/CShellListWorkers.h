@@ -86,6 +86,9 @@ public:
     void Clear();
 
     void QueueText(const LISTITEMTEXTINFO &request);
+    // Empties the text worker's queue; the cells whose requests went are
+    // asked for again when painted.
+    void DropTextRequests();
     void QueueIcon(const LISTITEMICONINFO &request);
     // Every row, in position order: the items given (item, id per row), or
     // copies of the rows when none are.
@@ -122,6 +125,8 @@ public:
     }
     // Test seam: runs on the icon worker before each request is handed on.
     static void SetIconDispatchHookForTest(std::function<void()> hook);
+    // Test seam: runs on the text worker before each request.
+    static void SetTextHookForTest(std::function<void()> hook);
     // Test seam: runs on an extraction thread before it takes its request.
     static void SetThumbnailHookForTest(std::function<void()> hook);
     QVariant ThumbnailImage(const LISTITEMINFO &info) const;
