@@ -3,6 +3,7 @@
 #include "CMenuCommand.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
+#include "CShellListWorkers.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
@@ -317,9 +318,13 @@ void CListContextMenu::FillHeaderMenu(QMenu *menu) const
 
 void CListContextMenu::ShowHeaderMenu(const QPoint &globalPos)
 {
+    // Texts asked for under the old columns must not race the menu's changes.
+    m_list.Workers()->DropTextRequests();
     QMenu menu(&m_list);
     FillHeaderMenu(&menu);
     const int id = ChosenId(CPopupMenu::Exec(menu, globalPos));
+    // Shown cells whose requests were dropped ask again.
+    m_list.ActiveView()->viewport()->update();
     if (id != 0)
         RunHeaderChoice(id);
 }

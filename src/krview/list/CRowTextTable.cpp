@@ -23,6 +23,7 @@ void CRowTextTable::SetText(int id, int column, const QString &text)
     if (row.texts.size() <= column)
         row.texts.resize(column + 1);
     row.texts[column] = text;
+    row.filled |= BitOf(column);
 }
 
 bool CRowTextTable::MarkRequested(int id, int column)
@@ -42,4 +43,10 @@ void CRowTextTable::ClearRequest(int id, int column)
     const auto it = m_rows.find(id);
     if (it != m_rows.end())
         it->requested &= ~BitOf(column);
+}
+
+void CRowTextTable::ForgetPendingRequests()
+{
+    for (Row &row : m_rows)
+        row.requested &= row.filled;
 }

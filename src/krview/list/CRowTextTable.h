@@ -16,6 +16,9 @@ public:
     // 64 on are never marked.
     bool MarkRequested(int id, int column);
     void ClearRequest(int id, int column);
+    // Cells asked for and not filled are asked for again when painted: their
+    // requests were dropped.
+    void ForgetPendingRequests();
     // Known texts and requests of the row go: all are asked for again.
     void Forget(int id) { m_rows.remove(id); }
     void Clear() { m_rows.clear(); }
@@ -26,6 +29,7 @@ private:
     {
         QStringList texts;
         quint64 requested = 0;
+        quint64 filled = 0; // texts set, null ones included
     };
 
     QHash<int, Row> m_rows;

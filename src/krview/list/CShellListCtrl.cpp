@@ -915,11 +915,17 @@ void CShellListCtrl::OnCellPainted(const QModelIndex &index)
         QueueTextRequest(request);
         WakeTextWorker();
     }
+    if (modelColumn == 0 && m_iconMode == IconThumbnail && info->imageRequested) {
+        // Back in view while its picture waits behind newer rows.
+        Workers()->RaiseThumbnail(info->id);
+    }
     if (modelColumn == 0 && !info->imageRequested) {
         info->imageRequested = true;
         info->image = -1;
-        if (m_iconMode == IconThumbnail && MarkRequested(info->id))
+        if (m_iconMode == IconThumbnail && MarkRequested(info->id)) {
+            Workers()->RaiseThumbnail(info->id);
             return;
+        }
         LISTITEMICONINFO request;
         request.absolute = FolderObject()->ChildId(info->item);
         request.item = info->item;

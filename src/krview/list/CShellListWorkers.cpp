@@ -82,6 +82,8 @@ int IdOf(quintptr w)
 }
 
 std::function<void()> g_iconDispatchHook;
+std::function<void()> g_thumbnailHook;
+std::function<void()> g_textHook;
 
 int HighOf(quintptr w)
 {
@@ -128,6 +130,7 @@ void CShellListWorkers::Stop()
         pool->Clear();
         pool->WaitForDone();
     }
+    m_thumbnailQueue.Clear();
 }
 
 void CShellListWorkers::Clear()
@@ -137,6 +140,7 @@ void CShellListWorkers::Clear()
     m_text.Clear();
     m_iconPool.Clear();
     m_thumbnailPool.Clear();
+    m_thumbnailQueue.Clear();
     m_sizePool.Clear();
     m_sizeCancel->store(true);
     m_sizeCancel = std::make_shared<std::atomic<bool>>(false);
@@ -164,6 +168,15 @@ void CShellListWorkers::QueueText(const LISTITEMTEXTINFO &request)
 {
     // Newest first: the rows the user looks at now come first.
     m_text.Push(request, CWorkerThread<LISTITEMTEXTINFO>::Order::Front);
+}
+
+void CShellListWorkers::DropTextRequests()
+{
+    m_text.Clear();
+    // Texts already made are set first, so only cells still waiting are
+    // unmarked.
+    OnText(false);
+    m_list->Model()->Texts().ForgetPendingRequests();
 }
 
 void CShellListWorkers::QueueIcon(const LISTITEMICONINFO &request)
@@ -311,6 +324,16 @@ void CShellListWorkers::SetIconDispatchHookForTest(std::function<void()> hook)
     g_iconDispatchHook = std::move(hook);
 }
 
+void CShellListWorkers::SetTextHookForTest(std::function<void()> hook)
+{
+    g_textHook = std::move(hook);
+}
+
+void CShellListWorkers::SetThumbnailHookForTest(std::function<void()> hook)
+{
+    g_thumbnailHook = std::move(hook);
+}
+
 void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode, bool thumbnail)
 {
     if (m_stopping.load())
@@ -336,6 +359,8 @@ void CShellListWorkers::IconJob(const LISTITEMICONINFO &request, int mode, bool 
 
 void CShellListWorkers::Text(LISTITEMTEXTINFO &request)
 {
+    if (g_textHook)
+        g_textHook();
     try {
         TextResult result{request.id, request.column, {}};
         if (CShellFolder *parent = ParentOf(request.absolute, m_textFolder)) {
@@ -390,29 +415,44 @@ void CShellListWorkers::StartThumbnail(const LISTITEMINFO &info)
     const QByteArray path = CShellNamespace::LocalPath(folder->ChildId(info.item));
     if (path.isEmpty() || info.item.IsFolder())
         return;
-    const int id = info.id;
-    const int width = m_thumbnails.Width();
-    const int height = m_thumbnails.Height();
-    const QString name = QFile::decodeName(path);
-    // Newest first: rows scrolled past wait behind the ones shown now.
-    m_thumbnailPool.Run(
-        [this, id, name, width, height] {
-            if (m_stopping.load())
-                return;
-            try {
-                QImage picture = CThumbnailImageList::Extract(name, width, height);
-                if (picture.isNull())
-                    return;
-                {
-                    std::lock_guard lock(m_resultMutex);
-                    m_thumbnailResults.push_back({id, std::move(picture), -1});
-                }
-                Post(ThumbnailEvent);
-            } catch (...) {
-                ReportError("ThumbnailFunc");
-            }
-        },
-        ++m_thumbnailPriority);
+    // Newest first: rows scrolled past wait behind the ones shown now. The
+    // pool's jobs are all alike; each takes the queue's first request when
+    // it runs, so a raised request overtakes the ones queued before it.
+    if (m_thumbnailQueue.Push(
+            {info.id, QFile::decodeName(path), m_thumbnails.Width(), m_thumbnails.Height()},
+            ++m_thumbnailPriority))
+        m_thumbnailPool.Run([this] { ExtractNextThumbnail(); });
+}
+
+void CShellListWorkers::ExtractNextThumbnail()
+{
+    if (g_thumbnailHook)
+        g_thumbnailHook();
+    if (m_stopping.load())
+        return;
+    // Cleared meanwhile: a later job's request may be taken, or none.
+    const std::optional<CThumbnailQueue::Request> request = m_thumbnailQueue.Take();
+    if (!request)
+        return;
+    try {
+        QImage picture
+            = CThumbnailImageList::Extract(request->path, request->width, request->height);
+        if (picture.isNull())
+            return;
+        {
+            std::lock_guard lock(m_resultMutex);
+            m_thumbnailResults.push_back({request->id, std::move(picture), -1});
+        }
+        Post(ThumbnailEvent);
+    } catch (...) {
+        ReportError("ThumbnailFunc");
+    }
+}
+
+void CShellListWorkers::RaiseThumbnail(int id)
+{
+    if (!m_thumbnails.HasThumbnail(id))
+        m_thumbnailQueue.Raise(id, ++m_thumbnailPriority);
 }
 
 // ---- UI thread ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "CListClock.h"
 #include "CThumbnailImageList.h"
+#include "CThumbnailQueue.h"
 #include "LISTITEMICONINFO.h"
 #include "LISTITEMTEXTINFO.h"
 
@@ -85,6 +86,9 @@ public:
     void Clear();
 
     void QueueText(const LISTITEMTEXTINFO &request);
+    // Empties the text worker's queue; the cells whose requests went are
+    // asked for again when painted.
+    void DropTextRequests();
     void QueueIcon(const LISTITEMICONINFO &request);
     // Every row, in position order: the items given (item, id per row), or
     // copies of the rows when none are.
@@ -104,6 +108,8 @@ public:
     CThumbnailImageList &Thumbnails() { return m_thumbnails; }
     // False when extractions still run after msecs.
     bool WaitForThumbnails(int msecs) { return m_thumbnailPool.WaitForDone(msecs); }
+    // A row shown again while its extraction waits: that one runs next.
+    void RaiseThumbnail(int id);
     // Test seam: workers sleeping until a due time look at the clock again;
     // HavePassedForTest(mark) turns true once each has looked and finished
     // what was due (its results are then posted).
@@ -119,6 +125,10 @@ public:
     }
     // Test seam: runs on the icon worker before each request is handed on.
     static void SetIconDispatchHookForTest(std::function<void()> hook);
+    // Test seam: runs on the text worker before each request.
+    static void SetTextHookForTest(std::function<void()> hook);
+    // Test seam: runs on an extraction thread before it takes its request.
+    static void SetThumbnailHookForTest(std::function<void()> hook);
     QVariant ThumbnailImage(const LISTITEMINFO &info) const;
     static QPixmap IconPixmap(int image, CSystemImageList::Size size, int overlay);
     static int OverlayBits(const CShellItem &item);
@@ -169,6 +179,7 @@ private:
     void Settle(int &generation);
     void NoteChange();
     void StartThumbnail(const LISTITEMINFO &info);
+    void ExtractNextThumbnail();
     void Post(EventType type, quintptr wParam = 0, qintptr lParam = 0);
     void ReportError(const char *text);
 
@@ -206,7 +217,8 @@ private:
     CJobPool m_thumbnailPool{ThumbnailExtractions};
     CJobPool m_sizePool{4};
     std::atomic<int> m_iconPriority{0};
-    int m_thumbnailPriority = 0; // UI thread only
+    qint64 m_thumbnailPriority = 0; // UI thread only
+    CThumbnailQueue m_thumbnailQueue;
 
     std::atomic<CListClock::rep> m_lastChange{0};
     std::atomic<bool> m_settlePending{false};

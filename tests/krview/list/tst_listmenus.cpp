@@ -9,6 +9,7 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDropTarget.h"
 #include "krview/list/CShellListModel.h"
+#include "krview/list/CShellListWorkers.h"
 #include "platform/CPopupMenu.h"
 #include "shellkit/CShellTreeDropTarget.h"
 #include "shellkit/core/CDataObject.h"
@@ -26,8 +27,11 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 namespace {
 
@@ -440,6 +444,52 @@ private Q_SLOTS:
         CMenuPick pick(toggleId);
         RightClick(header->viewport(), QPoint(10, header->height() / 2));
         QCOMPARE(int(list.HeaderColumns().size()), shown);
+    }
+
+    // Opening the header menu drops the text worker's queue; the cells whose
+    // requests went are asked for again and filled, not left blank.
+    void headerMenuRequeuesPendingTexts()
+    {
+        QSemaphore permits;
+        std::atomic<bool> held{true};
+        CShellListWorkers::SetTextHookForTest([&] {
+            if (held.load())
+                permits.acquire();
+        });
+        auto unhook = qScopeGuard([] { CShellListWorkers::SetTextHookForTest({}); });
+        CShellListCtrl list;
+        auto release = qScopeGuard([&] {
+            held.store(false);
+            permits.release();
+        });
+        QVERIFY(Show(list));
+        const CShellListModel &model = *list.Model();
+        int typeColumn = -1;
+        for (int c = 0; c < list.ColumnModel().Count(); ++c) {
+            if (list.ColumnModel().At(c).column == 2) // 種類
+                typeColumn = c;
+        }
+        QVERIFY(typeColumn >= 0 && list.HeaderColumns().contains(typeColumn));
+        auto typesKnown = [&] {
+            for (int row = 0; row < model.RowCount(); ++row) {
+                if (model.Texts().Text(model.At(row)->id, typeColumn).isEmpty())
+                    return false;
+            }
+            return true;
+        };
+        // The worker holds its first request; the others wait in its queue.
+        (void)list.grab();
+        QCOMPARE(model.RowCount(), 4);
+        QVERIFY(!typesKnown());
+        {
+            CMenuPick pick(0);
+            RightClick(list.Header()->viewport(), QPoint(10, list.Header()->height() / 2));
+            QCOMPARE(pick.m_shapes.size(), 1);
+        }
+        held.store(false);
+        permits.release();
+        (void)list.grab();
+        QTRY_VERIFY(typesKnown());
     }
 
     void dropTarget_data()

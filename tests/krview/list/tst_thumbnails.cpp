@@ -1,9 +1,11 @@
 // Thumbnails: fitting into a cell, cache limits and rebuilds, extraction,
-// and the list in thumbnail mode with rows scrolling out of view.
+// the order of waiting extractions, and the list in thumbnail mode with rows
+// scrolling out of view and back.
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
 #include "krview/list/CThumbnailImageList.h"
+#include "krview/list/CThumbnailQueue.h"
 #include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
@@ -15,9 +17,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace {
 
@@ -112,6 +118,9 @@ private Q_SLOTS:
     void corruptKeepsPlaceholder();
     void sharedCache();
     void listInThumbnailMode();
+    void queueOrder_data();
+    void queueOrder();
+    void shownAgainRunsNext();
 };
 
 void tst_Thumbnails::fit_data()
@@ -325,6 +334,110 @@ void tst_Thumbnails::listInThumbnailMode()
     (void)list.grab();
     QVERIFY(cache.IsRequested(first));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, 0), 5000);
+}
+
+void tst_Thumbnails::queueOrder_data()
+{
+    // Letters push a request for that item, "+X" raises X; the answer is the
+    // order the items are taken in.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("newest first") << "A B C"
+                                  << "CBA";
+    QTest::newRow("re-request A") << "A B C +A"
+                                  << "ACB";
+    QTest::newRow("re-request B") << "A B C +B"
+                                  << "BCA";
+    QTest::newRow("raised twice") << "A B C +A +B"
+                                  << "BAC";
+    QTest::newRow("pushed again: once") << "A B C A"
+                                        << "ACB";
+    QTest::newRow("raise of none") << "A B +Z"
+                                   << "BA";
+}
+
+void tst_Thumbnails::queueOrder()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, taken);
+    CThumbnailQueue queue;
+    qint64 priority = 0;
+    QString fresh;
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        const int id = step.back().unicode();
+        if (step.startsWith(QLatin1Char('+'))) {
+            QCOMPARE(queue.Raise(id, ++priority), step != QLatin1String("+Z"));
+        } else if (queue.Push({id, step, 64, 64}, ++priority)) {
+            fresh += step;
+        }
+    }
+    // An item pushed again waits once: it is decoded once.
+    QCOMPARE(queue.Size(), fresh.size());
+    QString order;
+    while (const std::optional<CThumbnailQueue::Request> r = queue.Take()) {
+        QCOMPARE(r->id, int(r->path.back().unicode()));
+        order += r->path;
+    }
+    QCOMPARE(order, taken);
+    QCOMPARE(queue.Size(), 0);
+}
+
+void tst_Thumbnails::shownAgainRunsNext()
+{
+    QTemporaryDir dir;
+    MakePictures(dir, 60);
+    // Extraction threads wait for a permit each before taking a request.
+    QSemaphore permits;
+    std::atomic<bool> held{true};
+    CShellListWorkers::SetThumbnailHookForTest([&] {
+        if (held.load())
+            permits.acquire();
+    });
+    auto unhook = qScopeGuard([] { CShellListWorkers::SetThumbnailHookForTest({}); });
+    CShellListCtrl list;
+    auto release = qScopeGuard([&] {
+        held.store(false);
+        permits.release(CShellListWorkers::ThumbnailExtractions);
+    });
+    OpenThumbnails(list, dir);
+    CThumbnailImageList &cache = list.Workers()->Thumbnails();
+    const CShellListModel &model = *list.Model();
+    auto placeholdersShown = [&](const QList<int> &rows) {
+        return std::all_of(
+            rows.begin(), rows.end(), [&](int row) { return model.At(row)->image >= 0; });
+    };
+
+    // The top rows get placeholders and queue their extractions, then the
+    // bottom rows queue theirs, newer and so ahead of them.
+    (void)list.grab();
+    const QList<int> top = VisibleRows(list);
+    QVERIFY(!top.isEmpty());
+    QTRY_VERIFY(placeholdersShown(top));
+    list.ActiveView()->scrollToBottom();
+    (void)list.grab();
+    const QList<int> bottom = VisibleRows(list);
+    QVERIFY(!bottom.isEmpty() && !bottom.contains(top.front()));
+    QTRY_VERIFY(placeholdersShown(bottom));
+
+    // Back at the top: the first extraction let through is a top row's.
+    list.ActiveView()->scrollToTop();
+    (void)list.grab();
+    permits.release();
+    auto shownTop = [&] {
+        int n = 0;
+        for (int row : top)
+            n += cache.HasThumbnail(model.At(row)->id) ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownTop(), 1, 5000);
+    for (int row : bottom)
+        QVERIFY(!cache.HasThumbnail(model.At(row)->id));
+
+    // The rest follow once the threads run freely.
+    held.store(false);
+    permits.release(CShellListWorkers::ThumbnailExtractions);
+    for (int row : top)
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPicture(list, row), 5000);
 }
 
 QTEST_MAIN(tst_Thumbnails)
