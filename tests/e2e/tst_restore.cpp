@@ -134,7 +134,8 @@ void TestRestore::groupsComeBackAfterTermination()
     QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
     QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", window}).isNull());
     // File → 前回終了時のタブを復元 - 現在のタブは閉じる(&A)
-    QVERIFY(!m_display.XDoTool({"key", "--delay", "100", "alt+f", "a"}).isNull());
+    // Shift first: a splash still up takes the first key.
+    QVERIFY(!m_display.XDoTool({"key", "--delay", "100", "shift", "alt+f", "a"}).isNull());
     QVERIFY2(run.WaitForOutput("restore group b1 tabs=2"), qPrintable(run.Output()));
     QVERIFY(run.Output().contains("restore group a1 tabs=2"));
     QCOMPARE(m_display.XDoTool({"getwindowname", window}),
