@@ -258,7 +258,7 @@ void TestItemBars::readOnlyCopy()
     copy.show();
     QVERIFY(QTest::qWaitForWindowExposed(&copy));
     QVERIFY(Drop(copy, copy.ItemButtons()[1], {P("doc1.txt")}));
-    QCOMPARE(m_launched.size(), 1);
+    QTRY_COMPARE(m_launched.size(), 1);
     QCOMPARE(m_launched[0].argv, (QStringList{P("script.sh"), P("doc1.txt")}));
 }
 
