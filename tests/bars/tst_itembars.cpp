@@ -3,6 +3,7 @@
 #include "bars/CItemBarButton.h"
 #include "bars/CLauncherBar.h"
 #include "platform/CIniFile.h"
+#include "platform/CJobPool.h"
 #include "platform/CKeyState.h"
 #include "platform/CPopupMenu.h"
 #include "shellkit/core/CShellExecute.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -41,6 +43,9 @@ private Q_SLOTS:
     void launch_data();
     void launch();
     void failedLaunchIsShown();
+    void launchWaitsOffTheUiThread();
+    void unansweredChecksAreTold();
+    void barGoneBeforeTheAnswer();
 
 private:
     QString P(const QString &name) const { return m_dir->filePath(name); }
@@ -49,6 +54,8 @@ private:
     static QStringList Names(const CItemBar &bar);
     // Whether the bar took the drag (the link effect) at its entry.
     static bool Drop(CItemBar &bar, QAction *on, const QStringList &paths);
+    // Launches on a fresh bar and waits for the end: whether it started.
+    bool LaunchAndWait(const QString &name, const QList<CItemIdList> &arguments = {}) const;
 
     std::unique_ptr<CTestProgramFolder> m_program;
     std::unique_ptr<CMessageRecorder> m_messages;
@@ -94,6 +101,8 @@ void TestItemBars::init()
 
 void TestItemBars::cleanup()
 {
+    CLauncherBar::SetCheckHookForTest({});
+    CLauncherBar::SetAnswerTimeoutForTest({});
     CShellExecute::SetLaunchHook({});
     CPopupMenu::SetHook({});
     CKeyState::SetHook({});
@@ -130,6 +139,49 @@ bool TestItemBars::Drop(CItemBar &bar, QAction *on, const QStringList &paths)
     QApplication::sendEvent(&bar, &drop);
     return accepted;
 }
+
+bool TestItemBars::LaunchAndWait(const QString &name, const QList<CItemIdList> &arguments) const
+{
+    CLauncherBar bar(true);
+    QSignalSpy ended(&bar, &CLauncherBar::LaunchEnded);
+    bar.Launch(Item(name), arguments);
+    if (!ended.wait(10000) || ended.size() != 1)
+        return false;
+    return ended[0][0].toBool();
+}
+
+// Holds the launcher's checks on their worker, as a mount that does not
+// answer would, until released.
+class CHeldChecks
+{
+public:
+    CHeldChecks()
+    {
+        CLauncherBar::SetCheckHookForTest([state = m_state](const CItemIdList &) {
+            ++state->entered;
+            state->release.acquire();
+            ++state->left;
+        });
+    }
+    ~CHeldChecks()
+    {
+        CLauncherBar::SetCheckHookForTest({});
+        Release(100);
+    }
+    int Entered() const { return m_state->entered; }
+    int Left() const { return m_state->left; }
+    void Release(int n = 1) { m_state->release.release(n); }
+
+private:
+    struct State
+    {
+        QSemaphore release;
+        std::atomic<int> entered{0};
+        std::atomic<int> left{0};
+    };
+    // Shared with the worker, which may wake after the test has moved on.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 void TestItemBars::emptyListGivesSeparatorAndAdd()
 {
@@ -206,7 +258,7 @@ void TestItemBars::readOnlyCopy()
     copy.show();
     QVERIFY(QTest::qWaitForWindowExposed(&copy));
     QVERIFY(Drop(copy, copy.ItemButtons()[1], {P("doc1.txt")}));
-    QCOMPARE(m_launched.size(), 1);
+    QTRY_COMPARE(m_launched.size(), 1);
     QCOMPARE(m_launched[0].argv, (QStringList{P("script.sh"), P("doc1.txt")}));
 }
 
@@ -393,9 +445,13 @@ void TestItemBars::drops()
     QStringList expected;
     for (const QString &name : argv)
         expected.append(P(name));
-    QCOMPARE(m_launched.size(), argv.isEmpty() ? 0 : 1);
-    if (!argv.isEmpty())
-        QCOMPARE(m_launched[0].argv, expected);
+    if (argv.isEmpty()) {
+        QVERIFY(!CLauncherBar::IsLaunchPending());
+        QCOMPARE(m_launched.size(), 0);
+        return;
+    }
+    QTRY_COMPARE(m_launched.size(), 1);
+    QCOMPARE(m_launched[0].argv, expected);
 }
 
 void TestItemBars::launch_data()
@@ -432,7 +488,7 @@ void TestItemBars::launch()
     QList<CItemIdList> items;
     for (const QString &name : arguments)
         items.append(Item(name));
-    QCOMPARE(CLauncherBar::Launch(Item(item), items), kind != -1);
+    QCOMPARE(LaunchAndWait(item, items), kind != -1);
     QCOMPARE(m_messages->Texts(), QStringList());
     if (kind == -1) {
         QCOMPARE(m_launched.size(), 0);
@@ -470,10 +526,78 @@ void TestItemBars::failedLaunchIsShown()
         *error = {CShellError::LaunchFailed, QStringLiteral("no application")};
         return false;
     });
-    QVERIFY(!CLauncherBar::Launch(Item("doc1.txt")));
+    QVERIFY(!LaunchAndWait("doc1.txt"));
     QCOMPARE(m_messages->Texts().size(), 1);
     QVERIFY(m_messages->Texts()[0].startsWith(QStringLiteral("doc1.txt\n")));
     QVERIFY(m_messages->Texts()[0].contains(QStringLiteral("no application")));
+}
+
+void TestItemBars::launchWaitsOffTheUiThread()
+{
+    CHeldChecks held;
+    CLauncherBar bar(true);
+    bar.Fill({P("script.sh")});
+    QSignalSpy ended(&bar, &CLauncherBar::LaunchEnded);
+    bar.ItemButtons()[0]->trigger();
+    // The click has returned and the event loop runs while the check hangs.
+    QTRY_COMPARE(held.Entered(), 1);
+    QVERIFY(CLauncherBar::IsLaunchPending());
+    QCOMPARE(m_launched.size(), 0);
+    // A second click meanwhile, also on another launcher bar, is dropped.
+    bar.ItemButtons()[0]->trigger();
+    CLauncherBar other(false);
+    other.Launch(Item("elf"));
+    held.Release(3);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(ended[0][0].toBool(), true);
+    QVERIFY(CJobPool::Shared().WaitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(held.Entered(), 1);
+    QCOMPARE(m_launched.size(), 1);
+    QCOMPARE(m_launched[0].argv, QStringList{P("script.sh")});
+    QCOMPARE(m_messages->Texts(), QStringList());
+    QVERIFY(!CLauncherBar::IsLaunchPending());
+}
+
+void TestItemBars::unansweredChecksAreTold()
+{
+    CHeldChecks held;
+    CLauncherBar::SetAnswerTimeoutForTest(std::chrono::milliseconds(200));
+    CLauncherBar bar(true);
+    QSignalSpy ended(&bar, &CLauncherBar::LaunchEnded);
+    bar.Launch(Item("script.sh"));
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(ended[0][0].toBool(), false);
+    QCOMPARE(m_messages->Texts().size(), 1);
+    QVERIFY(m_messages->Texts()[0].startsWith(QStringLiteral("script.sh\n応答がありません。")));
+    QVERIFY(!CLauncherBar::IsLaunchPending());
+    // The check that comes back late starts nothing.
+    held.Release();
+    QTRY_COMPARE(held.Left(), 1);
+    QVERIFY(CJobPool::Shared().WaitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_launched.size(), 0);
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestItemBars::barGoneBeforeTheAnswer()
+{
+    CHeldChecks held;
+    auto bar = std::make_unique<CLauncherBar>(true);
+    bar->Launch(Item("script.sh"));
+    QTRY_COMPARE(held.Entered(), 1);
+    bar.reset();
+    QVERIFY(!CLauncherBar::IsLaunchPending());
+    held.Release();
+    QTRY_COMPARE(held.Left(), 1);
+    QVERIFY(CJobPool::Shared().WaitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_launched.size(), 0);
+    QCOMPARE(m_messages->Texts(), QStringList());
+    // The next launch is not held up by the gone one.
+    held.Release();
+    QVERIFY(LaunchAndWait("script.sh"));
+    QCOMPARE(m_launched.size(), 1);
 }
 
 QTEST_MAIN(TestItemBars)

@@ -191,6 +191,11 @@ bool CShellExecute::Execute(
     return r && Launch(*r, error);
 }
 
+bool CShellExecute::Start(const Request &request, CShellError *error)
+{
+    return Launch(request, error);
+}
+
 bool CShellExecute::OpenFolder(const CItemIdList &folder, CShellError *error)
 {
     Request r;

@@ -65,4 +65,8 @@ public:
     static std::optional<Request> RequestFor(const CItemIdList &item, CShellError *error);
     static std::optional<Request> RequestFor(
         const CItemIdList &item, const QList<CItemIdList> &arguments, CShellError *error);
+    // Starts what RequestFor prepared, which may have been made on a worker
+    // (its checks can wait on a server; the start itself belongs on the UI
+    // thread).
+    static bool Start(const Request &request, CShellError *error = nullptr);
 };
