@@ -132,10 +132,17 @@ void TestRestore::groupsComeBackAfterTermination()
     QVERIFY2(run.WaitForOutput("tabs groups=1 group=c1"), qPrintable(run.Output()));
     const QString window = FindWindow(QString::number(run.Process().processId()));
     QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
+    // File → 前回終了時のタブを復元 - 現在のタブは閉じる(&A). Shift first: a
+    // splash still up takes the first key and, closing, the focus. The
+    // item's key waits for the menu's window: on a busy machine it opens late.
+    QVERIFY(!m_display.XDoTool({"key", "shift"}).isNull());
     QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", window}).isNull());
-    // File → 前回終了時のタブを復元 - 現在のタブは閉じる(&A)
-    // Shift first: a splash still up takes the first key.
-    QVERIFY(!m_display.XDoTool({"key", "--delay", "100", "shift", "alt+f", "a"}).isNull());
+    QVERIFY(!m_display.XDoTool({"key", "alt+f"}).isNull());
+    const QString pid = QString::number(run.Process().processId());
+    QVERIFY(WaitFor([&] {
+        return m_display.XDoTool({"search", "--onlyvisible", "--pid", pid}).split(u'\n').size() > 1;
+    }));
+    QVERIFY(!m_display.XDoTool({"key", "a"}).isNull());
     QVERIFY2(run.WaitForOutput("restore group b1 tabs=2"), qPrintable(run.Output()));
     QVERIFY(run.Output().contains("restore group a1 tabs=2"));
     QCOMPARE(m_display.XDoTool({"getwindowname", window}),
