@@ -6,6 +6,7 @@
 #include "app/CSettingsStore.h"
 #include "bars/CDriveBar.h"
 #include "platform/CIniFile.h"
+#include "platform/CKeyMap.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
@@ -18,6 +19,9 @@
 #include "app/CMainMenu.h"
 #include "app/COpenItems.h"
 #include "app/CProgramArt.h"
+#include "bars/CAddressDlgBar.h"
+#include "bars/CBarShortcuts.h"
+#include "bars/CSearchDlgBar.h"
 #include "favorites/CFavoriteView.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
@@ -42,6 +46,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,7 +130,7 @@ bool CMainFrame::Create()
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 40401, 139})
+    for (int id : {41021, 41024, 41027, 139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
@@ -195,7 +200,8 @@ bool CMainFrame::SaveFrameSettings()
     // Re-read the file so sections other owners wrote since start-up survive.
     CIniFile ini;
     const QString path = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
-    ok = ini.Load(path) && m_frameSettings.Save(ini) && ini.Save() && ok;
+    ok = ini.Load(path) && m_frameSettings.Save(ini)
+        && (!m_searchBar || m_searchBar->SaveSettings(ini)) && ini.Save() && ok;
     return ok;
 }
 
@@ -267,10 +273,27 @@ void CMainFrame::CreateBarsAndPanes()
     resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
     for (const Bar &band : {Bar{230, "アドレス"}, Bar{231, "検索"}}) {
+        // A row each: both boxes want the window's width.
+        if (band.id == 231)
+            addToolBarBreak();
         QToolBar *toolBar = addToolBar(QString::fromUtf8(band.caption));
         toolBar->setObjectName(QString::number(band.id));
         toolBar->hide();
     }
+    m_addressBar = new CAddressDlgBar(m_tabs);
+    m_searchBar = new CSearchDlgBar(m_tabs);
+    ToolBar(230)->addWidget(m_addressBar);
+    ToolBar(231)->addWidget(m_searchBar);
+    m_addressBar->Create();
+    m_searchBar->Create();
+    m_searchBar->LoadSettings(
+        CIniFile(CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"))));
+    m_barShortcuts = std::make_unique<CBarShortcuts>(this, m_addressBar, m_searchBar, m_tabs);
+    // A key the user bound runs the binding instead.
+    m_barShortcuts->SetUserBinding([this](const CKeyTranslator::Key &key) {
+        return m_commands->KeyCommands().IsBound(
+            CKeyMap().GetKeyString(key.virtualKey, key.shift, key.ctrl, key.alt));
+    });
 }
 
 QLabel *CMainFrame::StatusPane(int index) const
@@ -359,6 +382,8 @@ void CMainFrame::UpdateTitle()
     }
     // Qt hides "[*]" in titles (the modified mark); doubled it shows once.
     setWindowTitle(ComposeTitle(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    if (m_addressBar && !path.isEmpty())
+        m_addressBar->ShowCurrentFolder(path);
 }
 
 int CMainFrame::DispatchCommand(const QString &command)
@@ -378,6 +403,10 @@ bool CMainFrame::RunCommandList(const QStringList &commands)
 
 bool CMainFrame::PreTranslate(QObject *watched, QEvent *event)
 {
+    if (m_barShortcuts
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && m_barShortcuts->Filter(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     return m_preTranslate->Filter(watched, event);
 }
 
@@ -514,6 +543,10 @@ void CMainFrame::OnCommand(int id)
     case 230:
     case 231:
         ToolBar(id)->setVisible(!ToolBar(id)->isVisible());
+        break;
+    case 40401:
+        ToolBar(231)->show();
+        m_searchBar->FocusEdit();
         break;
     case 59393:
         statusBar()->setVisible(!statusBar()->isVisible());

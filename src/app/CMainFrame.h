@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class CAddressDlgBar;
+class CBarShortcuts;
 class CFrameCommands;
 class CFrameGestures;
 class CFramePreTranslate;
@@ -22,6 +24,7 @@ class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
+class CSearchDlgBar;
 class CSingleInstance;
 class CViewPlugin;
 class CViewFactory;
@@ -130,6 +133,10 @@ public:
     // Bars and panes by control id (59402 ... 59406, 230, 231, 220, 221, 224).
     QToolBar *ToolBar(int id) const;
     QDockWidget *Pane(int id) const;
+    // The contents of bands 230 and 231, and their keys.
+    CAddressDlgBar *AddressBar() const { return m_addressBar; }
+    CSearchDlgBar *SearchBar() const { return m_searchBar; }
+    CBarShortcuts *BarShortcuts() const { return m_barShortcuts.get(); }
     // The status bar's text panes 0 to 2, which the active view fills; null
     // for any other index.
     QLabel *StatusPane(int index) const;
@@ -178,5 +185,8 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    CAddressDlgBar *m_addressBar = nullptr;
+    CSearchDlgBar *m_searchBar = nullptr;
+    std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
 };

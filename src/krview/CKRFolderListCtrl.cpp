@@ -110,8 +110,11 @@ bool CKRFolderListCtrl::OnRightButtonDown(QMouseEvent *event)
     // A press on the icon may start a gesture; one on the name may not.
     if (!index.isValid() || !LabelTextRect(index.row()).contains(pos)) {
         // The viewport gets the mouse: the gesture follows it there.
-        if (CKRHost::MouseGesture(ActiveView()->viewport()) != 0)
+        if (CKRHost::MouseGesture(ActiveView()->viewport()) != 0) {
+            // The gesture engine took the right drag: no menu on its release.
+            SuppressContextMenu();
             return true;
+        }
         if (!index.isValid())
             ActiveView()->selectionModel()->clearSelection();
     }

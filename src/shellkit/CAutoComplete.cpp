@@ -141,6 +141,14 @@ bool CAutoComplete::eventFilter(QObject *watched, QEvent *event)
             // box, which keeps it from the focus chain.
             return watched == m_completer->popup();
         }
+        // The box takes Enter and Esc for itself, and the completer leaves
+        // its list open for keys the box took: Enter goes on to the box
+        // with the list closed, Esc only closes the list.
+        if (watched == m_completer->popup()
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+            m_completer->popup()->hide();
+            return key == Qt::Key_Escape;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

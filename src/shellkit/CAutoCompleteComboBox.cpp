@@ -8,7 +8,11 @@
 #include <QKeyEvent>
 
 CAutoCompleteComboBox::CAutoCompleteComboBox(QWidget *parent)
-    : QComboBox(parent), m_edit(new CZEdit(this))
+    : CAutoCompleteComboBox(new CZEdit, parent)
+{ }
+
+CAutoCompleteComboBox::CAutoCompleteComboBox(CZEdit *edit, QWidget *parent)
+    : QComboBox(parent), m_edit(edit)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -17,6 +17,8 @@ class CAutoCompleteComboBox : public QComboBox, public CPreTranslate
     Q_OBJECT
 public:
     explicit CAutoCompleteComboBox(QWidget *parent = nullptr);
+    // With an edit field of the owner's kind, which the box takes.
+    explicit CAutoCompleteComboBox(CZEdit *edit, QWidget *parent = nullptr);
 
     // Replaces the suggestions with a copy of strings (the drop-down items
     // are the owner's, see SetStringsAndItems).

@@ -39,8 +39,14 @@ bool CDropSource::eventFilter(QObject *watched, QEvent *event)
 Qt::DropAction CDropSource::DoDragDrop(
     QObject *source, CDataObject *data, Qt::DropActions allowed, const QPixmap &image)
 {
+    // The drag before this one has long been dropped or given up; Qt
+    // deletes a drag only after a drop on another program.
+    static QPointer<QDrag> previous;
+    if (previous)
+        previous->deleteLater();
     QPointer<CDataObject> guard(data);
     auto *drag = new QDrag(source);
+    previous = drag;
     drag->setMimeData(data);
     if (!image.isNull())
         drag->setPixmap(image);
@@ -51,6 +57,7 @@ Qt::DropAction CDropSource::DoDragDrop(
     qApp->removeEventFilter(&filter);
     if (guard && !guard->InOperation())
         guard->EndOperation();
-    drag->deleteLater();
+    // Not deleted here: a drop on another program asks for the data after
+    // exec has returned, and Qt deletes the drag once that drop is finished.
     return result;
 }

@@ -1,5 +1,6 @@
 #include "CShellMenu.h"
 
+#include "CAppChooserDialog.h"
 #include "CPropertiesDialog.h"
 #include "CShellErrorText.h"
 
@@ -57,6 +58,14 @@ CShellMenuProvider::Result CShellMenu::Invoke(
         && provider.VerbOf(id) == QLatin1String("properties")) {
         CPropertiesDialog::ShowFor(provider.Target(), parent);
         return CShellMenuProvider::Done;
+    }
+    if (result == CShellMenuProvider::CallerHandles
+        && provider.VerbOf(id) == QLatin1String("openwithother")) {
+        QString why;
+        const bool ok = CAppChooserDialog::OpenWith(provider.Targets(), parent, &why);
+        if (error)
+            *error = why;
+        return ok || why.isEmpty() ? CShellMenuProvider::Done : CShellMenuProvider::Failed;
     }
     return result;
 }

@@ -13,7 +13,7 @@ public:
     // Appends the entries as actions (data = id) to menu.
     static void Fill(QMenu *menu, const CShellMenuProvider &provider);
     // The provider's InvokeCommand; "properties" opens the properties dialog
-    // over parent.
+    // and "openwithother" the application chooser over parent.
     static CShellMenuProvider::Result Invoke(CShellMenuProvider &provider, int id, QWidget *parent,
         QString *error, CItemIdList *created = nullptr);
 };

@@ -771,6 +771,10 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
             ExecuteCommand(QStringLiteral("Paste"));
         else if (verb == QLatin1String("delete"))
             ExecuteCommand(QStringLiteral("Delete"));
+        else if (verb == QLatin1String("deletecomplete"))
+            ExecuteCommand(QStringLiteral("DeleteComplete"));
+        else if (verb == QLatin1String("copypath"))
+            CShellClipboard::CopyPaths({ItemFolder(item)});
         break;
     }
     case CShellMenuProvider::Failed:

@@ -19,6 +19,12 @@ CShellTreeDropTarget::DropMenuHook &MenuHook()
     return hook;
 }
 
+CShellTreeDropTarget::PerformHook &Performer()
+{
+    static CShellTreeDropTarget::PerformHook hook;
+    return hook;
+}
+
 Qt::DropAction AskDropMenu(Qt::DropActions offered, const QPoint &globalPos)
 {
     if (MenuHook())
@@ -63,6 +69,11 @@ CShellTreeDropTarget::CShellTreeDropTarget(CShellTreeDropHost *host, QObject *pa
 void CShellTreeDropTarget::SetDropMenuHook(DropMenuHook hook)
 {
     MenuHook() = std::move(hook);
+}
+
+void CShellTreeDropTarget::SetPerformHook(PerformHook hook)
+{
+    Performer() = std::move(hook);
 }
 
 void CShellTreeDropTarget::ResetCounters()
@@ -196,5 +207,7 @@ Qt::DropAction CShellTreeDropTarget::Drop(const QPoint &point, Qt::KeyboardModif
         if (!(offered & effect))
             return Qt::IgnoreAction;
     }
-    return CDropEffect::Perform(effect, items, folder, m_host->Owner()) ? effect : Qt::IgnoreAction;
+    const bool done = Performer() ? Performer()(effect, items, folder)
+                                  : CDropEffect::Perform(effect, items, folder, m_host->Owner());
+    return done ? effect : Qt::IgnoreAction;
 }

@@ -32,7 +32,7 @@ public:
     virtual QObject *Owner() const = 0;
 };
 
-// The shell tree's drop target: highlights the folder under the pointer's
+// The drop target of the shell tree and of the file list: highlights the folder under the pointer's
 // label, expands or collapses a folder whose icon the pointer rests on, scrolls
 // near the edges, and hands the drop to the folder (label) or to the tree's
 // root (anywhere else). XDND reports moves only while the pointer moves, so a
@@ -68,7 +68,12 @@ public:
     // The rest timer's work: one more drag-over at the last point.
     void OnRestTimer();
 
+    // Test seam for carrying out a drop (instead of the file-operation engine).
+    using PerformHook = std::function<bool(
+        Qt::DropAction action, const QList<CItemIdList> &items, const CItemIdList &folder)>;
+
     static void SetDropMenuHook(DropMenuHook hook);
+    static void SetPerformHook(PerformHook hook);
     static void ResetCounters();
 
 private:

@@ -132,7 +132,8 @@ void TestSettings::saveWithoutFileWritesDefaults()
                    "[Location]\nDockingWindow=1\nGroupTab=1\nTab=1\n\n"
                    "[FolderWindow]\nDriveBar=3\nShowButton=1\n\n"
                    "[FavoriteWindow]\nLauncheBar=0\n\n"
-                   "[Shell]\nShowAllObjects=0\nShowInfoTip=1\n"));
+                   "[Shell]\nShowAllObjects=0\nShowInfoTip=1\n\n"
+                   "[Search Bar]\nSearchMethod=2\nUseDefaultFilter=1\nFilter=\n"));
 }
 
 void TestSettings::loadKeepsIntegersAndOtherSections()

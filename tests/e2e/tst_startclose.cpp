@@ -60,7 +60,7 @@ void TestStartClose::terminationSavesLikeAUserClose()
     QCOMPARE(sections.removeAll(QStringLiteral("MouseGesture")), 1);
     QCOMPARE(sections,
         (QStringList{"Singleton", "Tab", "GruopTab", "Location", "FolderWindow", "FavoriteWindow",
-            "Shell"}));
+            "Shell", "Search Bar"}));
     QCOMPARE(saved.KeyNames("Tab").size(), 7);
     QCOMPARE(saved.Value("Tab", "ActiveTabBkColor"), QString("180,158,083"));
     QCOMPARE(saved.Value("FavoriteWindow", "LauncheBar"), QString("0"));

@@ -50,6 +50,9 @@ private Q_SLOTS:
     void doubleClickOpensFolder();
     void altLeftGoesBack();
     void f2RenamesFile();
+    void addressBarOpensTypedPath();
+    void addressBarShiftEnterOpensNewTab();
+    void searchBarFiltersTheList();
     void cleanupTestCase();
 
 private:
@@ -58,6 +61,7 @@ private:
     QString StatusPane(int pane);
     bool WaitForStatus(int pane, const QString &text, int timeoutMs = 20000);
     void Keys(const QStringList &keys);
+    void TypeText(const QString &text);
 
     QTemporaryDir m_temp;
     QString m_home;
@@ -103,7 +107,7 @@ void TestXBrowse::initTestCase()
     env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
     env.insert("QT_FONT_DPI", "96");
     env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.edit.info=true");
+    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.edit.info=true;kr.tabs.info=true");
     m_run->Process().setProcessEnvironment(env);
     m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
     m_run->Start({m_home});
@@ -178,6 +182,53 @@ void TestXBrowse::f2RenamesFile()
     QCOMPARE(QDir(m_home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
 }
 
+void TestXBrowse::addressBarOpensTypedPath()
+{
+    // The address bar starts hidden; Ctrl+L shows it with its text selected,
+    // so typing replaces the path shown.
+    Keys({"ctrl+l"});
+    TypeText(m_home + "/Music");
+    Keys({"Return"});
+    QVERIFY(WaitForTitle(m_home + "/Music"));
+    QVERIFY2(WaitForStatus(2, "0 / 0"), qPrintable(m_run->Output()));
+}
+
+void TestXBrowse::addressBarShiftEnterOpensNewTab()
+{
+    Keys({"ctrl+l"});
+    TypeText(m_home + "/Pictures");
+    Keys({"shift+Return"});
+    QVERIFY(WaitForTitle(m_home + "/Pictures"));
+    // The arrangement after the open: one group, the Music tab kept and a
+    // second, active tab.
+    static const QRegularExpression opened(
+        QStringLiteral("tabs groups=1 group=[^\\n]* tabs=Music\\|Pictures active=Pictures"));
+    QDeadlineTimer deadline(20000);
+    while (!opened.match(m_run->Output()).hasMatch() && !deadline.hasExpired())
+        m_run->Process().waitForReadyRead(100);
+    QVERIFY2(opened.match(m_run->Output()).hasMatch(), qPrintable(m_run->Output().right(3000)));
+}
+
+void TestXBrowse::searchBarFiltersTheList()
+{
+    Keys({"ctrl+l"});
+    TypeText(m_home);
+    Keys({"Return"});
+    QVERIFY(WaitForTitle(m_home));
+    QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
+    // "部分一致" by default: "rep" keeps report.md alone.
+    Keys({"ctrl+f"});
+    TypeText("rep");
+    Keys({"shift+Return"});
+    QVERIFY2(WaitForStatus(2, "0 / 1"), qPrintable(m_run->Output()));
+    // Ctrl+Delete clears the text and the filter.
+    Keys({"ctrl+Delete"});
+    QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
+    // Esc goes back to the list, where Home and End move again.
+    Keys({"Escape", "End"});
+    QVERIFY2(WaitForStatus(2, "1 / 5"), qPrintable(m_run->Output()));
+}
+
 void TestXBrowse::cleanupTestCase()
 {
     if (!m_run)
@@ -236,6 +287,11 @@ bool TestXBrowse::WaitForStatus(int pane, const QString &text, int timeoutMs)
 void TestXBrowse::Keys(const QStringList &keys)
 {
     QVERIFY(!m_display.XDoTool(QStringList{"key", "--delay", "50"} + keys).isNull());
+}
+
+void TestXBrowse::TypeText(const QString &text)
+{
+    QVERIFY(!m_display.XDoTool({"type", "--delay", "20", text}).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXBrowse)

@@ -661,7 +661,15 @@ void TestShellView::rightPressRouting()
     QTest::mousePress(window, Qt::RightButton, {}, inWindow);
     QCOMPARE(g_host.gestures, gestures);
     QCOMPARE(details->selectionModel()->hasSelection(), selectionKept);
+    // A gesture's release opens no menu; any other opens one.
+    int menus = 0;
+    CPopupMenu::SetHook([&](QMenu &) -> QAction * {
+        ++menus;
+        return nullptr;
+    });
     QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
+    CPopupMenu::SetHook({});
+    QCOMPARE(menus, gestures && gestureAnswer ? 0 : 1);
 }
 
 void TestShellView::middlePressOpensFoldersOnly()

@@ -203,11 +203,12 @@ void TestPanes::barsMenuListsPanesAndFilledBars()
         if (!action->isSeparator())
             texts.append(action->text());
     }
-    // The empty bars are left out; the folder bar always has its folders.
+    // The empty bars are left out; the folder bar always has its folders,
+    // the address and search bars their boxes.
     QCOMPARE(texts,
         QStringList({QStringLiteral("フォルダー"), QStringLiteral("お気に入り"),
             QStringLiteral("プロパティ"), QStringLiteral("ドライブ バー"),
-            QStringLiteral("フォルダ バー")}));
+            QStringLiteral("フォルダ バー"), QStringLiteral("アドレス"), QStringLiteral("検索")}));
     QAction *property = menu->actions().at(2);
     QVERIFY(property->isChecked());
     property->trigger();

@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void tabAcceptsAndKeepsFocus();
     void tabWithoutSuggestionKeepsCaret();
     void tabTakesHighlightedRow();
+    void enterAndEscapeCloseTheList_data();
+    void enterAndEscapeCloseTheList();
     void stringsReplaced();
     void comboEnterAddsNothing();
     void comboFieldKeepsKeys();
@@ -163,6 +166,33 @@ void TestAutoComplete::tabTakesHighlightedRow()
     QCOMPARE(f.edit->text(), QStringLiteral("View:Cut"));
     QVERIFY(!popup->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), f.edit);
+}
+
+void TestAutoComplete::enterAndEscapeCloseTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("returns"); // returnPressed signals of the box
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0;
+}
+
+void TestAutoComplete::enterAndEscapeCloseTheList()
+{
+    QFETCH(int, key);
+    QFETCH(int, returns);
+    Fixture f;
+    QVERIFY(f.Show(f.edit));
+    QSignalSpy returned(f.edit, &QLineEdit::returnPressed);
+    QTest::keyClicks(f.edit, QStringLiteral("View:C"));
+    QAbstractItemView *popup = f.edit->GetAutoComplete()->GetCompleter()->popup();
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key(key));
+    // The box took the key and the list did not stay open over it.
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(returned.size(), returns);
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(f.finished, 0);
 }
 
 void TestAutoComplete::stringsReplaced()

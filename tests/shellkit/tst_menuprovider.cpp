@@ -78,7 +78,16 @@ private Q_SLOTS:
         menu.QueryItemMenu(m_folder, {ItemOf(*m_bound, "doc.txt")});
         QCOMPARE(Shape(menu.Entries()),
             QStringList({"open:1", "openwith[]", "-", "cut:151", "copy:152", "-", "delete:154",
-                "rename:155", "-", "properties:156"}));
+                "deletecomplete:157", "rename:155", "-", "link:158", "copypath:159", "-",
+                "properties:156"}));
+        // Any other application is the open-with sub-menu's last choice.
+        const Entry &with = menu.Entries()[1];
+        QVERIFY(with.enabled);
+        QCOMPARE(with.children.back().id, int(CShellMenuProvider::IdOpenWithOther));
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdOpenWithOther, nullptr, nullptr),
+            CShellMenuProvider::CallerHandles);
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdCopyPath, nullptr, nullptr),
+            CShellMenuProvider::CallerHandles);
         QVERIFY(menu.Entries().front().isDefault);
         QCOMPARE(menu.VerbOf(CShellMenuProvider::IdRename), QStringLiteral("rename"));
         QCOMPARE(menu.VerbOf(999), QString());
@@ -97,7 +106,8 @@ private Q_SLOTS:
         menu.QueryItemMenu(m_folder, {ItemOf(*m_bound, "folder")});
         QCOMPARE(Shape(menu.Entries()),
             QStringList({"open:1", "-", "cut:151", "copy:152", "paste:153", "-", "delete:154",
-                "rename:155", "-", "properties:156"}));
+                "deletecomplete:157", "rename:155", "-", "link:158", "copypath:159", "-",
+                "properties:156"}));
         QVERIFY(menu.EntryOf(CShellMenuProvider::IdPaste)->enabled);
         QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdOpen, nullptr, nullptr),
             CShellMenuProvider::CallerHandles);
@@ -111,6 +121,33 @@ private Q_SLOTS:
         QVERIFY(menu.EntryOf(CShellMenuProvider::IdDelete)->enabled);
         QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdRename, nullptr, nullptr),
             CShellMenuProvider::NotMine);
+    }
+
+    // Links are made beside the items, relative, under a free name, and undo
+    // takes them away again.
+    void createLinks()
+    {
+        CUndoJournal::Instance().Clear();
+        CShellMenuProvider menu;
+        menu.QueryItemMenu(m_folder, {ItemOf(*m_bound, "doc.txt"), ItemOf(*m_bound, "folder")});
+        CItemIdList created;
+        QList<CShellError> errors;
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdCreateLink, &errors, &created),
+            CShellMenuProvider::Done);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(
+            QFile::symLinkTarget(m_dir.filePath("doc.txt へのリンク")), m_dir.filePath("doc.txt"));
+        QCOMPARE(QFileInfo(m_dir.filePath("folder へのリンク")).symLinkTarget(),
+            m_dir.filePath("folder"));
+        QCOMPARE(created, m_folder.Child(QStringLiteral("folder へのリンク")));
+        // A second link does not replace the first.
+        QCOMPARE(menu.InvokeCommand(CShellMenuProvider::IdCreateLink, &errors, &created),
+            CShellMenuProvider::Done);
+        QCOMPARE(created, m_folder.Child(QStringLiteral("folder へのリンク (2)")));
+        for (const char *name :
+            {"doc.txt へのリンク", "folder へのリンク", "folder へのリンク (2)"})
+            QVERIFY(QFile::remove(m_dir.filePath(QString::fromUtf8(name))));
+        CUndoJournal::Instance().Clear();
     }
 
     void backgroundEntriesAndNew()

@@ -69,6 +69,13 @@ void CFakeView::DeactivateView()
     m_log->calls.append(QStringLiteral("deactivate ") + m_name);
 }
 
+int CFakeView::SearchItems(const QStringList &patterns, int mode)
+{
+    m_log->calls.append(
+        QStringLiteral("search %1 %2 %3").arg(m_name).arg(mode).arg(patterns.join(u'|')));
+    return 1;
+}
+
 int CFakeView::ExecuteCommand(const QString &command)
 {
     m_log->calls.append(QStringLiteral("command ") + m_name + u' ' + command);

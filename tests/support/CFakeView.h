@@ -14,6 +14,7 @@ class QKeyEvent;
 struct CFakeViewLog
 {
     QStringList calls; // "init v1", "activate v1", "deactivate v2", "destroy v1", ...
+    // "search v1 <mode> <patterns joined by |>"
     int created = 0;
     int destroyed = 0;
     int Alive() const { return created - destroyed; }
@@ -46,7 +47,7 @@ public:
     void ActivateView() override;
     void DeactivateView() override;
     int ExecuteCommand(const QString &command) override;
-    int SearchItems(const QStringList &, int) override { return 0; }
+    int SearchItems(const QStringList &patterns, int mode) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -12,10 +12,14 @@
 #include "platform/CMessageBox.h"
 #include "platform/Tr.h"
 #include "shellkit/CShellErrorText.h"
+#include "shellkit/CShellMenu.h"
 #include "shellkit/core/CShellExecute.h"
 #include "shellkit/core/CShellFolder.h"
+#include "shellkit/core/CShellMenuProvider.h"
 #include "shellkit/core/CShellNamespace.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
@@ -35,6 +39,17 @@ QString CListController::FailureLine(const CItemIdList &item, const QString &rea
 
 QRect CListController::LabelGeometry(int row, bool textOnly) const
 {
+    return Geometry(row, textOnly ? TextPart : WholeLabel);
+}
+
+QRect CListController::IconGeometry(int row) const
+{
+    return Geometry(row, IconPart);
+}
+
+QRect CListController::Geometry(int row, Part part) const
+{
+    const bool textOnly = part == TextPart;
     CShellListModel *model = m_host->Model();
     QAbstractItemView *view = m_host->ActiveView();
     const QModelIndex index = model->index(row, 0);
@@ -45,8 +60,10 @@ QRect CListController::LabelGeometry(int row, bool textOnly) const
         return {};
     if (m_host->ShowsTiles()) {
         // The tile's check box, icon and lines fill its cell.
-        return textOnly ? m_host->Delegate()->TileGeometry(view, index).name
-                        : cell.adjusted(4, 4, -4, -4);
+        const CShellListDelegate::TileParts tile = m_host->Delegate()->TileGeometry(view, index);
+        if (part == IconPart)
+            return tile.icon;
+        return textOnly ? tile.name : cell.adjusted(4, 4, -4, -4);
     }
     QStyleOptionViewItem opt;
     opt.initFrom(view);
@@ -89,7 +106,10 @@ QRect CListController::LabelGeometry(int row, bool textOnly) const
     }
     if (textOnly)
         return used & cell;
-    QRect whole = used | style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, view);
+    const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, view);
+    if (part == IconPart)
+        return icon & cell;
+    QRect whole = used | icon;
     if (check.isValid())
         whole |= style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
     return whole & cell;
@@ -135,28 +155,80 @@ bool CListController::FilterViewEvent(QObject *watched, QEvent *event)
                 CListKeyTable::KeyString(static_cast<QKeyEvent *>(event)));
     }
     const QEvent::Type type = event->type();
+    if (type == QEvent::ContextMenu && watched == m_host->ActiveView()->viewport())
+        return ViewportContextMenu(watched, static_cast<QContextMenuEvent *>(event));
     if (watched != m_host->ActiveView()->viewport()
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-            && type != QEvent::MouseButtonDblClick))
+            && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove))
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (type) {
+    return ViewportMouseEvent(watched, static_cast<QMouseEvent *>(event));
+}
+
+bool CListController::ViewportMouseEvent(QObject *viewport, QMouseEvent *mouse)
+{
+    const QPoint pos = mouse->position().toPoint();
+    QAbstractItemView *view = m_host->ActiveView();
+    switch (mouse->type()) {
     case QEvent::MouseButtonPress:
         m_rename->End(true);
+        m_pressPos = pos;
+        m_dragRow = mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton
+            ? HitTestLabel(pos)
+            : -1;
+        m_pendingSingle = -1;
         switch (mouse->button()) {
         case Qt::LeftButton:
-            m_rename->NotePress(HitTestLabel(mouse->position().toPoint()));
+            m_rename->NotePress(m_dragRow);
+            if (m_dragRow >= 0 && mouse->modifiers() == Qt::NoModifier
+                && view->selectionModel()->isRowSelected(m_dragRow, {})
+                && m_host->SelectedRows().size() > 1) {
+                view->setFocus(Qt::MouseFocusReason);
+                view->selectionModel()->setCurrentIndex(
+                    m_host->Model()->index(m_dragRow, 0), QItemSelectionModel::NoUpdate);
+                m_pendingSingle = m_dragRow;
+                return true;
+            }
             return m_host->OnLeftButtonDown(mouse);
         case Qt::RightButton:
+            m_rightPressed = true;
+            m_menuSuppressed = false;
             return m_host->OnRightButtonDown(mouse);
         case Qt::MiddleButton:
             return m_host->OnMiddleButtonDown(mouse);
         default:
             return false;
         }
+    case QEvent::MouseMove:
+        if (m_dragRow < 0 || !(mouse->buttons() & (Qt::LeftButton | Qt::RightButton))
+            || (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        // A drag, not a click: no rename, no menu, no single selection.
+        m_dragRow = -1;
+        m_pendingSingle = -1;
+        m_menuSuppressed = true;
+        m_rename->ForgetClick();
+        m_host->StartItemDrag();
+        return true;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier)
-            m_rename->NoteClick(HitTestLabel(mouse->position().toPoint()));
+        m_dragRow = -1;
+        if (mouse->button() == Qt::LeftButton) {
+            if (m_pendingSingle >= 0) {
+                view->selectionModel()->setCurrentIndex(m_host->Model()->index(m_pendingSingle, 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_pendingSingle = -1;
+            }
+            if (mouse->modifiers() == Qt::NoModifier)
+                m_rename->NoteClick(HitTestLabel(pos));
+            return false;
+        }
+        if (mouse->button() == Qt::RightButton && m_rightPressed) {
+            m_rightPressed = false;
+            if (m_menuSuppressed)
+                return false;
+            const QPoint at = mouse->globalPosition().toPoint();
+            m_host->ShowContextMenu(static_cast<QWidget *>(viewport), &at);
+            return true;
+        }
         return false;
     case QEvent::MouseButtonDblClick:
         m_rename->ForgetClick();
@@ -182,15 +254,37 @@ bool CListController::LeftButtonDown(QMouseEvent *event)
 
 bool CListController::RightButtonDown(QMouseEvent *event)
 {
+    SelectForMenu(event->position().toPoint());
+    // The view's own press would select any cell of a row.
+    return true;
+}
+
+void CListController::SelectForMenu(const QPoint &pos)
+{
     CShellListModel *model = m_host->Model();
     QAbstractItemView *view = m_host->ActiveView();
     view->setFocus(Qt::MouseFocusReason);
-    const int row = HitTestLabel(event->position().toPoint());
+    const int row = HitTestLabel(pos);
     if (row >= 0 && !view->selectionModel()->isRowSelected(row, {})) {
         view->selectionModel()->setCurrentIndex(
             model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    // The view's own press would select any cell of a row.
+}
+
+bool CListController::ViewportContextMenu(QObject *viewport, QContextMenuEvent *event)
+{
+    // Qt's own request comes with the press (and the policy drops it): menus
+    // open on the release. A request sent to us is a right click the gesture
+    // engine let through because the pointer did not move; it gets the
+    // selection of the press the gesture had taken, and its menu.
+    if (event->spontaneous() || event->reason() != QContextMenuEvent::Mouse)
+        return false;
+    const QPoint pos = event->pos();
+    if (!m_host->ActiveView()->indexAt(pos).isValid())
+        m_host->ActiveView()->selectionModel()->clearSelection();
+    SelectForMenu(pos);
+    const QPoint at = event->globalPos();
+    m_host->ShowContextMenu(static_cast<QWidget *>(viewport), &at);
     return true;
 }
 
@@ -269,6 +363,18 @@ bool CListController::ExecuteCommand(const QString &name)
         m_host->FitColumns();
         return true;
     }
+    if (name == QLatin1String("ContextMenu")) {
+        m_host->ShowContextMenu(m_host->ActiveView()->viewport(), nullptr);
+        return true;
+    }
+    if (name == QLatin1String("NewFolder")) {
+        if (m_host->HasFolder()) {
+            CShellMenuProvider provider;
+            provider.QueryBackgroundMenu(m_host->Folder());
+            m_host->CreateNewItem(provider, CShellMenuProvider::IdNewFolder);
+        }
+        return true;
+    }
     if (name == QLatin1String("UpOneLevel")) {
         // The root has no parent: the list stays where it is.
         if (m_host->HasFolder() && m_host->Folder().Count() > 0)
@@ -276,6 +382,21 @@ bool CListController::ExecuteCommand(const QString &name)
         return true;
     }
     return false;
+}
+
+bool CListController::CreateNew(CShellMenuProvider &provider, int id)
+{
+    QString error;
+    CItemIdList created;
+    if (CShellMenu::Invoke(provider, id, m_host->DialogParent(), &error, &created)
+        != CShellMenuProvider::Done) {
+        CMessageBox::Show(m_host->DialogParent(),
+            error.isEmpty() ? Tr("ここには新しい項目を作成できません。") : error);
+        return false;
+    }
+    // Read at once, so the new row is there to be renamed.
+    m_host->RefreshItems({.noValidation = true, .renameNew = true, .updateTexts = true});
+    return true;
 }
 
 bool CListController::ExecuteSelectionCommand(const QString &name)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
 class CItemIdList;
 class CListRename;
+class CShellMenuProvider;
 class IListControllerHost;
 class IListRenameHost;
+class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -29,6 +32,8 @@ public:
     // viewport; -1 for none.
     int HitTestLabel(const QPoint &viewportPos) const;
     QRect LabelGeometry(int row, bool textOnly) const;
+    // The icon's rectangle in the active view's viewport; empty for none.
+    QRect IconGeometry(int row) const;
 
     bool WantsKey(const QKeyEvent *event) const;
     bool PreTranslateKey(QKeyEvent *event);
@@ -40,8 +45,13 @@ public:
     bool DoubleClick(QMouseEvent *event);
     void OpenSelection();
 
-    // Rename, refresh, undo, properties, columns and going up; false for
-    // any other name.
+    // A right drag that became something else opens no menu on release.
+    void SuppressContextMenu() { m_menuSuppressed = true; }
+    // Runs a "new" entry and puts the created item into the rename box.
+    bool CreateNew(CShellMenuProvider &provider, int id);
+
+    // Rename, refresh, undo, properties, columns, going up, a new folder and
+    // the context menu; false for any other name.
     bool ExecuteCommand(const QString &name);
     bool ExecuteSelectionCommand(const QString &name);
 
@@ -49,6 +59,21 @@ public:
     static QString FailureLine(const CItemIdList &item, const QString &reason);
 
 private:
+    enum Part { WholeLabel, TextPart, IconPart };
+    QRect Geometry(int row, Part part) const;
+
+    bool ViewportMouseEvent(QObject *viewport, QMouseEvent *mouse);
+    bool ViewportContextMenu(QObject *viewport, QContextMenuEvent *event);
+    void SelectForMenu(const QPoint &pos);
+
     IListControllerHost *m_host;
     CListRename *m_rename;
+    // The label row a press may drag, and where the press was.
+    int m_dragRow = -1;
+    QPoint m_pressPos;
+    // A press on one of several selected items keeps them for a drag; the
+    // release without one selects that item alone.
+    int m_pendingSingle = -1;
+    bool m_rightPressed = false;
+    bool m_menuSuppressed = false;
 };

@@ -21,6 +21,9 @@ const std::pair<const char16_t *, const char16_t *> kTable[] = {
     {u"F5", u"Refresh"},
     {u"Alt+Enter", u"Property"},
     {u"Enter", u"Enter"},
+    {u"Apps", u"ContextMenu"},
+    {u"Shift+F10", u"ContextMenu"},
+    {u"Shift+Ctrl+N", u"NewFolder"},
 };
 
 } // namespace

@@ -5,12 +5,8 @@
 
 #include "shellkit/core/CShellClipboard.h"
 #include "shellkit/core/CShellFolder.h"
-#include "shellkit/core/CShellName.h"
-#include "shellkit/core/CShellNamespace.h"
 
 #include <QAbstractItemView>
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace {
 
@@ -30,15 +26,8 @@ QList<CItemIdList> SelectedItems(const CShellListCtrl &list)
 void CopyPath(const CShellListCtrl &list)
 {
     const LISTITEMINFO *info = list.Model()->At(list.ActiveView()->currentIndex().row());
-    if (!info || !list.FolderObject())
-        return;
-    const CItemIdList item = list.FolderObject()->ChildId(info->item);
-    const QByteArray local = CShellNamespace::LocalPath(item);
-    // Names that are not UTF-8 appear as the user sees them, not as escapes.
-    const QString text = local.isEmpty() ? CShellNamespace::ParsingName(item)
-                                         : CShellName::ForDisplay(CShellName::FromBytes(local));
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+    if (info && list.FolderObject())
+        CShellClipboard::CopyPaths({list.FolderObject()->ChildId(info->item)});
 }
 
 } // namespace

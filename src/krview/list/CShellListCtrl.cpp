@@ -1,5 +1,6 @@
 #include "CShellListCtrl.h"
 
+#include "CListContextMenu.h"
 #include "CListController.h"
 #include "CListDetailsView.h"
 #include "CListHeaderView.h"
@@ -10,7 +11,9 @@
 #include "CListTransferCommands.h"
 #include "CListUndo.h"
 #include "CListWaitCursor.h"
+#include "CMenuCommand.h"
 #include "CShellListDelegate.h"
+#include "CShellListDropTarget.h"
 #include "CShellListFolder.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
@@ -18,11 +21,13 @@
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
 #include "platform/Tr.h"
+#include "shellkit/CDropSource.h"
 #include "shellkit/CPropertiesDialog.h"
 #include "shellkit/CShellDialogs.h"
 #include "shellkit/CShellErrorText.h"
 #include "shellkit/CZEdit.h"
 #include "shellkit/IShellBrowser.h"
+#include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CShellChangeEvent.h"
 #include "shellkit/core/CShellClipboardMarks.h"
 #include "shellkit/core/CShellExecute.h"
@@ -164,12 +169,23 @@ CShellListCtrl::CShellListCtrl(QWidget *parent)
     setFocusProxy(ActiveView());
     m_controller = std::make_unique<CListController>(
         static_cast<IListControllerHost *>(this), static_cast<IListRenameHost *>(this), this);
+    m_contextMenu = std::make_unique<CListContextMenu>(*this);
+    m_dropTarget = new CShellListDropTarget(this);
     m_undo = new CListUndo(this);
-    // Keys reach the views, presses their viewports.
+    // Keys reach the views, presses, drags and drops their viewports.
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_details),
              static_cast<QAbstractItemView *>(m_listView)}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        view->viewport()->setAcceptDrops(true);
+        // Menus open on the right button's release, so that right drags
+        // (and gestures) can start; drags are the list's own.
+        view->setContextMenuPolicy(Qt::PreventContextMenu);
+        view->setDragEnabled(false);
+    }
+    for (QHeaderView *h : {m_details->horizontalHeader(), m_allViewsHeader}) {
+        h->setContextMenuPolicy(Qt::PreventContextMenu);
+        h->viewport()->installEventFilter(this);
     }
     SetIconMode(IconSmall);
     SetLayout(LayoutDetails);
@@ -785,6 +801,9 @@ void CShellListCtrl::SetLayout(int layout)
         break;
     }
     m_listView->setMovement(QListView::Static);
+    // A static list view refuses drops (view modes and movements switch
+    // them off); drops are the list's own.
+    m_listView->viewport()->setAcceptDrops(true);
     m_listView->setWrapping(true);
     m_listView->setResizeMode(QListView::Adjust);
     UpdateViewGeometry();
@@ -938,9 +957,65 @@ bool CShellListCtrl::event(QEvent *e)
 
 // ---- operations other parts fill ------------------------------------------
 
-bool CShellListCtrl::ExecuteMenuId(int)
+bool CShellListCtrl::ExecuteMenuId(int menuId)
 {
-    return false;
+    if (menuId == 0)
+        return true;
+    if (menuId >= CMenuCommand::IdSortFirst && menuId <= CMenuCommand::IdSortLast) {
+        SortByHeader(menuId - CMenuCommand::IdSortFirst, IsAscending());
+        return true;
+    }
+    const QString command = MenuCommands().Command(menuId);
+    return !command.isEmpty() && ExecuteCommand(command);
+}
+
+const CMenuCommand &CShellListCtrl::MenuCommands() const
+{
+    if (!m_menuCommands) {
+        m_menuCommands = std::make_unique<CMenuCommand>();
+        const_cast<CShellListCtrl *>(this)->BuildMenuCommands();
+    }
+    return *m_menuCommands;
+}
+
+void CShellListCtrl::ShowContextMenu(QWidget *source, const QPoint *globalPos)
+{
+    EndRename(true);
+    m_contextMenu->Show(source, globalPos);
+}
+
+void CShellListCtrl::SuppressContextMenu()
+{
+    m_controller->SuppressContextMenu();
+}
+
+bool CShellListCtrl::CreateNewItem(CShellMenuProvider &provider, int id)
+{
+    return m_controller->CreateNew(provider, id);
+}
+
+QRect CShellListCtrl::IconRect(int row) const
+{
+    return m_controller->IconGeometry(row);
+}
+
+void CShellListCtrl::StartItemDrag()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty() || !FolderObject())
+        return;
+    QList<CItemIdList> items;
+    for (int row : rows)
+        items << FolderObject()->ChildId(m_model->At(row)->item);
+    auto *data = new CDataObject(items);
+    data->SetPreferredDropEffect(
+        CDataObject::DROPEFFECT_COPY | CDataObject::DROPEFFECT_MOVE | CDataObject::DROPEFFECT_LINK);
+    const int focused = ActiveView()->currentIndex().row();
+    const QModelIndex image = m_model->index(rows.contains(focused) ? focused : rows.front(), 0);
+    const QPixmap pixmap = image.data(Qt::DecorationRole).value<QPixmap>();
+    // Whatever the target reports, nothing is deleted here: a target that
+    // moved the items has moved them.
+    CDropSource::DoDragDrop(this, data, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, pixmap);
 }
 
 bool CShellListCtrl::ExecuteCommand(const QString &name)
@@ -955,13 +1030,20 @@ bool CShellListCtrl::ExecuteSelectionCommand(const QString &name)
 }
 
 void CShellListCtrl::BuildMenuCommands()
-{ }
+{
+    m_menuCommands->Clear();
+    m_menuCommands->AddDefaults();
+}
 void CShellListCtrl::AddOpenMenus(QMenu *)
 { }
-void CShellListCtrl::AddViewMenus(QMenu *)
-{ }
-void CShellListCtrl::AddListMenus(QMenu *)
-{ }
+void CShellListCtrl::AddViewMenus(QMenu *menu)
+{
+    m_contextMenu->AddViewMenus(menu);
+}
+void CShellListCtrl::AddListMenus(QMenu *menu)
+{
+    m_contextMenu->AddListMenus(menu);
+}
 void CShellListCtrl::QueueTextRequest(const LISTITEMTEXTINFO &request)
 {
     Workers()->QueueText(request);
@@ -1056,6 +1138,18 @@ bool CShellListCtrl::OfferViewKey(QEvent *event)
 
 bool CShellListCtrl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == m_details->horizontalHeader()->viewport()
+            || watched == m_allViewsHeader->viewport())) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QPoint at = mouse->globalPosition().toPoint();
+            ShowContextMenu(static_cast<QWidget *>(watched)->parentWidget(), &at);
+            return true;
+        }
+    }
+    if (m_dropTarget && m_dropTarget->FilterEvent(watched, event))
+        return true;
     return m_controller->FilterViewEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 

@@ -19,7 +19,11 @@
 #include <memory>
 
 class CKRColorSettings;
+class CListContextMenu;
 class CListController;
+class CMenuCommand;
+class CShellListDropTarget;
+class CShellMenuProvider;
 class CListUndo;
 class CShellClipboardMarks;
 class CListDetailsView;
@@ -140,12 +144,34 @@ public:
     // selected when it ends. Showing another folder forgets them.
     void SelectNames(const QStringList &names);
 
+    // A menu id of the list: 0 does nothing, 300 to 600 sort by that header
+    // position, others run their command; false when the id has none.
     virtual bool ExecuteMenuId(int menuId);
     bool ExecuteCommand(const QString &name) override;
+    // Fills the menu table (the list's own entries by default).
     virtual void BuildMenuCommands();
+    const CMenuCommand &MenuCommands() const;
     virtual void AddOpenMenus(QMenu *menu);
     virtual void AddViewMenus(QMenu *menu);
     virtual void AddListMenus(QMenu *menu);
+
+    // The one way a context menu opens: source is a header (header menu) or
+    // a view's viewport (item or background menu); no point for a key (the
+    // menu goes to the chosen item's icon). The right button's release, the
+    // Menu key and Shift+F10 come here; so may the gesture engine.
+    void ShowContextMenu(QWidget *source, const QPoint *globalPos) override;
+    // A right drag that became something else (a gesture): its release
+    // opens no menu. The next right press clears it.
+    void SuppressContextMenu();
+    CListContextMenu *ContextMenu() const { return m_contextMenu.get(); }
+    CShellListDropTarget *DropTarget() const { return m_dropTarget; }
+    // A "new" entry of the provider's background menu, then the created item
+    // in the rename box; false (after saying why) when nothing was made.
+    bool CreateNewItem(CShellMenuProvider &provider, int id) override;
+    // Drags the selection (copy, move and link offered).
+    virtual void StartItemDrag() override;
+    // The icon of a row in the active view's viewport; empty for none.
+    QRect IconRect(int row) const;
 
     // The row whose name label (the name cell's check box, icon and text) is
     // under a point of the active view's viewport; -1 for none. Other cells
@@ -288,6 +314,9 @@ private:
 
     // Gone last: the views' events reach it until the widget goes.
     std::unique_ptr<CListController> m_controller;
+    std::unique_ptr<CListContextMenu> m_contextMenu;
+    mutable std::unique_ptr<CMenuCommand> m_menuCommands;
+    CShellListDropTarget *m_dropTarget = nullptr;
     // Before the views, so that events reaching the widget while it is built find it.
     std::unique_ptr<CShellListFolder> m_folderModel;
     QStringList m_pendingSelection;

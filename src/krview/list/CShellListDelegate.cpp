@@ -27,20 +27,20 @@ void CShellListDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     m_list->OnCellPainted(index);
+    QStyleOptionViewItem opt = option;
+    if (index.row() == m_dropHighlightRow && index.column() == 0)
+        opt.state |= QStyle::State_Selected;
     if (m_tile && index.column() == 0) {
-        PaintTile(painter, option, index);
+        PaintTile(painter, opt, index);
         return;
     }
     if (const CListDetailsView *details = m_list->DetailsView(); option.widget == details) {
         // The details view frames the whole focused row itself, and a row
         // is hovered whole, not the cell under the pointer alone.
-        QStyleOptionViewItem opt = option;
         opt.state &= ~QStyle::State_HasFocus;
         opt.state.setFlag(QStyle::State_MouseOver, index.row() == details->HoverRow());
-        QStyledItemDelegate::paint(painter, opt, index);
-        return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyledItemDelegate::paint(painter, opt, index);
 }
 
 int CShellListDelegate::TileDecorationWidth(const QWidget *widget, int iconEdge)

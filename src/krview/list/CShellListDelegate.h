@@ -47,6 +47,10 @@ public:
     // invalid for details.
     void SetItemSize(const QSize &size) { m_itemSize = size; }
 
+    // The row a drag would drop into is drawn selected; -1 for none.
+    void SetDropHighlightRow(int row) { m_dropHighlightRow = row; }
+    int DropHighlightRow() const { return m_dropHighlightRow; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -64,6 +68,7 @@ private:
 
     CShellListCtrl *m_list;
     bool m_tile = false;
+    int m_dropHighlightRow = -1;
     QSize m_itemSize;
     CKRColorSettings m_colors;
 };

@@ -237,7 +237,7 @@ bool CShellListWorkers::StartFolderSize(int row)
 void CShellListWorkers::Update(UpdateRequest &request)
 {
     constexpr size_t kReportEvery = 256;
-    QList<int> deleted;
+    QList<Gone> deleted;
     QList<Updated> updated;
     auto report = [&] {
         if (!deleted.isEmpty()) {
@@ -274,7 +274,7 @@ void CShellListWorkers::Update(UpdateRequest &request)
             if (m_stopping.load() || m_workGeneration.load() != request.generation)
                 return;
             if (!parent->GetAttributesOf(item, kValidate)) {
-                deleted.append(id);
+                deleted.append({id, item.Name()});
             } else if (!request.keepTexts) {
                 Updated u{id, {}};
                 CShellItem fresh;
@@ -478,10 +478,19 @@ bool CShellListWorkers::HandleEvent(QEvent *e)
 
 void CShellListWorkers::OnDelete()
 {
-    QList<int> ids;
+    QList<Gone> gone;
     {
         std::lock_guard lock(m_resultMutex);
-        ids.swap(m_deleted);
+        gone.swap(m_deleted);
+    }
+    // A row renamed since it was checked (a new folder named in its box)
+    // is no longer the item found missing.
+    QList<int> ids;
+    const CShellListModel *model = m_list->Model();
+    for (const Gone &g : gone) {
+        const LISTITEMINFO *info = model->At(model->RowOfId(g.id));
+        if (info && info->item.Name() == g.name)
+            ids.append(g.id);
     }
     if (!ids.isEmpty())
         m_list->DeleteItemsById(ids);

@@ -139,6 +139,11 @@ private:
         bool keepTexts = true;
         int generation = 0;
     };
+    struct Gone
+    {
+        int id = 0;
+        QString name; // the item's name when it was found missing
+    };
     struct Updated
     {
         int id = 0;
@@ -213,7 +218,7 @@ private:
     int m_textsSinceReport = 0;
 
     std::mutex m_resultMutex;
-    QList<int> m_deleted;
+    QList<Gone> m_deleted;
     QList<Updated> m_updated;
     std::deque<TextResult> m_texts;
     std::deque<ThumbnailResult> m_thumbnailResults;

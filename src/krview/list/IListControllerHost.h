@@ -7,6 +7,8 @@ struct CListRefreshOptions;
 class CColDispInfo;
 class CItemIdList;
 class CListDetailsView;
+class CShellMenuProvider;
+class QPoint;
 class CShellFolder;
 class CShellListDelegate;
 class CShellListModel;
@@ -53,6 +55,9 @@ public:
     virtual bool EnterFolder(const CItemIdList &target) = 0;
     virtual void UndoLastOperation() = 0;
     virtual void ShowProperties() = 0;
+    virtual void ShowContextMenu(QWidget *source, const QPoint *globalPos) = 0;
+    virtual void StartItemDrag() = 0;
+    virtual bool CreateNewItem(CShellMenuProvider &provider, int id) = 0;
 
 protected:
     ~IListControllerHost() = default;

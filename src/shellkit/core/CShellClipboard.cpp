@@ -120,3 +120,19 @@ int CShellClipboard::DeleteItems(
     loop->exec();
     return *result;
 }
+
+bool CShellClipboard::CopyPaths(const QList<CItemIdList> &items)
+{
+    QStringList lines;
+    for (const CItemIdList &item : items) {
+        const QByteArray local = CShellNamespace::LocalPath(item);
+        const QString text = local.isEmpty() ? CShellNamespace::ParsingName(item)
+                                             : CShellName::ForDisplay(CShellName::FromBytes(local));
+        if (!text.isEmpty())
+            lines << text;
+    }
+    if (lines.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    return true;
+}

@@ -39,6 +39,10 @@ public:
     static int DeleteItems(
         QObject *owner, const QList<CItemIdList> &items, const DeleteOptions &options);
 
+    // The items' paths as the user reads them, one a line, as plain text
+    // (local names that are not UTF-8 shown, not escaped; others as URIs).
+    static bool CopyPaths(const QList<CItemIdList> &items);
+
     // Does the clipboard hold items, and were they cut? For drawing cut items.
     static bool ClipboardHasItems(quint32 *effect = nullptr);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -214,6 +215,45 @@ QList<CShellExecute::Application> CShellExecute::ApplicationsFor(const CItemIdLi
     for (GList *l = all.get(); l; l = l->next)
         add(static_cast<GAppInfo *>(l->data));
     return out;
+}
+
+QList<CShellExecute::Application> CShellExecute::AllApplications()
+{
+    QList<Application> out;
+    const GObjectListPtr all(g_app_info_get_all());
+    for (GList *l = all.get(); l; l = l->next) {
+        auto *app = static_cast<GAppInfo *>(l->data);
+        if (!g_app_info_should_show(app) || !g_app_info_get_id(app))
+            continue;
+        Application a;
+        a.id = QString::fromUtf8(g_app_info_get_id(app));
+        a.name = QString::fromUtf8(g_app_info_get_name(app));
+        if (GIcon *icon = g_app_info_get_icon(app))
+            a.iconName = QString::fromUtf8(GCharPtr(g_icon_to_string(icon)).get());
+        out.append(a);
+    }
+    std::sort(out.begin(), out.end(), [](const Application &a, const Application &b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return out;
+}
+
+bool CShellExecute::SetDefaultFor(const CItemIdList &item, const QString &appId, CShellError *error)
+{
+    CShellItem snap;
+    const GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new(appId.toUtf8().constData()));
+    if (!app || !CShellNamespace::Snapshot(item, &snap)) {
+        if (error)
+            *error = {CShellError::LaunchFailed, {}};
+        return false;
+    }
+    const QByteArray type = CShellDetails::ContentTypeOf(snap).toUtf8();
+    GErrorPtr err;
+    const bool ok
+        = g_app_info_set_as_default_for_type(G_APP_INFO(app.get()), type.constData(), err.out());
+    if (!ok && error)
+        *error = {CShellError::LaunchFailed, err ? QString::fromUtf8(err->message) : QString()};
+    return ok;
 }
 
 bool CShellExecute::IsShortcut(const CItemIdList &item)

@@ -41,6 +41,12 @@ public:
         const QString &appId, const QList<CItemIdList> &items, CShellError *error = nullptr);
     // Desktop applications registered for the item's type, default first.
     static QList<Application> ApplicationsFor(const CItemIdList &item);
+    // Every application the desktop shows in its menus, by name.
+    static QList<Application> AllApplications();
+    // Makes the application the default for the item's type; false with the
+    // system's reason when that cannot be saved.
+    static bool SetDefaultFor(
+        const CItemIdList &item, const QString &appId, CShellError *error = nullptr);
 
     // Shortcuts: symbolic links and .desktop files of Type=Link.
     static bool IsShortcut(const CItemIdList &item);

@@ -158,9 +158,10 @@ void CShellMenuProvider::QueryItemMenu(const CItemIdList &folder, const QList<CS
             e.data = app.id;
             with.children << e;
         }
-        with.enabled = !with.children.isEmpty();
-        if (with.children.isEmpty())
-            with.children << Item(0, "(なし)", "openwith", false);
+        // Any other application is always one choice away.
+        if (!with.children.isEmpty())
+            with.children << Separator();
+        with.children << Item(IdOpenWithOther, "別のプログラムを選択...", "openwithother");
         m_entries << with;
     }
     m_entries << Separator() << Item(IdCut, "切り取り", "cut", all & SFGAO_CANMOVE)
@@ -168,15 +169,29 @@ void CShellMenuProvider::QueryItemMenu(const CItemIdList &folder, const QList<CS
     if (items.size() == 1 && first.IsFolder())
         m_entries << Item(IdPaste, "貼り付け", "paste",
             (first.Attributes() & SFGAO_DROPTARGET) && ClipboardHasFiles());
+    const bool local = !CShellNamespace::LocalPath(folder).isEmpty();
     m_entries << Separator() << Item(IdDelete, "削除", "delete", all & SFGAO_CANDELETE)
+              << Item(IdDeleteComplete, "完全に削除", "deletecomplete", all & SFGAO_CANDELETE)
               << Item(IdRename, "名前の変更", "rename",
                      items.size() == 1 && (first.Attributes() & SFGAO_CANRENAME))
-              << Separator() << Item(IdProperties, "プロパティ", "properties", items.size() == 1);
+              << Separator() << Item(IdCreateLink, "リンクを作成", "link", local)
+              << Item(IdCopyPath, "パスをコピー", "copypath") << Separator()
+              << Item(IdProperties, "プロパティ", "properties", items.size() == 1);
 }
 
 CItemIdList CShellMenuProvider::Target() const
 {
     return m_background || m_items.isEmpty() ? m_folder : m_folder.Child(m_items.front().Name());
+}
+
+QList<CItemIdList> CShellMenuProvider::Targets() const
+{
+    if (m_background)
+        return {m_folder};
+    QList<CItemIdList> out;
+    for (const CShellItem &i : m_items)
+        out << m_folder.Child(i.Name());
+    return out;
 }
 
 const CShellMenuProvider::Entry *CShellMenuProvider::EntryOf(int id) const
@@ -245,6 +260,30 @@ CShellMenuProvider::Result CShellMenuProvider::CreateNew(
     return Done;
 }
 
+CShellMenuProvider::Result CShellMenuProvider::CreateLinks(CShellError *error, CItemIdList *created)
+{
+    const QByteArray folder = CShellNamespace::LocalPath(m_folder);
+    if (folder.isEmpty()) {
+        *error = CShellError::CannotCreateHere;
+        return Failed;
+    }
+    for (const CShellItem &item : m_items) {
+        const QByteArray target = CShellName::ToBytes(item.Name());
+        const QByteArray path
+            = UniqueName(folder, Tr("%1 へのリンク").arg(CShellName::ForDisplay(item.Name())));
+        // A relative target keeps the link working when the folder moves.
+        if (path.isEmpty() || ::symlink(target.constData(), path.constData()) != 0) {
+            *error = {CShellError::CreateFailed, {},
+                CShellName::ForDisplay(CShellName::FromBytes(path.isEmpty() ? target : path))};
+            return Failed;
+        }
+        CUndoJournal::Instance().Record(CUndoJournal::NewFile, {}, path);
+        if (created)
+            *created = m_folder.Child(CShellName::FromBytes(path.mid(path.lastIndexOf('/') + 1)));
+    }
+    return Done;
+}
+
 CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
     int id, QList<CShellError> *errors, CItemIdList *created)
 {
@@ -264,8 +303,12 @@ CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
     const QString &verb = e->verb;
     if (verb == QLatin1String("cut") || verb == QLatin1String("copy")
         || verb == QLatin1String("paste") || verb == QLatin1String("delete")
-        || verb == QLatin1String("rename") || verb == QLatin1String("properties"))
+        || verb == QLatin1String("rename") || verb == QLatin1String("properties")
+        || verb == QLatin1String("deletecomplete") || verb == QLatin1String("copypath")
+        || verb == QLatin1String("openwithother"))
         return CallerHandles;
+    if (verb == QLatin1String("link"))
+        return answer(CreateLinks(&why, created) == Done);
     if (verb == QLatin1String("new"))
         return answer(CreateNew(*e, &why, created) == Done);
     if (verb == QLatin1String("undo")) {
@@ -273,10 +316,7 @@ CShellMenuProvider::Result CShellMenuProvider::InvokeCommand(
         return problems.isEmpty() ? Done : Failed;
     }
     if (verb == QLatin1String("openwith")) {
-        QList<CItemIdList> targets;
-        for (const CShellItem &i : m_items)
-            targets << m_folder.Child(i.Name());
-        return answer(CShellExecute::OpenWith(e->data, targets, &why));
+        return answer(CShellExecute::OpenWith(e->data, Targets(), &why));
     }
     if (verb == QLatin1String("open")) {
         bool ok = true;

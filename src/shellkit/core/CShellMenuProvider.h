@@ -32,6 +32,10 @@ public:
         IdDelete = 154,
         IdRename = 155,
         IdProperties = 156,
+        IdDeleteComplete = 157,
+        IdCreateLink = 158,
+        IdCopyPath = 159,
+        IdOpenWithOther = 160,
     };
 
     struct Entry
@@ -56,15 +60,19 @@ public:
     const QList<Entry> &Entries() const { return m_entries; }
     // What the menu is for: the focused item, or the folder of a background menu.
     CItemIdList Target() const;
-    // The verb of an id ("open", "openwith", "new", "cut", "copy", "paste",
-    // "delete", "rename", "properties", "undo"); empty when unknown.
+    // Every item of an item menu, in the order given; the folder for a background menu.
+    QList<CItemIdList> Targets() const;
+    // The verb of an id ("open", "openwith", "openwithother", "new", "cut",
+    // "copy", "paste", "delete", "deletecomplete", "rename", "link",
+    // "copypath", "properties", "undo"); empty when unknown.
     QString VerbOf(int id) const;
     const Entry *EntryOf(int id) const;
 
-    // Runs what the layer runs itself (open, open with, new, undo); for cut,
-    // copy, paste, delete, rename and properties it answers CallerHandles:
-    // the tree and the list run their own clipboard and file operations, and
-    // the properties dialog is the user interface's. created gets the item a
+    // Runs what the layer runs itself (open, open with, new, create link,
+    // undo); for cut, copy, paste, delete (both kinds), rename, copy path,
+    // properties and the application chooser it answers CallerHandles: the
+    // tree and the list run their own clipboard and file operations, and the
+    // dialogs are the user interface's. created gets the item a
     // "new" entry made. errors gets why a command failed: one error, or for
     // an undo each item it left (CUndoJournal::UndoLast).
     Result InvokeCommand(int id, QList<CShellError> *errors, CItemIdList *created = nullptr);
@@ -75,6 +83,7 @@ public:
 private:
     void AddNewMenu(QList<Entry> &to);
     Result CreateNew(const Entry &entry, CShellError *error, CItemIdList *created);
+    Result CreateLinks(CShellError *error, CItemIdList *created);
 
     CItemIdList m_folder;
     QList<CShellItem> m_items;

@@ -8,6 +8,7 @@
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDelegate.h"
 #include "krview/list/CShellListModel.h"
+#include "platform/CPopupMenu.h"
 #include "shellkit/core/CShellExecute.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CShellSettings.h"
@@ -145,6 +146,12 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Shift+C")
             << int(Qt::Key_C) << int(Qt::ShiftModifier | Qt::ControlModifier) << "" << false;
         QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "" << false;
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << 0 << "ContextMenu" << false;
+        QTest::newRow("Shift+F10")
+            << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "ContextMenu" << false;
+        QTest::newRow("Shift+Ctrl+N")
+            << int(Qt::Key_N) << int(Qt::ShiftModifier | Qt::ControlModifier) << "NewFolder"
+            << false;
     }
 
     void keys()
@@ -301,8 +308,17 @@ private Q_SLOTS:
                   ->visualRect(list.Model()->index(1, list.HeaderColumns().back()))
                   .center()
             : list.LabelRect(CListRows::Row(list, where)).center();
+        // The menu opens on the release, not on the press.
+        int menus = 0;
+        CPopupMenu::SetHook([&](QMenu &) -> QAction * {
+            ++menus;
+            return nullptr;
+        });
         QTest::mousePress(list.ActiveView()->viewport(), Qt::RightButton, {}, pos);
+        QCOMPARE(menus, 0);
         QTest::mouseRelease(list.ActiveView()->viewport(), Qt::RightButton, {}, pos);
+        CPopupMenu::SetHook({});
+        QCOMPARE(menus, 1);
         QCOMPARE(CListRows::Selected(list), selectedAfter);
     }
 
