@@ -20,6 +20,7 @@ class CFrameCommands;
 class CFrameGestures;
 class CFramePreTranslate;
 class CFrameTabs;
+class CFolderTreeView;
 class CMainMenu;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
@@ -142,6 +143,7 @@ public:
     QLabel *StatusPane(int index) const;
     CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
+    CFolderTreeView *FolderTree() const { return m_folderTree; }
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -187,6 +189,7 @@ private:
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
+    CFolderTreeView *m_folderTree = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
 };

@@ -699,10 +699,21 @@ void CShellTreeCtrl::keyPressEvent(QKeyEvent *event)
 
 void CShellTreeCtrl::ShowContextMenu(quint64 item, const QPoint &globalPos)
 {
-    if (item != 0)
-        ShowItemMenu(item, globalPos);
-    else
+    if (item == 0) {
         ShowOwnMenu(globalPos);
+        return;
+    }
+    // The item stays marked as the drop target while its menu is open, and
+    // the commands chosen there act on it (a right click selects nothing).
+    const QPointer<CShellTreeCtrl> alive(this);
+    const quint64 before = m_dropHighlight;
+    m_dropHighlight = item;
+    viewport()->update();
+    ShowItemMenu(item, globalPos);
+    if (!alive)
+        return;
+    m_dropHighlight = before;
+    viewport()->update();
 }
 
 void CShellTreeCtrl::ShowOwnMenu(const QPoint &globalPos)
