@@ -114,6 +114,9 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     // The shell core's questions and messages reach the user as dialogs.
     CShellDialogs::Install();
     setHeaderHidden(true);
+    // Every row is as high as the first: a row's place is then found without
+    // summing the rows above it (a folder of 10,000 would stall on each).
+    setUniformRowHeights(true);
     setModel(m_model);
     setItemDelegate(new CShellTreeDelegate(this));
     // F2 comes through the fixed keys and a double click expands; only a
