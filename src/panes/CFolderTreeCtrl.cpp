@@ -10,9 +10,13 @@
 #include "tabs/CFrameTabs.h"
 
 #include <QAction>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcFolderTree, "kr.foldertree", QtWarningMsg)
 
 // A provider entry must never be taken for one of the pane's commands or
 // the tree's own ids.
@@ -64,6 +68,34 @@ CFolderTreeCtrl::CFolderTreeCtrl(CFrameTabs *tabs, QWidget *parent)
     m_switch = new CFolderOpenSwitchButton(this, viewport());
     m_switch->setObjectName(QStringLiteral("FolderOpenSwitchButton"));
     viewport()->setMouseTracking(true);
+    connect(this, &CShellTreeCtrl::ChildrenMerged, this, &CFolderTreeCtrl::LogRowsSoon);
+}
+
+void CFolderTreeCtrl::LogRowsSoon()
+{
+    if (!lcFolderTree().isInfoEnabled() || m_rowsLogPending)
+        return;
+    m_rowsLogPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rowsLogPending = false;
+        if (!isVisible())
+            return;
+        // Where each shown row's label lies on the screen, for tests that click.
+        QStringList rows;
+        for (QModelIndex index = indexAt(QPoint(1, 1)); index.isValid();
+             index = indexBelow(index)) {
+            const QRect rect = visualRect(index);
+            if (rect.top() >= viewport()->height())
+                break;
+            const QPoint label = viewport()->mapToGlobal(
+                QPoint(rect.left() + iconSize().width() + 8, rect.center().y()));
+            rows.append(QStringLiteral("%1@%2,%3")
+                            .arg(index.data().toString())
+                            .arg(label.x())
+                            .arg(label.y()));
+        }
+        qCInfo(lcFolderTree).noquote() << "folder tree rows:" << rows.join(QLatin1String("; "));
+    });
 }
 
 CFolderTreeCtrl::~CFolderTreeCtrl() = default;
@@ -257,15 +289,23 @@ bool CFolderTreeCtrl::viewportEvent(QEvent *event)
     return CShellTreeCtrl::viewportEvent(event);
 }
 
+void CFolderTreeCtrl::showEvent(QShowEvent *event)
+{
+    CShellTreeCtrl::showEvent(event);
+    LogRowsSoon();
+}
+
 void CFolderTreeCtrl::resizeEvent(QResizeEvent *event)
 {
     HideButtons();
+    LogRowsSoon();
     CShellTreeCtrl::resizeEvent(event);
 }
 
 void CFolderTreeCtrl::scrollContentsBy(int dx, int dy)
 {
     HideButtons();
+    LogRowsSoon();
     CShellTreeCtrl::scrollContentsBy(dx, dy);
 }
 

@@ -52,11 +52,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void LogRowsSoon();
     void UpdateButtons(const QPoint &point);
     void HideButtons();
     void OnButtonClicked(CFolderOpenButton *button);
@@ -68,4 +70,5 @@ private:
     CFolderOpenSwitchButton *m_switch = nullptr;
     bool m_showButtons = true;
     quint64 m_hoverItem = 0;
+    bool m_rowsLogPending = false;
 };

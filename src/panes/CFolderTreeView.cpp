@@ -23,6 +23,7 @@ void CFolderTreeView::CreateDriveBar()
     if (m_driveBar)
         return;
     m_driveBar = new CDriveBar(m_tabs, Client());
+    m_driveBar->setObjectName(QStringLiteral("FolderWindowDriveBar"));
     m_driveBar->setWindowTitle(QStringLiteral("ドライブ バー"));
     m_driveBar->setMovable(false);
     LayoutClient();

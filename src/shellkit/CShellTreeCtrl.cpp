@@ -36,10 +36,13 @@
 #include <QDragEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcShellTree, "kr.tree", QtWarningMsg)
 
 namespace {
 const QEvent::Type kShellChangeEvent
@@ -185,6 +188,7 @@ bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
     // A folder until its snapshot comes: never drawn as a document meanwhile.
     const quint64 id = m_model->Reset({CShellTreeKey::KeyOf(root),
         CShellNamespace::DisplayName(root, SHGDN_INFOLDER), SFGAO_FOLDER});
+    qCInfo(lcShellTree).noquote() << "tree root" << CShellNamespace::ParsingName(root);
     m_notify->Deregister();
     m_notify->Register(root);
     RequestChildren(id, {.expand = true, .select = true, .target = {}});
@@ -333,8 +337,11 @@ void CShellTreeCtrl::OnListed(const TREENOTIFYENUMINFO &listed)
     }
     if (request.after.expand)
         ExpandQuietly(request.item);
-    if (request.after.select)
+    if (request.after.select) {
         setCurrentIndex(m_model->IndexOf(request.item));
+        qCInfo(lcShellTree).noquote()
+            << "tree selected" << CShellTreeKey::ParsingName(m_model->KeyOf(request.item));
+    }
     SyncWatches();
     Q_EMIT ChildrenMerged(request.item);
     // Only with a step made, or a folder vanishing on the way would loop.
