@@ -2,6 +2,7 @@
 
 #include "app/CFrameCommands.h"
 #include "app/CMainFrame.h"
+#include "commands/CPropSheet.h"
 #include "platform/CColorTabBar.h"
 #include "platform/CGroupTabArea.h"
 #include "platform/CGroupTabRow.h"
@@ -127,7 +128,9 @@ bool CFramePreTranslate::OnShortcutOverride(QWidget *target, QKeyEvent *event)
 bool CFramePreTranslate::OnKeyPress(QWidget *target, QKeyEvent *event)
 {
     const QString key = KeyStringOf(event);
-    if (key == u"Tab" || key == u"Shift+Tab")
+    // In the settings sheet Tab moves between its controls, as in any form.
+    if ((key == u"Tab" || key == u"Shift+Tab")
+        && !Holds(m_frame->SettingsSheet(), QApplication::focusWidget()))
         return CyclePanes(QApplication::focusWidget(), key == u"Tab");
     // Reached the frame: no control on the way took it.
     if (target != m_frame)

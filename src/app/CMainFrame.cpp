@@ -1,7 +1,11 @@
 #include "CMainFrame.h"
 
+#include "bars/CCommandToolBar.h"
+#include "bars/CFavoriteBar.h"
+#include "bars/CLauncherBar.h"
 #include "bars/CMFCStatusBarEx.h"
 #include "bars/CSpecialFoldersBar.h"
+#include "commands/CToolCommandManager.h"
 
 #include "app/CSettingsStore.h"
 #include "bars/CDriveBar.h"
@@ -15,14 +19,20 @@
 #include "app/CFrameCommands.h"
 #include "app/CFrameGestures.h"
 #include "app/CFramePreTranslate.h"
+#include "app/CItemBarsStore.h"
 #include "app/CKestruneApp.h"
+#include "app/CLastRun.h"
 #include "app/CMainMenu.h"
 #include "app/COpenItems.h"
 #include "app/CProgramArt.h"
+#include "app/CWindowLayout.h"
 #include "bars/CAddressDlgBar.h"
 #include "bars/CBarShortcuts.h"
 #include "bars/CSearchDlgBar.h"
+#include "commands/CPropSheet.h"
+#include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteView.h"
+#include "favorites/CFrameFavorites.h"
 #include "panes/CFolderTreeCtrl.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
@@ -50,6 +60,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -83,8 +94,13 @@ CMainFrame::CMainFrame(CViewFactory *viewFactory)
         [this](const CItemIdList &item, const QString &tabName, bool activate, bool newGroup,
             CViewPlugin *plugin) { return OpenFolder(item, tabName, activate, newGroup, plugin); });
     connect(m_tabs, &CFrameTabs::ActiveFolderChanged, this, &CMainFrame::UpdateTitle);
+    m_lastRun = new CLastRun(this);
     m_commands = std::make_unique<CFrameCommands>(m_tabs, this);
     m_stores.keyBindings = m_commands.get();
+    m_favorites = new CFrameFavorites(m_tabs, this);
+    m_stores.favorites = &m_favorites->Store();
+    m_toolCommands = std::make_unique<CToolCommandManager>();
+    m_stores.toolCommands = m_toolCommands.get();
     m_gestures = new CFrameGestures(this);
     m_stores.gestures = &m_gestures->Settings();
     m_preTranslate = std::make_unique<CFramePreTranslate>(this);
@@ -130,9 +146,10 @@ bool CMainFrame::Create()
     menuBar()->setObjectName(QStringLiteral("59398"));
     m_menu = new CMainMenu(menuBar(), this);
     connect(m_menu, &CMainMenu::CommandTriggered, this, &CMainFrame::OnCommand);
+    m_favorites->SetMenu(m_menu);
     m_menu->SetLookChecked(m_applicationLook);
     // Commands whose owners are not built yet stay visible but disabled.
-    for (int id : {41021, 41024, 41027, 139})
+    for (int id : {139})
         m_menu->Action(id)->setEnabled(false);
     connect(m_menu->Menu(QString::fromUtf8("お気に入り(&A)")), &QMenu::aboutToShow, this, [this] {
         m_menu->Action(40100)->setEnabled(m_tabs->ActiveView() != nullptr);
@@ -144,9 +161,15 @@ bool CMainFrame::Create()
         m_menu->Action(59393)->setChecked(statusBar()->isVisible());
     });
     ConnectMenuToTabs();
+    m_lastRun->ConnectMenu(m_menu);
     CreateBarsAndPanes();
     m_specialFoldersBar->Fill();
+    m_itemBars->LoadSettings();
+    connect(
+        m_lastRun, &CLastRun::SaveLayoutChanged, m_statusBar, &CMFCStatusBarEx::SetSaveLayoutTip);
     resize(1024, 700);
+    // The layout the last run saved, once every bar and pane exists.
+    CWindowLayout::Restore(this);
     UpdateTitle();
     return true;
 }
@@ -213,6 +236,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (!m_settingsSaved) {
         m_settingsSaved = true;
+        m_lastRun->OnClose();
         if (SaveFrameSettings()) {
         } else if (m_closingFromSignal) {
             qWarning().noquote() << "Kestrune: the settings could not be saved in"
@@ -257,13 +281,31 @@ void CMainFrame::CreateBarsAndPanes()
             m_specialFoldersBar = new CSpecialFoldersBar(m_tabs, this);
             toolBar = m_specialFoldersBar;
             addToolBar(toolBar);
+        } else if (bar.id == 59404) {
+            toolBar = m_favoriteBar = new CFavoriteBar(m_tabs, this);
+            addToolBar(toolBar);
+        } else if (bar.id == 59405) {
+            toolBar = m_commandToolBar = new CCommandToolBar(this);
+            m_commandToolBar->SetRunner(
+                [this](const QStringList &commands) { return RunCommandList(commands); });
+            addToolBar(toolBar);
+        } else if (bar.id == 59406) {
+            toolBar = m_launcherBar = new CLauncherBar(true, this);
+            addToolBar(toolBar);
         } else {
             toolBar = addToolBar(QString::fromUtf8(bar.caption));
             toolBar->setObjectName(QString::number(bar.id));
         }
         toolBar->hide();
     }
+    m_itemBars = std::make_unique<CItemBarsStore>(m_favoriteBar, m_launcherBar);
+    m_stores.bars = m_itemBars.get();
     CDriveBar::TakePlace(ToolBar(59402), m_tabs)->show();
+    // Docked in the order drive, folders, favourites, launcher, tool bar.
+    insertToolBar(m_commandToolBar, m_launcherBar);
+    for (QToolBar *docked : {static_cast<QToolBar *>(m_favoriteBar),
+             static_cast<QToolBar *>(m_commandToolBar), static_cast<QToolBar *>(m_launcherBar)})
+        docked->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
     auto *folderTree = new CFolderTreeView(m_tabs, this);
@@ -272,10 +314,15 @@ void CMainFrame::CreateBarsAndPanes()
     CAfterFirstPaint::Run(this, [folderTree] { folderTree->CreateDriveBar(); });
     auto *favorites = new CFavoriteView(this);
     auto *property = new CPropertyView(this);
+    m_favorites->SetPane(favorites);
     addDockWidget(Qt::LeftDockWidgetArea, folderTree);
     addDockWidget(Qt::LeftDockWidgetArea, favorites);
     tabifyDockWidget(favorites, folderTree);
     tabifyDockWidget(folderTree, property);
+    // The pages read the frame's values as they are now, after loading.
+    m_propSheet = new CPropSheet(nullptr, 150);
+    m_propSheet->AddFramePages();
+    property->SetSheet(m_propSheet);
     folderTree->raise();
     resizeDocks({folderTree}, {200}, Qt::Horizontal);
     addToolBarBreak();
@@ -303,6 +350,11 @@ void CMainFrame::CreateBarsAndPanes()
     });
 }
 
+void CMainFrame::FillCommandToolBar()
+{
+    m_commandToolBar->FillCommandToolBar(*m_toolCommands);
+}
+
 QLabel *CMainFrame::StatusPane(int index) const
 {
     return m_statusBar->TextPane(index);
@@ -326,7 +378,18 @@ void CMainFrame::ApplySettings()
         m_folderTree->SetDriveBarPosition(m_frameSettings.m_folderDriveBar);
         m_folderTree->Tree()->SetShowButtons(m_frameSettings.m_folderShowButton != 0);
     }
+    FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
+    if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id))) {
+        // The pane's read-only copy of the launcher bar, as read at start-up.
+        if (!favorites->LauncherBar() && m_launcherBar) {
+            auto *launcher = new CLauncherBar(false);
+            launcher->Fill(m_launcherBar->Paths());
+            favorites->SetLauncherBar(launcher);
+        }
+        favorites->SetLauncherPosition(m_frameSettings.m_favoriteLauncherBar);
+    }
+    m_favorites->ApplySettings();
     update();
 }
 
@@ -433,6 +496,20 @@ void CMainFrame::SetApplicationLook(int id)
     QGuiApplication::restoreOverrideCursor();
 }
 
+void CMainFrame::ShowSettingsSheet()
+{
+    QDockWidget *pane = Pane(CPropertyView::Id);
+    pane->show();
+    pane->raise();
+    // The folder pane's width leaves the pages no room; the view keeps a
+    // quarter of the window.
+    const int wanted = qMin(m_propSheet->sizeHint().width() + 8, width() * 3 / 4);
+    if (pane->width() < wanted)
+        resizeDocks({pane}, {wanted}, Qt::Horizontal);
+    m_propSheet->NavigationList()->setFocus();
+    qCInfo(lcSheet) << "settings sheet shown";
+}
+
 void CMainFrame::SaveSettingsNow()
 {
     if (!SaveFrameSettings())
@@ -482,7 +559,7 @@ void CMainFrame::OnCommand(int id)
             = CShellNamespace::PathToItem(QDir::cleanPath(folder)))
             OpenFolderByModifierKeys(QString(), *item, QGuiApplication::keyboardModifiers(), true);
     };
-    if (m_commands->OnMenuCommand(id))
+    if (m_commands->OnMenuCommand(id) || m_favorites->OnMenuCommand(id))
         return;
     if (id >= CMainMenu::SpecialFirst && id <= CMainMenu::SpecialLast) {
         if (const std::optional<CItemIdList> item = m_menu->SpecialFolderFor(id))
@@ -503,6 +580,8 @@ void CMainFrame::OnCommand(int id)
             strip->SetActiveTab(index);
         return;
     }
+    if (m_lastRun->OnCommand(id))
+        return;
     if (id >= CApplicationLook::First && id <= CApplicationLook::Last) {
         SetApplicationLook(id);
         return;
@@ -522,6 +601,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case 40400:
         CFolderOptionsDlg(this).exec();
+        break;
+    case 40402:
+        ShowSettingsSheet();
         break;
     case 40405:
         OpenNetworkDrive();

@@ -16,12 +16,20 @@
 
 class CAddressDlgBar;
 class CBarShortcuts;
+class CCommandToolBar;
+class CFavoriteBar;
 class CFrameCommands;
+class CFrameFavorites;
 class CFrameGestures;
+class CItemBarsStore;
+class CLauncherBar;
+class CToolCommandManager;
 class CFramePreTranslate;
 class CFrameTabs;
 class CFolderTreeView;
+class CLastRun;
 class CMainMenu;
+class CPropSheet;
 class CMFCStatusBarEx;
 class CSpecialFoldersBar;
 class CSettingsStore;
@@ -125,6 +133,8 @@ public:
     bool PreTranslate(QObject *watched, QEvent *event);
 
     CMainMenu *MainMenu() const { return m_menu; }
+    // The favourite store, where favourites open, the menu list and the pane.
+    CFrameFavorites &Favorites() const { return *m_favorites; }
     // The bars and panes menu of the menu bar and the tool bars.
     QMenu *createPopupMenu() override;
     void OnCommand(int id);
@@ -142,8 +152,20 @@ public:
     // for any other index.
     QLabel *StatusPane(int index) const;
     CMFCStatusBarEx *StatusBar() const { return m_statusBar; }
+    // The settings sheet in the property pane; ShowSettingsSheet brings the
+    // pane to the front.
+    CPropSheet *SettingsSheet() const { return m_propSheet; }
+    void ShowSettingsSheet();
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
     CFolderTreeView *FolderTree() const { return m_folderTree; }
+    CCommandToolBar *CommandToolBar() const { return m_commandToolBar; }
+    CFavoriteBar *FavoriteBar() const { return m_favoriteBar; }
+    CLauncherBar *LauncherBar() const { return m_launcherBar; }
+
+    // The tool commands of "ツール バー" (section "ToolBar").
+    CToolCommandManager &ToolCommands() const { return *m_toolCommands; }
+    // Rebuilds "ツール バー" from the tool commands.
+    void FillCommandToolBar();
 
     // The shell-browser object handed to plug-ins.
     IShellBrowserImpl &ShellBrowser() { return m_shellBrowser; }
@@ -152,6 +174,10 @@ public:
     // be there to answer, so a message box in the way is closed and a failed
     // save is reported on stderr instead of in a box.
     void CloseFromSignal();
+    bool IsClosingFromSignal() const { return m_closingFromSignal; }
+
+    // The restore file, the closed-tab history and the save-layout switch.
+    CLastRun &LastRun() const { return *m_lastRun; }
 
 Q_SIGNALS:
     // Every OpenFolder request, before the tabs act on it.
@@ -171,6 +197,7 @@ private:
     std::unique_ptr<CFrameCommands> m_commands;
     CFrameGestures *m_gestures = nullptr;
     std::unique_ptr<CFramePreTranslate> m_preTranslate;
+    CFrameFavorites *m_favorites = nullptr;
     bool m_settingsSaved = false;
     bool m_closingFromSignal = false;
 
@@ -187,9 +214,16 @@ private:
     std::function<std::optional<CItemIdList>()> m_activeFolder;
     CMFCStatusBarEx *m_statusBar = nullptr;
     CSpecialFoldersBar *m_specialFoldersBar = nullptr;
+    CPropSheet *m_propSheet = nullptr;
+    std::unique_ptr<CToolCommandManager> m_toolCommands;
+    CCommandToolBar *m_commandToolBar = nullptr;
+    CFavoriteBar *m_favoriteBar = nullptr;
+    CLauncherBar *m_launcherBar = nullptr;
+    std::unique_ptr<CItemBarsStore> m_itemBars;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
     CFolderTreeView *m_folderTree = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
+    CLastRun *m_lastRun = nullptr;
 };

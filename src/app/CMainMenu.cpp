@@ -115,6 +115,7 @@ CMainMenu::CMainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
     QMenu *tools = AddMenu(bar, Tr("ツール(&T)"));
     AddItem(tools, 40400, Tr("フォルダ オプション(&O)"));
     AddItem(tools, 40401, Tr("検索(&E)"));
+    AddItem(tools, 40402, Tr("Kestrune の設定(&K)"));
     tools->addSeparator();
     AddItem(tools, 40405, Tr("ネットワークドライブの割り当て(&N)"));
     AddItem(tools, 40406, Tr("ネットワークドライブの切断(&D)"));

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+Q_LOGGING_CATEGORY(lcStatusBar, "kr.statusbar", QtWarningMsg)
+
 namespace {
 
 constexpr int kCommandIds[CMFCStatusBarEx::PaneCount] = {0, 102, 103, 104, 106, 107, 108, 109, 105};
@@ -137,6 +139,7 @@ QToolButton *CMFCStatusBarEx::AddButton(int pane, int icon, const QString &tip)
     button->setIconSize(QSize(16, 16));
     button->setIcon(CIconResources::Icon(CIconResources::IconId(icon)));
     button->setToolTip(tip);
+    button->installEventFilter(this);
     const int id = kCommandIds[pane];
     connect(button, &QToolButton::clicked, this, [this, id] { Q_EMIT PaneCommand(id); });
     m_alignment.insert(pane, Centred);
@@ -147,7 +150,19 @@ QToolButton *CMFCStatusBarEx::AddButton(int pane, int icon, const QString &tip)
 
 bool CMFCStatusBarEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && lcStatusBar().isInfoEnabled() && static_cast<QWidget *>(watched)->isVisible()) {
+        // Where the panes lie, for tests that click them.
+        auto *pane = static_cast<QWidget *>(watched);
+        const QRect r(pane->mapTo(window(), QPoint(0, 0)), pane->size());
+        for (int i = 0; i < PaneCount; ++i) {
+            if (m_panes[i] == watched)
+                qCInfo(lcStatusBar).nospace() << "statusbar pane " << kCommandIds[i] << " at "
+                                              << r.center().x() << ',' << r.center().y();
+        }
+    }
+    // The buttons report their own clicks.
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel *>(watched)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (int pane = 0; pane < PaneCount; ++pane) {
             if (m_panes[pane] == watched && kCommandIds[pane] != 0) {

@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QStatusBar>
 #include <functional>
 
 class QLabel;
 class QTimer;
 class QToolButton;
+
+Q_DECLARE_LOGGING_CATEGORY(lcStatusBar)
 
 // The frame's status bar: the view's three text panes, the clock, four
 // command buttons and the maker's pane. A click on a pane emits its command

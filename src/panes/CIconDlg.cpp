@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 const QString kSection = QStringLiteral("Icon");
@@ -22,23 +21,12 @@ QString IniPath()
     return CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
 }
 
-// A list value splits at ",", so a place holding "," or a line break is
-// stored as its file URI with "," escaped; reading turns such URIs back.
 QString StoredPlace(const QString &place)
 {
-    if (!place.contains(u',') && !place.contains(u'\n') && !place.contains(u'\r'))
-        return place;
-    return QUrl::fromLocalFile(CFileIconImage::Resolve(place))
-        .toString(QUrl::FullyEncoded)
-        .replace(u',', QStringLiteral("%2C"));
-}
-
-QString PlaceFromStore(const QString &text)
-{
-    if (!text.startsWith(QStringLiteral("file:")))
-        return text;
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : text;
+    return CProfile::ListEntryForPath(
+        place.contains(u',') || place.contains(u'\n') || place.contains(u'\r')
+            ? CFileIconImage::Resolve(place)
+            : place);
 }
 
 enum Anchor : int { N = CControlLayoutInfo::Near, F = CControlLayoutInfo::Far };
@@ -108,7 +96,7 @@ CIconDlg::CIconDlg(QWidget *parent) : QDialog(parent)
     QStringList sources;
     CProfile::ReadList(kSection, kKey, IniPath(), sources);
     for (QString &source : sources)
-        source = PlaceFromStore(source);
+        source = CProfile::PathFromListEntry(source);
     m_icons->SetSources(sources);
     for (const QString &source : std::as_const(sources))
         AddPlace(source, true);

@@ -97,6 +97,26 @@ bool CNetworkMount::IsRemoteSchemeSupported(const QString &scheme)
     return false;
 }
 
+bool CNetworkMount::NeedsMount(const QString &uri)
+{
+    const GCharPtr scheme(g_uri_parse_scheme(uri.toUtf8().constData()));
+    if (!scheme || !IsRemoteSchemeSupported(QString::fromUtf8(scheme.get())))
+        return false;
+    // Locations the local daemon serves without a server behind them.
+    for (const char *local : {"trash", "recent", "network", "computer", "burn"}) {
+        if (g_ascii_strcasecmp(scheme.get(), local) == 0)
+            return false;
+    }
+    for (const Remote &mount : RemoteMounts()) {
+        QString root = mount.rootUri;
+        if (!root.endsWith(u'/'))
+            root += u'/';
+        if (uri.startsWith(root) || uri + u'/' == root)
+            return false;
+    }
+    return true;
+}
+
 GObjectPtr<GMountOperation> CNetworkMount::NewOperation(std::shared_ptr<IMountAsker> asker)
 {
     GObjectPtr<GMountOperation> operation(g_mount_operation_new());

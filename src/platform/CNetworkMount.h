@@ -33,6 +33,10 @@ public:
 
     // Is the scheme served (local GIO alone serves only "file")?
     static bool IsRemoteSchemeSupported(const QString &scheme);
+    // Does opening uri need a mount first: a served remote scheme whose
+    // location lies under none of the mounts the volume monitor knows?
+    // Asks no server.
+    static bool NeedsMount(const QString &uri);
     // Mounts the volume enclosing uri; an address already mounted counts as
     // done. done runs from the main loop; the asker is kept until then.
     static void Mount(const QString &uri, std::shared_ptr<IMountAsker> asker, Finished done);

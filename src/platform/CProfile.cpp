@@ -2,6 +2,8 @@
 
 #include "CIniFile.h"
 
+#include <QUrl>
+
 #include <climits>
 
 int CProfile::ParseInt(const QString &text)
@@ -70,6 +72,24 @@ QStringList CProfile::SplitList(const QString &value)
     if (items.back().isEmpty())
         items.removeLast();
     return items;
+}
+
+QString CProfile::ListEntryForPath(const QString &path)
+{
+    if (!path.contains(u',') && !path.contains(u'\n') && !path.contains(u'\r'))
+        return path;
+    const QString uri = path.startsWith(u'/')
+        ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+        : QString(path).replace(u'\n', QStringLiteral("%0A")).replace(u'\r', QStringLiteral("%0D"));
+    return QString(uri).replace(u',', QStringLiteral("%2C"));
+}
+
+QString CProfile::PathFromListEntry(const QString &entry)
+{
+    if (!entry.startsWith(QStringLiteral("file:")))
+        return entry;
+    const QUrl url(entry, QUrl::StrictMode);
+    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : entry;
 }
 
 QString CProfile::ReadString(

@@ -19,6 +19,11 @@ public:
     static QString FormatColor(const QColor &color);
     static QString JoinList(const QStringList &items);
     static QStringList SplitList(const QString &value);
+    // A list entry for a path or URI: one holding "," or a line break is
+    // written as its file URI (a URI as it is) with "," as %2C, since the
+    // list splits at every ",". PathFromListEntry reads both forms back.
+    static QString ListEntryForPath(const QString &path);
+    static QString PathFromListEntry(const QString &entry);
 
     // On a document.
     static QString ReadString(const CIniFile &ini, const QString &section, const QString &key,

@@ -2,6 +2,7 @@
 
 #include "CColorButton.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 
 CPropertyGrid::CPropertyGrid(QWidget *parent) : QTreeWidget(parent)
@@ -28,6 +29,31 @@ void CPropertyGrid::AddColorProperty(
     setItemWidget(item, 1, editor);
     // Choosing a colour also selects its row, as a click on the name does.
     connect(editor, &CColorButton::clicked, this, [this, item] { setCurrentItem(item); });
+}
+
+void CPropertyGrid::AddOptionProperty(
+    const QString &name, const QStringList &options, const QString &current)
+{
+    auto *item = new QTreeWidgetItem(this);
+    item->setText(0, name);
+    item->setToolTip(0, name);
+    auto *editor = new QComboBox;
+    editor->addItems(options);
+    editor->setCurrentIndex(int(options.indexOf(current)));
+    setItemWidget(item, 1, editor);
+    connect(editor, &QComboBox::activated, this, [this, item] { setCurrentItem(item); });
+}
+
+QComboBox *CPropertyGrid::OptionEditor(int index) const
+{
+    QTreeWidgetItem *item = topLevelItem(index);
+    return item ? qobject_cast<QComboBox *>(itemWidget(item, 1)) : nullptr;
+}
+
+QString CPropertyGrid::PropertyText(int index) const
+{
+    const QComboBox *editor = OptionEditor(index);
+    return editor ? editor->currentText() : QString();
 }
 
 QString CPropertyGrid::PropertyName(int index) const

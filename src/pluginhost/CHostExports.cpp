@@ -2,6 +2,7 @@
 // dynamic list; nothing else of the program is visible to a plug-in).
 #include "app/CFrameCommands.h"
 #include "app/CFrameGestures.h"
+#include "app/CLastRun.h"
 #include "app/CMainFrame.h"
 #include "platform/CMessageBox.h"
 #include "shellkit/CHostApi.h"
@@ -81,10 +82,11 @@ KR_HOST_EXPORT CPluginView *AddView(const CItemIdList *item, int activate)
     return frame->Tabs()->AddView(*item, activate != 0);
 }
 
-// The closed-folder history does not exist yet: nothing is recorded.
-KR_HOST_EXPORT void CloseView(const CItemIdList *)
+KR_HOST_EXPORT void CloseView(const CItemIdList *item)
 {
-    Frame("CloseView");
+    CMainFrame *frame = Frame("CloseView");
+    if (frame && item)
+        frame->LastRun().History().Record(*item);
 }
 
 KR_HOST_EXPORT IShellBrowser *GetShellBrowser()

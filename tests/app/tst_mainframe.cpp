@@ -203,7 +203,8 @@ void TestMainFrame::tabMenusOnlyWithGroupTabs()
         QVERIFY(menu->Menu(name)->menuAction()->isVisible());
     QVERIFY(menu->Action(139)->isVisible());
     // Present but disabled until their owners exist; the frame's own work.
-    QVERIFY(!menu->Action(41021)->isEnabled());
+    QVERIFY(!menu->Action(139)->isEnabled());
+    QVERIFY(menu->Action(41021)->isEnabled());
     QVERIFY(menu->Action(40401)->isEnabled());
     QVERIFY(menu->Action(40400)->isEnabled());
     QVERIFY(menu->Action(57600)->isEnabled());

@@ -141,7 +141,7 @@ void TestSettings::loadKeepsIntegersAndOtherSections()
     CTestProgramFolder program;
     program.WriteFile("Kestrune.ini",
         "; user notes\n[Tab]\nAutoNameChange=2\nWidth=abc\nTabBkColor=12,34,56\n"
-        "ActiveTabBkColor=300,000,000\n[ToolBar]\nButton1=View:Copy\n"
+        "ActiveTabBkColor=300,000,000\n[Extra]\nButton1=View:Copy\n"
         "[FolderWindow]\nDriveBar=\n");
     CMessageRecorder messages; // no plug-ins here: the start-up message is recorded
     CMainFrame frame;
@@ -156,7 +156,7 @@ void TestSettings::loadKeepsIntegersAndOtherSections()
     CIniFile ini(program.SettingsFolder() + "Kestrune.ini");
     QCOMPARE(ini.Value("Tab", "AutoNameChange"), QString("2"));
     QCOMPARE(ini.Value("Tab", "Width"), QString("0"));
-    QCOMPARE(ini.Value("ToolBar", "Button1"), QString("View:Copy"));
+    QCOMPARE(ini.Value("Extra", "Button1"), QString("View:Copy"));
     QCOMPARE(ini.Value("FolderWindow", "DriveBar"), QString("3"));
     QVERIFY(program.ReadSettingsFile("Kestrune.ini").startsWith("; user notes\n[Tab]\n"));
 }

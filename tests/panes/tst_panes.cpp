@@ -203,12 +203,15 @@ void TestPanes::barsMenuListsPanesAndFilledBars()
         if (!action->isSeparator())
             texts.append(action->text());
     }
-    // The empty bars are left out; the folder bar always has its folders,
-    // the address and search bars their boxes.
+    // The empty bars are left out (the tool bar without tool commands); the
+    // folder bar always has its folders, the favourite and launcher bars
+    // their "追加", the address and search bars their boxes.
     QCOMPARE(texts,
         QStringList({QStringLiteral("フォルダー"), QStringLiteral("お気に入り"),
             QStringLiteral("プロパティ"), QStringLiteral("ドライブ バー"),
-            QStringLiteral("フォルダ バー"), QStringLiteral("アドレス"), QStringLiteral("検索")}));
+            QStringLiteral("フォルダ バー"), QStringLiteral("お気に入り バー"),
+            QStringLiteral("ランチャー バー"), QStringLiteral("アドレス"),
+            QStringLiteral("検索")}));
     QAction *property = menu->actions().at(2);
     QVERIFY(property->isChecked());
     property->trigger();

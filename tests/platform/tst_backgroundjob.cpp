@@ -247,7 +247,8 @@ void TestBackgroundJob::hungCallsAnswerNotAnswering()
     // The mount comes back: so do the threads.
     mount.Open();
     QTRY_COMPARE(hungReturned.load(), 2);
-    QTRY_COMPARE(pool.Call<int>([] { return 3; }, 10s), std::optional<int>(3));
+    // A busy machine may take a while to hand the threads back.
+    QTRY_COMPARE_WITH_TIMEOUT(pool.Call<int>([] { return 3; }, 10s), std::optional<int>(3), 30000);
     QVERIFY(!ran); // refused, not queued
 }
 

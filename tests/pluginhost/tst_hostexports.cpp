@@ -1,12 +1,16 @@
 // The functions the program exports for plug-ins, called as a plug-in
 // would, against a real main frame whose views are fakes.
+#include "app/CFrameCommands.h"
+#include "app/CLastRun.h"
 #include "app/CMainFrame.h"
 #include "platform/CKeyState.h"
+#include "platform/CPopupMenu.h"
 #include "shellkit/CHostApi.h"
 #include "shellkit/IShellBrowser.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "support/CFakeViewFactory.h"
 #include "support/CMessageRecorder.h"
+#include "support/CTabArrangement.h"
 #include "support/CTabFolders.h"
 #include "support/CTestProgramFolder.h"
 #include "tabs/CFrameTabs.h"
@@ -14,6 +18,7 @@
 #include "tabs/CViewTabFrame.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -53,39 +58,12 @@ class TestHostExports : public QObject
 
     CItemIdList Item(const QString &name) const { return m_dir.Item(name); }
     CFrameTabs *Tabs() const { return m_frame->Tabs(); }
-    // "g1:a,[b] g2:[c]": every group tab with its folder tabs, the active
-    // tab in brackets, the active group marked with "*".
-    QString Arrangement() const
-    {
-        QStringList groups;
-        for (CViewTabFrame *group : Tabs()->Groups()) {
-            QStringList tabs;
-            CViewTabCtrl *strip = group->Strip();
-            for (int i = 0; i < strip->GetTabsNum(); ++i) {
-                const QString label = strip->GetTabLabel(i);
-                tabs.append(i == strip->GetActiveTab() ? u'[' + label + u']' : label);
-            }
-            groups.append((group == Tabs()->ActiveGroup() ? QStringLiteral("*") : QString())
-                + group->Name() + u':' + tabs.join(u','));
-        }
-        return groups.join(u' ');
-    }
-    // A group tab with folder tabs for the names, the last one active.
+    QString Arrangement() const { return CTabArrangement::Of(Tabs()); }
     CViewTabFrame *Group(const QString &name, const QStringList &folders)
     {
-        CViewTabFrame *group = Tabs()->CreateGroupTab(name);
-        for (const QString &folder : folders)
-            Tabs()->AddFolderTab(group, Item(folder), nullptr, true, QString());
-        return group;
+        return CTabArrangement::AddGroup(Tabs(), m_dir, name, folders);
     }
-    void Setup(const QString &setup)
-    {
-        // "g:a,b h:c" as Arrangement() writes it, without marks.
-        for (const QString &group : setup.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList parts = group.split(u':');
-            Group(parts[0], parts[1].split(u',', Qt::SkipEmptyParts));
-        }
-    }
+    void Setup(const QString &setup) { CTabArrangement::Setup(Tabs(), m_dir, setup); }
     QString PaneTexts() const
     {
         QStringList texts;
@@ -110,6 +88,7 @@ private Q_SLOTS:
     void cleanup()
     {
         CKeyState::SetHook({});
+        CPopupMenu::SetHook({});
         m_frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_factory->Log().Alive(), 0);
@@ -189,6 +168,95 @@ private Q_SLOTS:
         const CItemIdList item = Item(QStringLiteral("b"));
         QCOMPARE(OpenNewTabByMouse(m_frame.get(), &item), result);
         QCOMPARE(Arrangement(), arrangement);
+    }
+
+    void openNewTabByMouseWithAltAsksForThePlugin()
+    {
+        Setup(QStringLiteral("g:a"));
+        CKeyState::SetHook([] { return Qt::AltModifier | Qt::ShiftModifier; });
+        const CItemIdList item = Item(QStringLiteral("b"));
+        m_factory->SetChosenPlugin(nullptr);
+        QCOMPARE(OpenNewTabByMouse(m_frame.get(), &item), 0);
+        QCOMPARE(m_factory->ChooserShown(), 1);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:[a]"));
+    }
+
+    void closeViewRecordsTheFolder()
+    {
+        const CItemIdList a = Item(QStringLiteral("a"));
+        const CItemIdList b = Item(QStringLiteral("b"));
+        CloseView(&a);
+        CloseView(&b);
+        CloseView(&a);
+        CloseView(nullptr);
+        QCOMPARE(m_frame->LastRun().History().Entries(),
+            (QStringList{
+                m_dir.FilePath(QStringLiteral("b")), m_dir.FilePath(QStringLiteral("a"))}));
+    }
+
+    // The view plug-in's list hands every key to the host first; the
+    // binding may close that very view (or its group) before the call ends.
+    void keyCommandExecute_data()
+    {
+        QTest::addColumn<QStringList>("bindings"); // name=command,command ...
+        QTest::addColumn<int>("choice"); // the menu's answer for a key bound twice
+        QTest::addColumn<QString>("arrangement");
+        QTest::addColumn<QStringList>("closed");
+        QTest::newRow("closes the calling view")
+            << QStringList{"閉じる=FolderTab:Close"} << -1 << "h:[c] *g:[a]" << QStringList{"b"};
+        QTest::newRow("choice closes the calling group")
+            << QStringList{"タブを閉じる=FolderTab:Close",
+                   "グループを閉じる=GroupTab:Close,View:Copy"}
+            << 1 << "*h:[c]" << QStringList{"a", "b"};
+    }
+    void keyCommandExecute()
+    {
+        QFETCH(QStringList, bindings);
+        QFETCH(int, choice);
+        QFETCH(QString, arrangement);
+        QFETCH(QStringList, closed);
+        CKeyCommandManager &store = m_frame->Commands().KeyCommands();
+        for (const QString &binding : bindings) {
+            const QString name = binding.section(u'=', 0, 0);
+            store.AddKeyCommand(store.FindOrAddKeyArray(QStringLiteral("Ctrl+W")), name)->Commands()
+                = binding.section(u'=', 1).split(u',');
+        }
+        CPopupMenu::SetHook([choice](QMenu &menu) { return menu.actions().value(choice); });
+        Setup(QStringLiteral("h:c"));
+        Group(QStringLiteral("g"), {QStringLiteral("a"), QStringLiteral("b")});
+        m_factory->Log().destroyHook = [](const CItemIdList &folder) { CloseView(&folder); };
+        int answer = -1;
+        m_factory->Log().keyHook = [&](CFakeView *, QKeyEvent *event) {
+            if (event->key() != Qt::Key_W)
+                return false;
+            answer = KeyCommandExecute(0x57, 0, 1, 0);
+            return answer != 0;
+        };
+        QWidget *view = Tabs()->ActiveView();
+        QCOMPARE(fakeName(Tabs()->ActiveView()), QStringLiteral("v3"));
+        QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(answer, 1);
+        QCOMPARE(Arrangement(), arrangement);
+        QTRY_COMPARE(m_factory->Log().destroyed, int(closed.size()));
+        QStringList paths;
+        for (const QString &name : closed)
+            paths.append(m_dir.FilePath(name));
+        std::sort(paths.begin(), paths.end());
+        QStringList recorded = m_frame->LastRun().History().Entries();
+        std::sort(recorded.begin(), recorded.end());
+        QCOMPARE(recorded, paths);
+        m_factory->Log().destroyHook = {};
+    }
+
+    void keyCommandExecuteWithoutActiveFolderTab()
+    {
+        CKeyCommandManager &store = m_frame->Commands().KeyCommands();
+        store.AddKeyCommand(store.FindOrAddKeyArray(QStringLiteral("Ctrl+W")), "x")->Commands()
+            = QStringList{QStringLiteral("GroupTab:Close")};
+        QCOMPARE(KeyCommandExecute(0x57, 0, 1, 0), 0);
+        Tabs()->CreateGroupTab(QStringLiteral("g"));
+        QCOMPARE(KeyCommandExecute(0x57, 0, 1, 0), 0);
+        QCOMPARE(Arrangement(), QStringLiteral("*g:"));
     }
 
     void closeTabInAnInactiveGroup()

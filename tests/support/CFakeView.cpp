@@ -22,6 +22,8 @@ CFakeView::~CFakeView()
 {
     ++m_log->destroyed;
     m_log->calls.append(QStringLiteral("destroy ") + m_name);
+    if (m_log->destroyHook)
+        m_log->destroyHook(m_folder);
 }
 
 bool CFakeView::Create(QWidget *parent)

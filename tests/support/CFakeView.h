@@ -23,6 +23,9 @@ struct CFakeViewLog
     std::function<int(const QString &command)> answer;
     // Key presses on a view; true takes the key.
     std::function<bool(CFakeView *view, QKeyEvent *event)> keyHook;
+    // Runs as a view goes, with its folder (the view plug-in calls the
+    // host's CloseView there).
+    std::function<void(const CItemIdList &folder)> destroyHook;
     // The calls with this prefix ("init", "activate", ...), in order.
     QStringList Of(const QString &kind) const;
 };

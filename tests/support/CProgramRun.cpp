@@ -10,13 +10,15 @@
 
 #include <csignal>
 
-CProgramRun::CProgramRun()
+CProgramRun::CProgramRun(bool shippedFavorites)
 {
     const QDir bin(QStringLiteral(KR_PROGRAM_DIR));
     m_valid = m_dir.isValid();
     const QStringList files = bin.entryList({"Kestrune", "*.krpi", "*.ini"}, QDir::Files);
-    for (const QString &name : files)
-        m_valid = QFile::copy(bin.filePath(name), m_dir.filePath(name)) && m_valid;
+    for (const QString &name : files) {
+        if (name != u"KR_Favorite.ini" || shippedFavorites)
+            m_valid = QFile::copy(bin.filePath(name), m_dir.filePath(name)) && m_valid;
+    }
     m_valid = m_valid && files.contains("Kestrune");
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
 }
@@ -36,6 +38,8 @@ QString CProgramRun::SettingsFolder() const
 
 void CProgramRun::Start(const QStringList &arguments)
 {
+    // A new run of the same program folder: its output starts afresh.
+    m_output.clear();
     m_process.setProgram(m_dir.filePath("Kestrune"));
     m_process.setArguments(arguments);
     m_process.start();

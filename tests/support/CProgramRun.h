@@ -9,7 +9,9 @@
 class CProgramRun
 {
 public:
-    CProgramRun();
+    // The shipped favourites open the home folder at start-up, in a group tab
+    // of its own; only tests about them keep the file.
+    explicit CProgramRun(bool shippedFavorites = false);
     ~CProgramRun();
 
     bool IsValid() const { return m_valid; }
@@ -17,6 +19,7 @@ public:
     QString SettingsFolder() const;
     QProcess &Process() { return m_process; }
 
+    // Also starts the program again once it has ended.
     void Start(const QStringList &arguments = {});
     // Starts it through a launcher that ends by running the program it is
     // given ("unshare --mount --"), so the process is the program's.

@@ -79,8 +79,14 @@ bool Launch(const CShellExecute::Request &r, CShellError *error)
     case CShellExecute::Request::DesktopApp: {
         const GObjectPtr<GDesktopAppInfo> app(
             g_desktop_app_info_new_from_filename(CShellName::ToBytes(r.desktopFile).constData()));
-        if (app)
-            ok = g_app_info_launch(G_APP_INFO(app.get()), nullptr, nullptr, err.out());
+        if (app) {
+            // GFiles, not a command line: each file stays one argument.
+            GObjectListPtr files;
+            for (const QString &u : r.uris)
+                files.reset(
+                    g_list_append(files.release(), g_file_new_for_uri(u.toUtf8().constData())));
+            ok = g_app_info_launch(G_APP_INFO(app.get()), files.get(), nullptr, err.out());
+        }
         break;
     }
     case CShellExecute::Request::OpenWith: {
@@ -157,6 +163,31 @@ std::optional<CShellExecute::Request> CShellExecute::RequestFor(
 bool CShellExecute::Execute(const CItemIdList &item, CShellError *error)
 {
     const std::optional<Request> r = RequestFor(item, error);
+    return r && Launch(*r, error);
+}
+
+std::optional<CShellExecute::Request> CShellExecute::RequestFor(
+    const CItemIdList &item, const QList<CItemIdList> &arguments, CShellError *error)
+{
+    std::optional<Request> r = RequestFor(item, error);
+    if (!r)
+        return r;
+    for (const CItemIdList &argument : arguments) {
+        if (r->kind == Request::Program) {
+            const QByteArray path = CShellNamespace::LocalPath(argument);
+            r->argv.append(
+                path.isEmpty() ? CShellNamespace::Uri(argument) : CShellName::FromBytes(path));
+        } else if (r->kind == Request::DesktopApp) {
+            r->uris.append(CShellNamespace::Uri(argument));
+        }
+    }
+    return r;
+}
+
+bool CShellExecute::Execute(
+    const CItemIdList &item, const QList<CItemIdList> &arguments, CShellError *error)
+{
+    const std::optional<Request> r = RequestFor(item, arguments, error);
     return r && Launch(*r, error);
 }
 

@@ -23,7 +23,7 @@ public:
         QString workingDir; // Program
         QString desktopFile; // DesktopApp
         QString appId; // OpenWith
-        QStringList uris; // OpenWith
+        QStringList uris; // OpenWith; DesktopApp: the files handed to it
     };
     struct Application
     {
@@ -35,6 +35,11 @@ public:
 
     // error says why not. Folders are not executed (callers enter them).
     static bool Execute(const CItemIdList &item, CShellError *error = nullptr);
+    // Starts the item with the given items as its arguments, each one
+    // argument: a program gets their paths after its own, a desktop
+    // application their files; a document opens alone with its application.
+    static bool Execute(
+        const CItemIdList &item, const QList<CItemIdList> &arguments, CShellError *error);
     // A folder handed to the system's default handler for folders.
     static bool OpenFolder(const CItemIdList &folder, CShellError *error = nullptr);
     static bool OpenWith(
@@ -58,4 +63,6 @@ public:
 
     // What Execute would do, without doing it (used by Execute and tests).
     static std::optional<Request> RequestFor(const CItemIdList &item, CShellError *error);
+    static std::optional<Request> RequestFor(
+        const CItemIdList &item, const QList<CItemIdList> &arguments, CShellError *error);
 };

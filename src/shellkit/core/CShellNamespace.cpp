@@ -288,14 +288,19 @@ CItemIdList CShellNamespace::LocalItem(const QByteArray &absolutePath)
 
 std::optional<CItemIdList> CShellNamespace::PathToItem(const QString &text)
 {
+    std::optional<CItemIdList> item = ParseItem(text);
+    if (item && !Exists(*item))
+        return std::nullopt;
+    return item;
+}
+
+std::optional<CItemIdList> CShellNamespace::ParseItem(const QString &text)
+{
     if (text.isEmpty())
         return std::nullopt;
     if (text.startsWith(QLatin1Char('/'))) {
         const QByteArray path = CleanPath(CShellName::ToBytes(text));
-        CItemIdList item = LocalItem(path);
-        if (!Exists(item))
-            return std::nullopt;
-        return item;
+        return LocalItem(path);
     }
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon <= 0)
@@ -325,7 +330,7 @@ std::optional<CItemIdList> CShellNamespace::PathToItem(const QString &text)
         const GCharPtr p(g_file_get_path(file.get()));
         if (!p)
             return std::nullopt;
-        return PathToItem(Seg(QByteArray(p.get())));
+        return ParseItem(Seg(QByteArray(p.get())));
     }
     // Walk up to the location's root, collecting the exact child names.
     QStringList names;
@@ -344,10 +349,7 @@ std::optional<CItemIdList> CShellNamespace::PathToItem(const QString &text)
         segs << NetworkSegment << TakeString(g_file_get_uri(cur.get()));
     }
     segs += names;
-    CItemIdList item(segs);
-    if (!Exists(item))
-        return std::nullopt;
-    return item;
+    return CItemIdList(segs);
 }
 
 CShellNamespace::Kind CShellNamespace::KindOf(const CItemIdList &item)

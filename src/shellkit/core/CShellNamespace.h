@@ -42,6 +42,10 @@ public:
 
     // none for text naming no item, relative text and schemes GIO cannot serve.
     static std::optional<CItemIdList> PathToItem(const QString &text);
+    // The item the text names, without asking whether it exists: no I/O for
+    // remote schemes, so a server that is not mounted or not answering
+    // cannot hold the caller up.
+    static std::optional<CItemIdList> ParseItem(const QString &text);
     // The item for a local path, without checking that it exists.
     static CItemIdList LocalItem(const QByteArray &absolutePath);
 
