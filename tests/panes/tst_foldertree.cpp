@@ -144,20 +144,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("activate");
         QTest::addColumn<int>("newGroup");
         QTest::addColumn<bool>("chooser");
+        // The folder clicked is the selected one already.
+        QTest::addColumn<bool>("selected");
         QTest::newRow("plain selects only")
-            << Qt::LeftButton << Qt::KeyboardModifiers() << -1 << -1 << false;
-        QTest::newRow("Ctrl: a tab")
-            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << 0 << false;
+            << Qt::LeftButton << Qt::KeyboardModifiers() << -1 << -1 << false << false;
+        QTest::newRow("Ctrl: a tab") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                     << 1 << 0 << false << false;
         QTest::newRow("Shift: a group")
-            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << 1 << false;
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << 1 << false
+            << false;
         QTest::newRow("Ctrl+Shift: background")
-            << Qt::LeftButton << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << 0 << false;
-        QTest::newRow("Alt: nothing")
-            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << -1 << -1 << false;
+            << Qt::LeftButton << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << 0 << false
+            << false;
+        QTest::newRow("Alt: nothing") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier)
+                                      << -1 << -1 << false << false;
         QTest::newRow("Ctrl+Alt: the chooser")
-            << Qt::LeftButton << (Qt::ControlModifier | Qt::AltModifier) << -1 << -1 << true;
+            << Qt::LeftButton << (Qt::ControlModifier | Qt::AltModifier) << -1 << -1 << true
+            << false;
         QTest::newRow("middle: a tab")
-            << Qt::MiddleButton << Qt::KeyboardModifiers() << 1 << 0 << false;
+            << Qt::MiddleButton << Qt::KeyboardModifiers() << 1 << 0 << false << false;
+        QTest::newRow("Ctrl on the selected folder keeps it selected")
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << 0 << false
+            << true;
     }
     void mouseTable()
     {
@@ -166,7 +174,8 @@ private Q_SLOTS:
         QFETCH(int, activate);
         QFETCH(int, newGroup);
         QFETCH(bool, chooser);
-        m_tree->setCurrentIndex(m_tree->TreeModel()->IndexOf(Node("a")));
+        QFETCH(bool, selected);
+        m_tree->setCurrentIndex(m_tree->TreeModel()->IndexOf(Node(selected ? "b" : "a")));
         CKeyState::SetHook([keys] { return keys; });
         Click(Node("b"), button, keys);
         if (activate < 0) {
@@ -180,8 +189,10 @@ private Q_SLOTS:
         // The chooser was dismissed: nothing opens.
         QCOMPARE(m_factory->ChooserShown(), chooser ? 1 : 0);
         // A left click selects the folder, Ctrl or not.
-        if (button == Qt::LeftButton)
+        if (button == Qt::LeftButton) {
             QCOMPARE(m_tree->SelectedItem(), Node("b"));
+            QVERIFY(m_tree->selectionModel()->isSelected(m_tree->TreeModel()->IndexOf(Node("b"))));
+        }
     }
 
     void itemMenu()
