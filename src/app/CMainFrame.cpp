@@ -33,8 +33,10 @@
 #include "favorites/CFavoriteManager.h"
 #include "favorites/CFavoriteView.h"
 #include "favorites/CFrameFavorites.h"
+#include "panes/CFolderTreeCtrl.h"
 #include "panes/CFolderTreeView.h"
 #include "panes/CPropertyView.h"
+#include "platform/CAfterFirstPaint.h"
 #include "platform/CApplicationLook.h"
 #include "platform/CNetworkMountDialogs.h"
 #include "platform/CProfile.h"
@@ -220,6 +222,8 @@ bool CMainFrame::SaveFrameSettings()
     if (!CShellSettings::UsesDesktopShowHidden())
         m_frameSettings.m_showAllObjects = CShellSettings::ShowAllObjects() ? 1 : 0;
     m_frameSettings.m_showInfoTip = CShellSettings::ShowInfoTip() ? 1 : 0;
+    if (m_folderTree)
+        m_frameSettings.m_folderShowButton = m_folderTree->Tree()->IsShowButtons() ? 1 : 0;
     // Re-read the file so sections other owners wrote since start-up survive.
     CIniFile ini;
     const QString path = CSettingsLocation::SettingsPath(QStringLiteral("Kestrune.ini"));
@@ -304,7 +308,10 @@ void CMainFrame::CreateBarsAndPanes()
         docked->show();
     // One tabbed pane at the left edge: お気に入り | フォルダー | プロパティ,
     // with フォルダー in front.
-    auto *folderTree = new CFolderTreeView(this);
+    auto *folderTree = new CFolderTreeView(m_tabs, this);
+    m_folderTree = folderTree;
+    // The pane's drive bar waits for the first paint, as the drives may be slow.
+    CAfterFirstPaint::Run(this, [folderTree] { folderTree->CreateDriveBar(); });
     auto *favorites = new CFavoriteView(this);
     auto *property = new CPropertyView(this);
     m_favorites->SetPane(favorites);
@@ -367,6 +374,10 @@ void CMainFrame::ApplySettings()
 {
     setTabPosition(Qt::AllDockWidgetAreas,
         m_frameSettings.m_dockingWindowTop ? QTabWidget::North : QTabWidget::South);
+    if (m_folderTree) {
+        m_folderTree->SetDriveBarPosition(m_frameSettings.m_folderDriveBar);
+        m_folderTree->Tree()->SetShowButtons(m_frameSettings.m_folderShowButton != 0);
+    }
     FillCommandToolBar();
     // Favourites, panes, bars and gestures are filled here by their owners.
     if (auto *favorites = qobject_cast<CFavoriteView *>(Pane(CFavoriteView::Id))) {

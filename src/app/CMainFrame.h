@@ -26,6 +26,7 @@ class CLauncherBar;
 class CToolCommandManager;
 class CFramePreTranslate;
 class CFrameTabs;
+class CFolderTreeView;
 class CLastRun;
 class CMainMenu;
 class CPropSheet;
@@ -156,6 +157,7 @@ public:
     CPropSheet *SettingsSheet() const { return m_propSheet; }
     void ShowSettingsSheet();
     CSpecialFoldersBar *SpecialFoldersBar() const { return m_specialFoldersBar; }
+    CFolderTreeView *FolderTree() const { return m_folderTree; }
     CCommandToolBar *CommandToolBar() const { return m_commandToolBar; }
     CFavoriteBar *FavoriteBar() const { return m_favoriteBar; }
     CLauncherBar *LauncherBar() const { return m_launcherBar; }
@@ -220,6 +222,7 @@ private:
     std::unique_ptr<CItemBarsStore> m_itemBars;
     CAddressDlgBar *m_addressBar = nullptr;
     CSearchDlgBar *m_searchBar = nullptr;
+    CFolderTreeView *m_folderTree = nullptr;
     std::unique_ptr<CBarShortcuts> m_barShortcuts;
     IShellBrowserImpl m_shellBrowser{this};
     CLastRun *m_lastRun = nullptr;

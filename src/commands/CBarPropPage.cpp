@@ -4,6 +4,7 @@
 #include "bars/CSearchDlgBar.h"
 #include "commands/CPropSheet.h"
 #include "favorites/CFavoriteView.h"
+#include "panes/CFolderTreeView.h"
 #include "platform/CMessageBox.h"
 #include "platform/CSettingsLocation.h"
 
@@ -100,8 +101,12 @@ void CBarPropPage::StoreHistoryAsDefault()
 
 void CBarPropPage::SetDriveBarPlace(int place)
 {
-    if (CMainFrame *frame = CPropSheet::Frame(this))
-        frame->FrameSettings().m_folderDriveBar = place;
+    CMainFrame *frame = CPropSheet::Frame(this);
+    if (!frame)
+        return;
+    frame->FrameSettings().m_folderDriveBar = place;
+    if (CFolderTreeView *pane = frame->FolderTree())
+        pane->SetDriveBarPosition(place);
 }
 
 void CBarPropPage::SetLauncherBarPlace(int place)

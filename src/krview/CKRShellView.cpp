@@ -194,8 +194,7 @@ int CKRShellView::InitializeView()
 
 void CKRShellView::InitializeTree()
 {
-    // A folder that is no local folder (the desktop, the trash) keeps the
-    // tree it had.
+    // Any folder the list can show, virtual and remote ones too.
     m_tree->InitializeTree(m_folder);
 }
 

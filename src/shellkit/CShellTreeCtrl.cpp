@@ -35,12 +35,14 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcShellTree, "kr.tree", QtWarningMsg)
 
 namespace {
 const QEvent::Type kShellChangeEvent
@@ -115,6 +117,9 @@ CShellTreeCtrl::CShellTreeCtrl(QWidget *parent)
     // The shell core's questions and messages reach the user as dialogs.
     CShellDialogs::Install();
     setHeaderHidden(true);
+    // Every row is as high as the first: a row's place is then found without
+    // summing the rows above it (a folder of 10,000 would stall on each).
+    setUniformRowHeights(true);
     setModel(m_model);
     setItemDelegate(new CShellTreeDelegate(this));
     // F2 comes through the fixed keys and a double click expands; only a
@@ -168,19 +173,33 @@ bool CShellTreeCtrl::IsShowingHidden() const
 
 void CShellTreeCtrl::InitializeTree(const QString &rootPath)
 {
+    InitializeTree(CShellNamespace::LocalItem(CShellName::ToBytes(CleanPath(rootPath))));
+}
+
+bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
+{
+    if (CShellNamespace::KindOf(root) == CShellNamespace::Kind::None)
+        return false;
     // Requests for the old tree name ids that will never exist again; drop
     // them rather than work for nodes nobody looks at.
     m_workers->ClearRequests();
     CQuietSelection quiet(this);
-    const QString root = CleanPath(rootPath);
+    ReadDriveRoots();
+    // A folder until its snapshot comes: never drawn as a document meanwhile.
+    const quint64 id = m_model->Reset({CShellTreeKey::KeyOf(root),
+        CShellNamespace::DisplayName(root, SHGDN_INFOLDER), SFGAO_FOLDER});
+    qCInfo(lcShellTree).noquote() << "tree root" << CShellNamespace::ParsingName(root);
+    m_notify->Deregister();
+    m_notify->Register(root);
+    RequestChildren(id, {.expand = true, .select = true, .target = {}});
+    return true;
+}
+
+void CShellTreeCtrl::ReadDriveRoots()
+{
     m_driveRoots.clear();
     for (const CShellNamespace::Drive &drive : CShellNamespace::Drives())
         m_driveRoots.insert(drive.mountPath);
-    // A folder until its snapshot comes: never drawn as a document meanwhile.
-    const quint64 id = m_model->Reset({root, CShellTreeKey::Last(root), SFGAO_FOLDER});
-    m_notify->Deregister();
-    m_notify->Register(CShellTreeKey::ItemOf(root));
-    RequestChildren(id, {.expand = true, .select = true, .target = {}});
 }
 
 void CShellTreeCtrl::RequestChildren(quint64 id, const TREEENUMINFO::After &after)
@@ -210,7 +229,7 @@ void CShellTreeCtrl::RequestIcon(quint64 id)
 
 bool CShellTreeCtrl::IsDriveRoot(quint64 id) const
 {
-    return m_driveRoots.contains(m_model->KeyOf(id));
+    return m_driveRoots.contains(CShellTreeKey::ParsingName(m_model->KeyOf(id)));
 }
 
 bool CShellTreeCtrl::event(QEvent *event)
@@ -233,6 +252,7 @@ void CShellTreeCtrl::OnWorkerFailed(const QString &worker)
 void CShellTreeCtrl::OnSettled()
 {
     try {
+        ReadDriveRoots();
         RefreshTree();
     } catch (...) {
         CMessageBox::Show(this, QStringLiteral("ShellTree OnShellChange failed"));
@@ -245,9 +265,9 @@ void CShellTreeCtrl::OnRootChecked(quint64 root, const QString &existing)
     if (root != m_model->RootId() || existing.isEmpty())
         return;
     if (existing != m_model->KeyOf(root)) {
-        InitializeTree(existing);
+        InitializeTree(CShellTreeKey::ItemOf(existing));
         NotifyOwner(ItemFolder(m_model->RootId()));
-        Q_EMIT RootRebuilt(existing);
+        Q_EMIT RootRebuilt(CShellTreeKey::ParsingName(existing));
         return;
     }
     RequestChildren(root);
@@ -294,14 +314,15 @@ void CShellTreeCtrl::OnListed(const TREENOTIFYENUMINFO &listed)
     if (!target.isEmpty()) {
         // The child on the way to the target goes in even when hidden items
         // are not shown, so that the target can be reached.
-        const QString folder = m_model->KeyOf(request.item);
-        QString step = target;
-        while (CShellTreeKey::Up(step) != folder && step != CShellTreeKey::Up(step))
-            step = CShellTreeKey::Up(step);
-        if (CShellTreeKey::Up(step) == folder && QFileInfo(step).isDir())
-            onTheWay = m_model->EnsureChild(
-                           request.item, {step, CShellTreeKey::Last(step), SFGAO_FOLDER})
+        const CItemIdList folder = ItemFolder(request.item);
+        const CItemIdList goal = CShellTreeKey::ItemOf(target);
+        if (folder.IsParentOf(goal)) {
+            const CItemIdList step = folder.Child(goal.Segments().at(folder.Count()));
+            onTheWay = m_model->EnsureChild(request.item,
+                           {CShellTreeKey::KeyOf(step),
+                               CShellNamespace::DisplayName(step, SHGDN_INFOLDER), SFGAO_FOLDER})
                 != 0;
+        }
     }
     // Expand buttons start optimistic; the validation worker corrects them.
     for (quint64 child : m_model->ChildrenOf(request.item)) {
@@ -316,13 +337,16 @@ void CShellTreeCtrl::OnListed(const TREENOTIFYENUMINFO &listed)
     }
     if (request.after.expand)
         ExpandQuietly(request.item);
-    if (request.after.select)
+    if (request.after.select) {
         setCurrentIndex(m_model->IndexOf(request.item));
+        qCInfo(lcShellTree).noquote()
+            << "tree selected" << CShellTreeKey::ParsingName(m_model->KeyOf(request.item));
+    }
     SyncWatches();
     Q_EMIT ChildrenMerged(request.item);
     // Only with a step made, or a folder vanishing on the way would loop.
     if (onTheWay)
-        SelectFolder(target);
+        SelectFolder(CShellTreeKey::ItemOf(target));
 }
 
 void CShellTreeCtrl::ExpandQuietly(quint64 id)
@@ -397,11 +421,9 @@ void CShellTreeCtrl::OnShellChange(const CShellChangeEvent &change)
 {
     if (!m_autoRefresh)
         return;
-    // Changes of items without a file-system path are none of the tree's.
-    const bool local = !CShellNamespace::LocalPath(change.Item1()).isEmpty()
-        || (change.HasItem2() && !CShellNamespace::LocalPath(change.Item2()).isEmpty());
-    if (!local && !(change.Code() & (SHCNE_DRIVEADD | SHCNE_DRIVEREMOVED)))
-        return;
+    // Only the root and the expanded folders are watched: every change
+    // (local, remote, a drive coming or going) concerns the tree.
+    Q_UNUSED(change);
     NoteChange();
 }
 
@@ -422,58 +444,47 @@ bool CShellTreeCtrl::WorkersPassedForTest(const PokeMark &mark) const
 
 bool CShellTreeCtrl::SelectFolder(const QString &path)
 {
-    const QString folder = CleanPath(path);
+    return SelectFolder(CShellNamespace::LocalItem(CShellName::ToBytes(CleanPath(path))));
+}
+
+bool CShellTreeCtrl::SelectFolder(const CItemIdList &folder)
+{
     // The answer is wanted now; a folder on a dead mount counts as missing
     // after a bounded wait.
-    if (!CShellNamespace::Exists(CShellTreeKey::ItemOf(folder)))
+    if (!CShellNamespace::Exists(folder))
         return false;
-    QString step = folder;
-    quint64 found = m_model->IdOfKey(step);
+    CItemIdList step = folder;
+    quint64 found = m_model->IdOfKey(CShellTreeKey::KeyOf(step));
     while (found == 0) {
-        const QString up = CShellTreeKey::Up(step);
-        if (up == step)
+        if (step.IsRoot())
             return false;
-        step = up;
-        found = m_model->IdOfKey(step);
+        step = step.Parent();
+        found = m_model->IdOfKey(CShellTreeKey::KeyOf(step));
     }
     if (step == folder)
         RequestChildren(found, {.expand = false, .select = true, .target = {}});
     else
-        RequestChildren(found, {.expand = true, .target = folder});
+        RequestChildren(found, {.expand = true, .target = CShellTreeKey::KeyOf(folder)});
     return true;
 }
 
 QString CShellTreeCtrl::SelectedPath() const
 {
-    return m_model->KeyOf(m_model->IdOf(currentIndex()));
+    const QString key = m_model->KeyOf(m_model->IdOf(currentIndex()));
+    return key.isEmpty() ? key : CShellTreeKey::ParsingName(key);
 }
 
 // ---- clipboard marks and drawing -------------------------------------------
 
 quint32 CShellTreeCtrl::ClipboardEffectOf(quint64 item) const
 {
-    return quint32(m_clipboardMarks->MarkOf(m_model->KeyOf(item)));
+    return quint32(m_clipboardMarks->MarkOf(CShellTreeKey::ParsingName(m_model->KeyOf(item))));
 }
 
 CShellTreeDelegate::Look CShellTreeCtrl::LookOfItem(quint64 item, bool plain) const
 {
     return CShellTreeDelegate::LookOf(
         m_colors, m_model->AttributesOf(item), IsDriveRoot(item), ClipboardEffectOf(item), plain);
-}
-
-bool CShellTreeCtrl::InitializeTree(const CItemIdList &root)
-{
-    const QString key = CShellTreeKey::KeyOf(root);
-    if (key.isEmpty())
-        return false;
-    InitializeTree(key);
-    return true;
-}
-
-bool CShellTreeCtrl::SelectFolder(const CItemIdList &folder)
-{
-    const QString key = CShellTreeKey::KeyOf(folder);
-    return !key.isEmpty() && SelectFolder(key);
 }
 
 void CShellTreeCtrl::ClearSelection()
@@ -698,10 +709,21 @@ void CShellTreeCtrl::keyPressEvent(QKeyEvent *event)
 
 void CShellTreeCtrl::ShowContextMenu(quint64 item, const QPoint &globalPos)
 {
-    if (item != 0)
-        ShowItemMenu(item, globalPos);
-    else
+    if (item == 0) {
         ShowOwnMenu(globalPos);
+        return;
+    }
+    // The item stays marked as the drop target while its menu is open, and
+    // the commands chosen there act on it (a right click selects nothing).
+    const QPointer<CShellTreeCtrl> alive(this);
+    const quint64 before = m_dropHighlight;
+    m_dropHighlight = item;
+    viewport()->update();
+    ShowItemMenu(item, globalPos);
+    if (!alive)
+        return;
+    m_dropHighlight = before;
+    viewport()->update();
 }
 
 void CShellTreeCtrl::ShowOwnMenu(const QPoint &globalPos)
@@ -731,7 +753,12 @@ void CShellTreeCtrl::ShowItemMenu(quint64 item, const QPoint &globalPos)
     const CItemIdList folder = ItemFolder(item);
     CShellMenuProvider provider;
     CShellItem shellItem(folder.Last());
-    CShellNamespace::Snapshot(folder, &shellItem);
+    // Remote items are not asked on the UI thread: the listing's look will do.
+    const CShellNamespace::Kind kind = CShellNamespace::KindOf(folder);
+    if (kind != CShellNamespace::Kind::Local && kind != CShellNamespace::Kind::Drive)
+        shellItem.SetAttributes(m_model->AttributesOf(item));
+    else if (!CShellNamespace::Snapshot(folder, &shellItem))
+        shellItem.SetAttributes(m_model->AttributesOf(item));
     provider.QueryItemMenu(folder.Parent(), {shellItem});
     QMenu menu(this);
     CShellMenu::Fill(&menu, provider);

@@ -55,9 +55,10 @@ public:
 
     static QEvent::Type ChangeNotifyMessage();
 
-    // (Re)builds the tree with this folder as its single root.
+    // (Re)builds the tree with this folder as its single root: a local
+    // path, or any item of the namespace (the desktop, a virtual or a remote
+    // folder). False for an item the namespace cannot name.
     void InitializeTree(const QString &rootPath);
-    // False for an item that is not a local folder.
     bool InitializeTree(const CItemIdList &root);
     // Reveals and selects a folder below the root, level by level. False
     // when it does not exist or lies outside the tree.
@@ -87,6 +88,7 @@ public:
     void SetShowHidden(bool show) { m_showHidden = show; }
     bool ShowHidden() const { return IsShowingHidden(); }
     CShellTreeModel *TreeModel() const { return m_model; }
+    // The selected folder's parsing name.
     QString SelectedPath() const;
     CItemIdList SelectedFolder() const;
     quint64 SelectedItem() const;
@@ -144,7 +146,8 @@ public:
 Q_SIGNALS:
     // A listing of this node was merged into the tree.
     void ChildrenMerged(quint64 id);
-    // The root vanished and the tree now starts at this ancestor.
+    // The root vanished and the tree now starts at this ancestor (its
+    // parsing name).
     void RootRebuilt(const QString &path);
 
 protected:
@@ -201,6 +204,7 @@ private:
     void OnShellChange(const CShellChangeEvent &change);
     void CollectWatched(quint64 id, QSet<QString> *keys) const;
     void SyncWatches();
+    void ReadDriveRoots();
     bool IsShowingHidden() const;
     void OnExpanded(const QModelIndex &index);
     void ExpandQuietly(quint64 id);

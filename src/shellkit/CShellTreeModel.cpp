@@ -1,6 +1,8 @@
 #include "shellkit/CShellTreeModel.h"
 
+#include "shellkit/CShellTreeKey.h"
 #include "shellkit/core/CNameSortKey.h"
+#include "shellkit/core/CShellName.h"
 #include "shellkit/core/CSystemImageList.h"
 
 #include <QSet>
@@ -62,37 +64,88 @@ bool CShellTreeModel::MergeChildren(quint64 id, const QList<Entry> &listing)
     if (!Contains(id))
         return false;
     QSet<QString> listed;
+    listed.reserve(listing.size());
     for (const Entry &entry : listing)
         listed.insert(entry.key);
+    const QModelIndex parentIndex = IndexOf(id);
 
-    // Removals first, from the end so rows stay valid.
+    // Removals first, in runs from the end so rows stay valid.
     {
         const std::vector<quint64> children = m_nodes.at(id).children;
-        const QModelIndex parentIndex = IndexOf(id);
-        for (int row = int(children.size()) - 1; row >= 0; --row) {
-            if (listed.contains(m_nodes.at(children[row]).key))
+        int row = int(children.size()) - 1;
+        while (row >= 0) {
+            if (listed.contains(m_nodes.at(children[row]).key)) {
+                --row;
                 continue;
-            beginRemoveRows(parentIndex, row, row);
-            m_nodes.at(id).children.erase(m_nodes.at(id).children.begin() + row);
-            EraseSubtree(children[row]);
+            }
+            int first = row;
+            while (first > 0 && !listed.contains(m_nodes.at(children[first - 1]).key))
+                --first;
+            beginRemoveRows(parentIndex, first, row);
+            auto &kids = m_nodes.at(id).children;
+            kids.erase(kids.begin() + first, kids.begin() + row + 1);
+            for (int r = first; r <= row; ++r)
+                EraseSubtree(children[r]);
             endRemoveRows();
+            row = first - 1;
         }
     }
+
+    // The listing is in the folder's own order: the children that stay
+    // follow it, new ones go in at their place, a run at a time.
+    std::vector<quint64> staying;
+    staying.reserve(m_nodes.at(id).children.size());
     for (const Entry &entry : listing) {
         const quint64 existing = m_keys.value(entry.key, 0);
-        if (existing != 0 && m_nodes.at(existing).parent == id) {
-            Node &node = m_nodes.at(existing);
-            if (node.name != entry.name || node.attributes != entry.attributes) {
-                node.name = entry.name;
-                node.attributes = entry.attributes;
-                const QModelIndex index = IndexOf(existing);
-                Q_EMIT dataChanged(index, index);
-            }
+        if (existing == 0 || m_nodes.at(existing).parent != id)
+            continue;
+        Node &node = m_nodes.at(existing);
+        if (node.name != entry.name || node.attributes != entry.attributes) {
+            node.name = entry.name;
+            node.attributes = entry.attributes;
+            const QModelIndex index = IndexOf(existing);
+            Q_EMIT dataChanged(index, index);
+        }
+        staying.push_back(existing);
+    }
+    // Every child left is listed, so this is a reordering only.
+    if (staying != m_nodes.at(id).children) {
+        Q_EMIT layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)});
+        const QModelIndexList before = persistentIndexList();
+        QList<quint64> ids;
+        for (const QModelIndex &index : before)
+            ids.append(IdOf(index));
+        m_nodes.at(id).children = staying;
+        QModelIndexList after;
+        for (quint64 node : ids)
+            after.append(IndexOf(node));
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({QPersistentModelIndex(parentIndex)});
+    }
+    int row = 0;
+    for (qsizetype i = 0; i < listing.size();) {
+        const quint64 existing = m_keys.value(listing[i].key, 0);
+        if (existing != 0) {
+            // The same key under another parent cannot happen; keep the first.
+            if (m_nodes.at(existing).parent == id)
+                ++row;
+            ++i;
             continue;
         }
-        if (existing != 0)
-            continue; // the same key under another parent cannot happen; keep the first
-        EnsureChild(id, entry);
+        qsizetype end = i + 1;
+        while (end < listing.size() && !m_keys.contains(listing[end].key))
+            ++end;
+        const int count = int(end - i);
+        beginInsertRows(parentIndex, row, row + count - 1);
+        std::vector<quint64> added;
+        added.reserve(count);
+        for (qsizetype k = i; k < end; ++k)
+            added.push_back(NewNode(id, listing[k]));
+        auto &kids = m_nodes.at(id).children;
+        kids.insert(kids.begin() + row, added.begin(), added.end());
+        endInsertRows();
+        row += count;
+        i = end;
     }
     Node &node = m_nodes.at(id);
     const bool had = node.hasChildren;
@@ -277,7 +330,7 @@ QVariant CShellTreeModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DecorationRole && it->second.iconIndex >= 0)
         return CSystemImageList::Instance().Icon(it->second.iconIndex);
     if (role == Qt::ToolTipRole)
-        return it->second.key;
+        return CShellName::ForDisplay(CShellTreeKey::ParsingName(it->second.key));
     return {};
 }
 

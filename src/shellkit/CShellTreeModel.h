@@ -8,15 +8,15 @@
 
 // The folder tree's data. Every node has an id that is never handed out
 // again, so a worker result that names a node removed meanwhile (a rebuild,
-// a vanished folder) finds nothing instead of a stranger. Keys are the exact
-// parsing names (file systems are case-sensitive here).
+// a vanished folder) finds nothing instead of a stranger. Keys are
+// CShellTreeKey's, exact (file systems are case-sensitive here).
 class CShellTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
     struct Entry
     {
-        QString key; // parsing name (absolute path)
+        QString key; // CShellTreeKey
         QString name; // in-folder display name
         quint32 attributes = 0; // SFGAO_ flags of the listing's snapshot
     };
@@ -25,9 +25,10 @@ public:
 
     // Empties the tree and puts one root node in it; returns its id.
     quint64 Reset(const Entry &root);
-    // Brings a node's children in line with a listing: children whose key is
-    // still listed keep their node (and so expansion and selection), others
-    // go, new ones are inserted at their place in name order. The node shows
+    // Brings a node's children in line with a listing in the folder's own
+    // order: children whose key is still listed keep their node (and so
+    // expansion and selection) and follow that order, others go, new ones go
+    // in at their place. The node shows
     // an expand button exactly when the listing was not empty. False when the
     // node no longer exists.
     bool MergeChildren(quint64 id, const QList<Entry> &listing);

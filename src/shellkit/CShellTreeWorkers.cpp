@@ -8,11 +8,13 @@
 #include "shellkit/core/CShellFolder.h"
 #include "shellkit/core/CShellNamespace.h"
 #include "shellkit/core/CSystemImageList.h"
+#include "shellkit/core/CVirtualFolder.h"
 #include "shellkit/core/ShellDefs.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 const QEvent::Type kListedEvent
@@ -163,18 +165,32 @@ void CShellTreeWorkers::Enumerate(QObject *target, TREEENUMINFO &request)
     CShellItem self;
     if (request.snapshotFolder && CShellNamespace::Snapshot(folderItem, &self))
         result.folderAttributes = self.Attributes() | SFGAO_FOLDER;
-    for (const CShellItem &item : items) {
-        if (!(item.Attributes() & SFGAO_FOLDER))
-            continue;
-        const QString key = CShellTreeKey::KeyOf(folder->ChildId(item));
-        result.listing.append(
-            {key, folder->GetDisplayNameOf(item, SHGDN_INFOLDER), item.Attributes()});
+    items.removeIf([](const CShellItem &item) { return !(item.Attributes() & SFGAO_FOLDER); });
+    if (!folder || items.isEmpty()) {
+        result.request = std::move(request);
+        QCoreApplication::postEvent(target, listed);
+        return;
     }
-    std::sort(result.listing.begin(), result.listing.end(), [](const auto &a, const auto &b) {
-        const int byName = CNameSortKey::CompareNames(a.name, b.name);
-        // A total order even for names that compare equal.
-        return byName != 0 ? byName < 0 : a.key < b.key;
-    });
+    // The folder's own order: the virtual folders keep their fixed places,
+    // the others sort by name through packed keys (a big folder sorts fast).
+    std::vector<int> order;
+    if (dynamic_cast<CVirtualFolder *>(folder.get())) {
+        order.resize(items.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+            [&](int a, int b) { return folder->CompareIDs(0, items[a], items[b]) < 0; });
+    } else {
+        order = CNameSortKey::SortedOrder(
+            int(items.size()), [&](int i) { return folder->SortName(items[i]); },
+            [](int) { return true; });
+    }
+    const CShellTreeKey::Canon canon = CShellTreeKey::Canon::Now();
+    result.listing.reserve(items.size());
+    for (int i : order) {
+        const CShellItem &item = items[i];
+        result.listing.append({CShellTreeKey::ChildKey(request.path, item.Name(), canon),
+            folder->GetDisplayNameOf(item, SHGDN_INFOLDER), item.Attributes()});
+    }
     result.request = std::move(request);
     QCoreApplication::postEvent(target, listed);
 }
@@ -190,24 +206,24 @@ void CShellTreeWorkers::Validate(QObject *target, TREEDELETEITEMINFO &request)
 {
     if (request.rootCheck) {
         // Bounded checks: a dead mount counts as gone rather than hanging.
-        QString existing = request.path;
-        while (!CShellNamespace::Exists(CShellTreeKey::ItemOf(existing))) {
-            const QString up = CShellTreeKey::Up(existing);
-            if (up == existing) {
-                existing.clear();
-                break;
-            }
-            existing = up;
+        CItemIdList existing = CShellTreeKey::ItemOf(request.path);
+        bool found = CShellNamespace::Exists(existing);
+        while (!found && !existing.IsRoot()) {
+            existing = existing.Parent();
+            found = CShellNamespace::Exists(existing);
         }
         auto *answer = new CNodeEvent(kRootCheckedEvent, request.item);
-        answer->path = existing;
+        if (found)
+            answer->path = CShellTreeKey::KeyOf(existing);
         QCoreApplication::postEvent(target, answer);
         return;
     }
     auto *answer = new CNodeEvent(kValidatedEvent, request.item);
     const CItemIdList item = CShellTreeKey::ItemOf(request.path);
     answer->exists = CShellNamespace::Exists(item);
-    if (answer->exists && request.checkSubfolders) {
+    // Network places are browsed only when opened: the expand button stays.
+    const bool network = item.Segments().value(0) == CShellNamespace::NetworkSegment;
+    if (answer->exists && request.checkSubfolders && !network) {
         std::unique_ptr<CShellFolder> folder = CShellFolder::Bind(item);
         answer->value = folder && folder->HasSubFolders(request.showHidden) ? 1 : 0;
     }

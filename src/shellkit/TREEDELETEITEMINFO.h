@@ -7,6 +7,7 @@
 struct TREEDELETEITEMINFO
 {
     quint64 item = 0;
+    // The folder's CShellTreeKey.
     QString path;
     bool checkSubfolders = false;
     bool showHidden = false;

@@ -10,11 +10,12 @@ struct TREEENUMINFO
     {
         bool expand = false;
         bool select = false;
-        // A folder below to reveal step by step (empty: none).
+        // The key of a folder below to reveal step by step (empty: none).
         QString target;
     };
 
     quint64 item = 0;
+    // The folder's CShellTreeKey.
     QString path;
     bool showHidden = false;
     After after;

@@ -2,6 +2,7 @@
 #include "bars/CSearchDlgBar.h"
 #include "commands/CBarPropPage.h"
 #include "favorites/CFavoriteView.h"
+#include "panes/CFolderTreeView.h"
 #include "platform/CProfile.h"
 #include "platform/CSettingsLocation.h"
 #include "support/CFakeViewFactory.h"
@@ -114,6 +115,8 @@ void TestBarPropPage::places()
     auto *favorites = qobject_cast<CFavoriteView *>(m_frame->Pane(CFavoriteView::Id));
     QVERIFY(favorites);
     QCOMPARE(favorites->LauncherPosition(), place);
+    QVERIFY(m_frame->FolderTree());
+    QCOMPARE(m_frame->FolderTree()->GetDriveBarPosition(), place);
 }
 
 QTEST_MAIN(TestBarPropPage)

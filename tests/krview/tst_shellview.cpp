@@ -140,6 +140,7 @@ private Q_SLOTS:
     void treeSelectionNavigatesOnceWithoutEcho();
     void listEnteringFolderFollowsOnce();
     void listAboveTreeRootRebuildsTree();
+    void treeFollowsListIntoVirtualFolders();
     void commandRouting_data();
     void commandRouting();
     void everyCatalogueCommandIsMapped();
@@ -398,6 +399,29 @@ void TestShellView::listAboveTreeRootRebuildsTree()
     QTRY_COMPARE(view->Tree()->SelectedPath(), QDir::cleanPath(m_dir.path()));
     QCOMPARE(m_navigations, before + 1);
     QCOMPARE(g_host.viewData, QList<CItemIdList>{Item({})});
+}
+
+void TestShellView::treeFollowsListIntoVirtualFolders()
+{
+    auto view = MakeView({});
+    QVERIFY(view);
+    // Up to the desktop, which no local tree can show: the tree starts there.
+    QVERIFY(view->BrowseFolder(CShellNamespace::Root()));
+    QVERIFY(Quiet(view.get()));
+    CShellTreeCtrl *tree = view->Tree();
+    CShellTreeModel *model = tree->TreeModel();
+    QCOMPARE(tree->ItemFolder(model->RootId()), CShellNamespace::Root());
+    QTRY_COMPARE(tree->SelectedFolder(), CShellNamespace::Root());
+    // Into コンピューター from the list: the tree selects it below its root.
+    QTRY_VERIFY(RowOf(view.get(), QStringLiteral("コンピューター")) >= 0);
+    const int before = m_navigations;
+    QVERIFY(view->List()->OpenItem(RowOf(view.get(), QStringLiteral("コンピューター")), true));
+    QVERIFY(Quiet(view.get()));
+    const CItemIdList computer({CShellNamespace::ComputerSegment});
+    QCOMPARE(view->GetFolder(), computer);
+    QTRY_COMPARE(tree->SelectedFolder(), computer);
+    QCOMPARE(tree->ItemFolder(model->RootId()), CShellNamespace::Root());
+    QCOMPARE(m_navigations, before + 1);
 }
 
 void TestShellView::commandRouting_data()

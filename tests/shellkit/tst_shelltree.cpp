@@ -71,7 +71,8 @@ void TestShellTree::MergeKeepsIdentityAndNeverReusesIds()
     QVERIFY(model.MergeChildren(a, {{"/r/a/x", "x"}}));
     const quint64 ax = model.IdOfKey("/r/a/x");
 
-    QVERIFY(model.MergeChildren(root, {{"/r/c", "c"}, {"/r/b", "b"}}));
+    // Children follow the listing, which comes in the folder's own order.
+    QVERIFY(model.MergeChildren(root, {{"/r/b", "b"}, {"/r/c", "c"}}));
     QCOMPARE(ChildNames(model, root), QStringList({"b", "c"}));
     QCOMPARE(model.IdOfKey("/r/c"), c);
     // The removed subtree is gone with its keys; its ids stay dead.
@@ -81,7 +82,8 @@ void TestShellTree::MergeKeepsIdentityAndNeverReusesIds()
     QVERIFY(model.IdOfKey("/r/b") > ax);
     // Keys are exact: a name differing in case is another folder.
     QVERIFY(model.MergeChildren(root, {{"/r/c", "c"}, {"/r/b", "b"}, {"/r/B", "B"}}));
-    QCOMPARE(model.ChildrenOf(root).size(), std::size_t(3));
+    QCOMPARE(ChildNames(model, root), QStringList({"c", "b", "B"}));
+    QCOMPARE(model.IdOfKey("/r/c"), c);
 
     // An empty listing removes the expand button; a fresh node keeps it.
     QVERIFY(model.MergeChildren(c, {}));
