@@ -51,7 +51,7 @@ private Q_SLOTS:
     void statusBarButtonRestores();
 
 private:
-    QString FindWindow(const QString &pid);
+    QString FindWindow();
 
     QTemporaryDir m_temp;
     CXDisplay m_display;
@@ -83,16 +83,16 @@ void TestRestore::initTestCase()
         "QT_LOGGING_RULES", "kr.tabs.info=true;kr.restore.info=true;kr.statusbar.info=true");
 }
 
-QString TestRestore::FindWindow(const QString &pid)
+QString TestRestore::FindWindow()
 {
-    // The main window, once the splash (which would swallow a key) is gone.
+    // The main window by its title, which names its folder: the splash is
+    // titled "Kestrune" alone, and goes. Searching by process as well would
+    // also list windows that carry no process at all.
     QString window;
     WaitFor([&] {
-        const QStringList shown
-            = m_display.XDoTool({"search", "--onlyvisible", "--pid", pid}).split(u'\n');
-        window = m_display.XDoTool({"search", "--onlyvisible", "--pid", pid, "--name", "Kestrune$"})
+        window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
                      .section(u'\n', 0, 0);
-        return shown.size() == 1 && !window.isEmpty();
+        return !window.isEmpty();
     });
     return window;
 }
@@ -130,7 +130,7 @@ void TestRestore::groupsComeBackAfterTermination()
     // A third start shows another folder; restoring closes it.
     run.Start({m_folders + "c1"});
     QVERIFY2(run.WaitForOutput("tabs groups=1 group=c1"), qPrintable(run.Output()));
-    const QString window = FindWindow(QString::number(run.Process().processId()));
+    const QString window = FindWindow();
     QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
     // File → 前回終了時のタブを復元 - 現在のタブは閉じる(&A). Shift first: a
     // splash still up takes the first key and, closing, the focus. The
@@ -167,7 +167,7 @@ void TestRestore::statusBarButtonRestores()
     run.Process().setProcessChannelMode(QProcess::MergedChannels);
     run.Start({m_folders + "c1"});
     QVERIFY2(run.WaitForOutput("tabs groups=1 group=c1"), qPrintable(run.Output()));
-    const QString window = FindWindow(QString::number(run.Process().processId()));
+    const QString window = FindWindow();
     QVERIFY2(!window.isEmpty(), qPrintable(run.Output()));
     // The restore button (106), where the status bar last laid it out, once
     // that place holds for a moment.
