@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CMenuCommand.h"
+#include "shellkit/CMenuCommand.h"
 
 #include <QTimer>
 #include <QTreeWidget>

@@ -1,8 +1,8 @@
 #include "commands/CKeyCommandManager.h"
-#include "commands/CMenuCommand.h"
 #include "commands/ICommandDispatcher.h"
 #include "platform/CIniFile.h"
 #include "platform/CPopupMenu.h"
+#include "shellkit/CMenuCommand.h"
 
 #include <QAction>
 #include <QFile>

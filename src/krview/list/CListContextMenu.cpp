@@ -1,9 +1,10 @@
 #include "CListContextMenu.h"
 
-#include "CMenuCommand.h"
+#include "CListMenuTable.h"
 #include "CShellListCtrl.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
+#include "shellkit/CMenuCommand.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CPopupMenu.h"
@@ -134,11 +135,11 @@ void CListContextMenu::RunItemChoice(
     // The list's own commands where it has them: renaming in place, its
     // clipboard and delete commands, opening as Enter does.
     static const QList<std::pair<QString, int>> remapped = {
-        {QStringLiteral("rename"), CMenuCommand::IdRename},
-        {QStringLiteral("cut"), CMenuCommand::IdCut},
-        {QStringLiteral("copy"), CMenuCommand::IdCopy},
-        {QStringLiteral("delete"), CMenuCommand::IdDelete},
-        {QStringLiteral("deletecomplete"), CMenuCommand::IdDeleteComplete},
+        {QStringLiteral("rename"), CListMenuTable::IdRename},
+        {QStringLiteral("cut"), CListMenuTable::IdCut},
+        {QStringLiteral("copy"), CListMenuTable::IdCopy},
+        {QStringLiteral("delete"), CListMenuTable::IdDelete},
+        {QStringLiteral("deletecomplete"), CListMenuTable::IdDeleteComplete},
     };
     for (const auto &[name, listId] : remapped) {
         if (verb == name) {
@@ -197,11 +198,11 @@ void CListContextMenu::RunBackgroundChoice(CShellMenuProvider &provider, int id)
     const QString verb = provider.VerbOf(id);
     // Paste into the shown folder and undo in the background are the list's.
     if (verb == QLatin1String("paste")) {
-        m_list.ExecuteMenuId(CMenuCommand::IdPaste);
+        m_list.ExecuteMenuId(CListMenuTable::IdPaste);
         return;
     }
     if (verb == QLatin1String("undo")) {
-        m_list.ExecuteMenuId(CMenuCommand::IdUndo);
+        m_list.ExecuteMenuId(CListMenuTable::IdUndo);
         return;
     }
     if (verb == QLatin1String("new")) {
@@ -231,50 +232,50 @@ void CListContextMenu::AddListMenus(QMenu *menu) const
         menu->insertAction(before, line);
     };
 
-    QMenu *view = subMenu(CMenuCommand::IdViewMenu);
+    QMenu *view = subMenu(CListMenuTable::IdViewMenu);
     const int layouts[][2]
         = {{249, CShellListCtrl::LayoutDetails}, {248, CShellListCtrl::LayoutList},
             {247, CShellListCtrl::LayoutIcon}, {246, CShellListCtrl::LayoutTile}};
     for (const auto &[id, layout] : layouts)
         MarkCurrent(commands.AddAction(view, id), m_list.Layout() == layout);
 
-    QMenu *icons = subMenu(CMenuCommand::IdIconMenu);
+    QMenu *icons = subMenu(CListMenuTable::IdIconMenu);
     for (int mode = CShellListCtrl::IconSmall; mode <= CShellListCtrl::IconExtraLarge; ++mode)
         MarkCurrent(commands.AddAction(icons, 221 + mode), m_list.GetIconMode() == mode);
     const bool thumbnails = m_list.GetIconMode() == CShellListCtrl::IconThumbnail;
-    QMenu *sizes = commands.AddMenu(icons, CMenuCommand::IdThumbnailMenu);
+    QMenu *sizes = commands.AddMenu(icons, CListMenuTable::IdThumbnailMenu);
     // Checked in thumbnail mode but never disabled, so the other sizes stay
     // within reach.
     sizes->menuAction()->setCheckable(true);
     sizes->menuAction()->setChecked(thumbnails);
     const int edges[] = {16, 32, 48, 64, 96, 128, 256, 512};
     for (int i = 0; i < int(std::size(edges)); ++i) {
-        MarkCurrent(commands.AddAction(sizes, CMenuCommand::IdThumbnailFirst + i),
+        MarkCurrent(commands.AddAction(sizes, CListMenuTable::IdThumbnailFirst + i),
             thumbnails && m_list.ThumbnailSize() == edges[i]);
     }
 
-    QMenu *columns = subMenu(CMenuCommand::IdColumnMenu);
+    QMenu *columns = subMenu(CListMenuTable::IdColumnMenu);
     commands.AddAction(columns, 234);
     commands.AddAction(columns, 235);
 
-    QMenu *select = subMenu(CMenuCommand::IdSelectMenu);
+    QMenu *select = subMenu(CListMenuTable::IdSelectMenu);
     for (int id = 239; id <= 244; ++id)
         commands.AddAction(select, id);
     separator();
 
-    QMenu *arrange = subMenu(CMenuCommand::IdArrangeMenu);
+    QMenu *arrange = subMenu(CListMenuTable::IdArrangeMenu);
     for (int position = 0; position < m_list.HeaderColumns().size()
-         && position <= CMenuCommand::IdSortLast - CMenuCommand::IdSortFirst;
+         && position <= CListMenuTable::IdSortLast - CListMenuTable::IdSortFirst;
          ++position) {
         const int column = m_list.HeaderColumns()[position];
         QAction *sort = arrange->addAction(
             m_list.Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        sort->setData(CMenuCommand::IdSortFirst + position);
+        sort->setData(CListMenuTable::IdSortFirst + position);
         sort->setCheckable(true);
         sort->setChecked(position == m_list.SortPosition());
     }
-    auto *refresh = new QAction(commands.Label(CMenuCommand::IdRefresh), menu);
-    refresh->setData(int(CMenuCommand::IdRefresh));
+    auto *refresh = new QAction(commands.Label(CListMenuTable::IdRefresh), menu);
+    refresh->setData(int(CListMenuTable::IdRefresh));
     menu->insertAction(before, refresh);
     if (before && !before->isSeparator())
         separator();
@@ -286,13 +287,13 @@ void CListContextMenu::AddViewMenus(QMenu *menu) const
 {
     const CMenuCommand &commands = m_list.MenuCommands();
     QAction *before = menu->actions().value(0, nullptr);
-    auto *columns = new QMenu(commands.Label(CMenuCommand::IdColumnMenu), menu);
-    columns->menuAction()->setData(int(CMenuCommand::IdColumnMenu));
+    auto *columns = new QMenu(commands.Label(CListMenuTable::IdColumnMenu), menu);
+    columns->menuAction()->setData(int(CListMenuTable::IdColumnMenu));
     for (int id = 234; id <= 237; ++id)
         commands.AddAction(columns, id);
     menu->insertMenu(before, columns);
-    auto *icons = new QMenu(commands.Label(CMenuCommand::IdIconMenu), menu);
-    icons->menuAction()->setData(int(CMenuCommand::IdIconMenu));
+    auto *icons = new QMenu(commands.Label(CListMenuTable::IdIconMenu), menu);
+    icons->menuAction()->setData(int(CListMenuTable::IdIconMenu));
     for (int mode = CShellListCtrl::IconSmall; mode <= CShellListCtrl::IconExtraLarge; ++mode)
         MarkCurrent(commands.AddAction(icons, 221 + mode), m_list.GetIconMode() == mode);
     menu->insertMenu(before, icons);
@@ -308,7 +309,7 @@ void CListContextMenu::FillHeaderMenu(QMenu *menu) const
         const COLDISPINFO &c = columns.At(i);
         QAction *toggle = menu->addAction(c.title);
         // Folder column numbers stay below 1000 (only 1 to 499 are read).
-        toggle->setData(CMenuCommand::IdColumnToggleFirst + c.column);
+        toggle->setData(CListMenuTable::IdColumnToggleFirst + c.column);
         toggle->setCheckable(true);
         toggle->setChecked(c.visible != 0);
         toggle->setEnabled(c.column != 0);
@@ -331,11 +332,11 @@ void CListContextMenu::ShowHeaderMenu(const QPoint &globalPos)
 
 void CListContextMenu::RunHeaderChoice(int id)
 {
-    if (id < CMenuCommand::IdColumnToggleFirst) {
+    if (id < CListMenuTable::IdColumnToggleFirst) {
         m_list.ExecuteMenuId(id);
         return;
     }
-    COLDISPINFO *column = m_list.ColumnModel().FindColumn(id - CMenuCommand::IdColumnToggleFirst);
+    COLDISPINFO *column = m_list.ColumnModel().FindColumn(id - CListMenuTable::IdColumnToggleFirst);
     if (!column || column->column == 0)
         return;
     // The opposite of the mark the entry showed (a chosen checkable action

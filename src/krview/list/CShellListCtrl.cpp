@@ -6,17 +6,18 @@
 #include "CListHeaderView.h"
 #include "CListInfoTip.h"
 #include "CListItemColors.h"
+#include "CListMenuTable.h"
 #include "CListRename.h"
 #include "CListStatusText.h"
 #include "CListTransferCommands.h"
 #include "CListUndo.h"
 #include "CListWaitCursor.h"
-#include "CMenuCommand.h"
 #include "CShellListDelegate.h"
 #include "CShellListDropTarget.h"
 #include "CShellListFolder.h"
 #include "CShellListModel.h"
 #include "CShellListWorkers.h"
+#include "shellkit/CMenuCommand.h"
 
 #include "platform/CMessageBox.h"
 #include "platform/CRegisteredMessage.h"
@@ -967,8 +968,8 @@ bool CShellListCtrl::ExecuteMenuId(int menuId)
 {
     if (menuId == 0)
         return true;
-    if (menuId >= CMenuCommand::IdSortFirst && menuId <= CMenuCommand::IdSortLast) {
-        SortByHeader(menuId - CMenuCommand::IdSortFirst, IsAscending());
+    if (menuId >= CListMenuTable::IdSortFirst && menuId <= CListMenuTable::IdSortLast) {
+        SortByHeader(menuId - CListMenuTable::IdSortFirst, IsAscending());
         return true;
     }
     const QString command = MenuCommands().Command(menuId);
@@ -1038,7 +1039,7 @@ bool CShellListCtrl::ExecuteSelectionCommand(const QString &name)
 void CShellListCtrl::BuildMenuCommands()
 {
     m_menuCommands->Clear();
-    m_menuCommands->AddDefaults();
+    CListMenuTable::Fill(*m_menuCommands);
 }
 void CShellListCtrl::AddOpenMenus(QMenu *)
 { }

@@ -5,12 +5,13 @@
 
 #include "krview/list/CListClock.h"
 #include "krview/list/CListContextMenu.h"
-#include "krview/list/CMenuCommand.h"
+#include "krview/list/CListMenuTable.h"
 #include "krview/list/CShellListCtrl.h"
 #include "krview/list/CShellListDropTarget.h"
 #include "krview/list/CShellListModel.h"
 #include "krview/list/CShellListWorkers.h"
 #include "platform/CPopupMenu.h"
+#include "shellkit/CMenuCommand.h"
 #include "shellkit/CShellTreeDropTarget.h"
 #include "shellkit/core/CDataObject.h"
 #include "shellkit/core/CFileOperationEngine.h"
@@ -416,7 +417,7 @@ private Q_SLOTS:
         const int shown = int(list.HeaderColumns().size());
         const COLDISPINFO &created = list.ColumnModel().At(list.ColumnModel().Count() - 1);
         QVERIFY(!created.visible);
-        const int toggleId = CMenuCommand::IdColumnToggleFirst + created.column;
+        const int toggleId = CListMenuTable::IdColumnToggleFirst + created.column;
         QStringList shape;
         {
             CMenuPick pick(toggleId);
@@ -436,7 +437,7 @@ private Q_SLOTS:
             QCOMPARE(shape.value(3 + i),
                 QStringLiteral("%1%2:%3")
                     .arg(wasShown ? "+" : "", c.title)
-                    .arg(CMenuCommand::IdColumnToggleFirst + c.column));
+                    .arg(CListMenuTable::IdColumnToggleFirst + c.column));
         }
         QCOMPARE(int(list.HeaderColumns().size()), shown + 1);
         QVERIFY(created.visible);
