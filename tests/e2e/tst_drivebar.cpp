@@ -2,21 +2,17 @@
 // The real program's drive bar over the real drive provider: a file system
 // mounted in the program's own mount namespace appears as a drive, and the
 // bar's menu unmounts it. Nothing is mounted outside that namespace.
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 int Run(const QString &program, const QStringList &arguments, QString *output = nullptr)
@@ -56,12 +52,12 @@ private:
     // The next log line of the bar's buttons after the given output offset.
     QString NextButtonsLine(qsizetype *from, int timeoutMs);
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CXDisplay &m_display = m_session.Display();
+    CProgramRun *m_run = nullptr;
     QString m_home;
     QString m_mountPoint;
     QString m_image;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
 };
 
@@ -74,51 +70,28 @@ void TestDriveBarE2e::initTestCase()
     QString why;
     if (Run("unshare", {"--mount", "--propagation", "private", "--", "true"}, &why) != 0)
         QSKIP(qPrintable("mount namespaces are unavailable here: " + why.trimmed()));
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
+    QVERIFY(m_session.Prepare());
 
     // The mount point lies in the home folder, where mounts are user-visible.
-    m_home = m_temp.filePath("home");
+    m_home = m_session.Home();
     m_mountPoint = m_home + "/stick";
     QVERIFY(QDir().mkpath(m_mountPoint));
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-    m_image = m_temp.filePath("stick.img");
+    m_image = m_session.TempPath("stick.img");
     QFile image(m_image);
     QVERIFY(image.open(QIODevice::WriteOnly) && image.resize(4 << 20));
     image.close();
     QString made;
     QVERIFY2(Run("mkfs.ext2", {"-q", "-F", m_image}, &made) == 0, qPrintable(made));
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("QT_LOGGING_RULES", "kr.drivebar.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->StartThrough({"unshare", "--mount", "--propagation", "private", "--"}, {m_home});
-
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    m_run = &m_session.Run();
+    QVERIFY(m_session.Start({m_home}, "kr.drivebar.info=true",
+        {"unshare", "--mount", "--propagation", "private", "--"}));
+    m_window = m_session.MainWindow();
     QVERIFY2(m_run->WaitForOutput("drive bar 59402 buttons: \"/\""), qPrintable(m_run->Output()));
     QVERIFY(!m_display.XDoTool({"windowfocus", m_window}).isNull());
     // The start-up splash swallows the first key or press while it is up: a
     // Shift closes it (and does nothing once it has gone).
-    QVERIFY(!m_display.XDoTool({"key", "shift"}).isNull());
+    m_session.DismissSplash();
 }
 
 QString TestDriveBarE2e::NextButtonsLine(qsizetype *from, int timeoutMs)

@@ -1,18 +1,14 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 // Where the first row's name text lies in the window, in details layout with
@@ -21,16 +17,6 @@ namespace {
 // bar, the drive bar, both tab strips and the column header.
 constexpr int kFirstRowX = 506;
 constexpr int kFirstRowY = 142;
-
-const char *const kFontConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="pattern">
-    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Sans</string></edit>
-  </match>
-</fontconfig>
-)";
 
 void WriteFile(const QString &path, const QByteArray &data)
 {
@@ -56,71 +42,43 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    QString Title() const;
-    bool WaitForTitle(const QString &folder, int timeoutMs = 20000);
+    bool WaitForTitle(const QString &folder)
+    {
+        return m_session.WaitForTitle(QStringLiteral("[ %1 ] - Kestrune").arg(folder));
+    }
     QString StatusPane(int pane);
     bool WaitForStatus(int pane, const QString &text, int timeoutMs = 20000);
-    void Keys(const QStringList &keys);
+    void Keys(const QStringList &keys) { m_session.Keys(keys); }
     void TypeText(const QString &text);
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CXDisplay &m_display = m_session.Display();
+    CProgramRun *m_run = nullptr;
     QString m_home;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
-    QString m_lastTitle;
 };
 
 void TestXBrowse::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
+    QVERIFY(m_session.Prepare());
 
     // A small home: folders first, then two files told apart by their size.
-    m_home = m_temp.filePath("home");
+    m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Pictures"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/Documents/inner.txt", "inner");
     WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
     WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-    WriteFile(m_temp.filePath("fonts.conf"), kFontConfig);
+    QVERIFY(m_session.PinFont());
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
     WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
         "[<DefaultViewSetting>]\nListIcon=0\nListView=1\nTreeHide=0\nThumbnailSize=64\n"
         "TreeWidth=220\n");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
-    env.insert("QT_FONT_DPI", "96");
-    env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.edit.info=true;kr.tabs.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home});
-
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    QVERIFY(m_session.Start({m_home}, "kr.host.info=true;kr.edit.info=true;kr.tabs.info=true"));
+    m_window = m_session.MainWindow();
     QVERIFY(WaitForTitle(m_home));
     // Every entry is listed before anything is clicked.
     QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
@@ -237,25 +195,6 @@ void TestXBrowse::cleanupTestCase()
     QVERIFY2(code == 0, qPrintable(m_run->Output().right(3000)));
 }
 
-QString TestXBrowse::Title() const
-{
-    return m_display.XDoTool({"getwindowname", m_window});
-}
-
-bool TestXBrowse::WaitForTitle(const QString &folder, int timeoutMs)
-{
-    const QString wanted = QStringLiteral("[ %1 ] - Kestrune").arg(folder);
-    QDeadlineTimer deadline(timeoutMs);
-    while ((m_lastTitle = Title()) != wanted) {
-        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running) {
-            qWarning().noquote() << "title" << m_lastTitle << "wanted" << wanted;
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 QString TestXBrowse::StatusPane(int pane)
 {
     // The latest text the pane was given, as the host logs it.
@@ -282,11 +221,6 @@ bool TestXBrowse::WaitForStatus(int pane, const QString &text, int timeoutMs)
         m_run->Process().waitForReadyRead(100);
     }
     return true;
-}
-
-void TestXBrowse::Keys(const QStringList &keys)
-{
-    QVERIFY(!m_display.XDoTool(QStringList{"key", "--delay", "50"} + keys).isNull());
 }
 
 void TestXBrowse::TypeText(const QString &text)

@@ -1,17 +1,11 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 QByteArray ReadFile(const QString &path)
@@ -37,38 +31,21 @@ private Q_SLOTS:
 
 private:
     void Start(const QStringList &arguments);
-    bool WaitForTitle(const QString &title, int timeoutMs = 20000);
-    void Keys(const QStringList &keys);
+    bool WaitForTitle(const QString &title) { return m_session.WaitForTitle(title); }
+    void Keys(const QStringList &keys) { m_session.Keys(keys, 80); }
 
-    QTemporaryDir m_temp;
+    CXSession m_session{true};
+    CProgramRun *m_run = nullptr;
     QString m_home;
-    CXDisplay m_display;
-    QProcessEnvironment m_env;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
 };
 
 void TestXFavorites::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
-    m_home = m_temp.filePath("home");
+    QVERIFY(m_session.Prepare());
+    m_home = m_session.Home();
     QVERIFY(QDir().mkpath(m_home + "/Alpha"));
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(m_env);
-    m_env.insert("HOME", m_home);
-    m_env.insert("XDG_RUNTIME_DIR", runtime);
-    m_env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    m_env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    m_env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    m_env.insert("QT_LOGGING_RULES", "kr.frame.openfolder.info=true;kr.favorites.info=true");
-    m_run = std::make_unique<CProgramRun>(true);
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     QVERIFY(QFile::exists(m_run->ProgramFolder() + "KR_Favorite.ini"));
     QVERIFY(!QFile::exists(m_run->SettingsFolder()));
     Start({m_home + "/Alpha"});
@@ -76,19 +53,8 @@ void TestXFavorites::initTestCase()
 
 void TestXFavorites::Start(const QStringList &arguments)
 {
-    m_run->Process().setProcessEnvironment(m_env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start(arguments);
-    m_window.clear();
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    QVERIFY(m_session.Start(arguments, "kr.frame.openfolder.info=true;kr.favorites.info=true"));
+    m_window = m_session.MainWindow();
 }
 
 void TestXFavorites::firstStartOpensTheHomeFolderFirst()
@@ -109,10 +75,10 @@ void TestXFavorites::firstStartOpensTheHomeFolderFirst()
 
 void TestXFavorites::addedFolderTabShowsInPaneAndMenu()
 {
-    QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", m_window}).isNull());
-    // Shift first: the splash, which may still be up, takes the first key.
-    // Then お気に入り(&A) > お気に入りに追加(&A), which runs "FolderTab:Favorite".
-    Keys({"shift", "alt+a"});
+    m_session.XDo({"windowfocus", "--sync", m_window});
+    // お気に入り(&A) > お気に入りに追加(&A), which runs "FolderTab:Favorite".
+    m_session.DismissSplash();
+    Keys({"alt+a"});
     QVERIFY2(m_run->WaitForOutput("favorites menu ホーム\n"), qPrintable(m_run->Output()));
     Keys({"a"});
     QVERIFY2(m_run->WaitForOutput("favorites pane ホーム|Alpha"), qPrintable(m_run->Output()));
@@ -142,25 +108,6 @@ void TestXFavorites::cleanupTestCase()
 {
     if (m_run && m_run->Process().state() == QProcess::Running)
         QCOMPARE(m_run->Terminate(SIGTERM), 0);
-}
-
-bool TestXFavorites::WaitForTitle(const QString &title, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    QString last;
-    while ((last = m_display.XDoTool({"getwindowname", m_window})) != title) {
-        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running) {
-            qWarning().noquote() << "title" << last << "wanted" << title;
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-void TestXFavorites::Keys(const QStringList &keys)
-{
-    QVERIFY(!m_display.XDoTool(QStringList{"key", "--delay", "80"} + keys).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXFavorites)

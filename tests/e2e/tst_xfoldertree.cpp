@@ -1,19 +1,15 @@
 // KR_NEEDS_PROGRAM
 #include "shellkit/core/CShellNamespace.h"
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 // Empty space of the list (right of the panes and the view's tree).
@@ -23,32 +19,11 @@ constexpr int kListY = 400;
 // left edge) back to the middle of its expand button.
 constexpr int kLabelToExpander = 34;
 
-const char *const kFontConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="pattern">
-    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Sans</string></edit>
-  </match>
-</fontconfig>
-)";
-
 void WriteFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(file.write(data), data.size());
-}
-
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 QString Num(int n)
@@ -79,10 +54,10 @@ private:
     // The text in what the program wrote from since on.
     bool WaitSince(const QString &text, qsizetype since);
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CXDisplay &m_display = m_session.Display();
+    CProgramRun *m_run = nullptr;
     QString m_home;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
     // Rows logged from here on are placed beside the pane's drive bar.
     qsizetype m_rowsSince = 0;
@@ -92,48 +67,21 @@ private:
 
 void TestXFolderTree::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
+    QVERIFY(m_session.Prepare());
 
-    m_home = m_temp.filePath("home");
+    m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Desktop/Projects"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/notes.txt", "notes");
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-    WriteFile(m_temp.filePath("fonts.conf"), kFontConfig);
+    QVERIFY(m_session.PinFont());
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     // The settings folder is the program's to make, so the shipped key
     // bindings (Alt+Up) are copied into it.
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
-    env.insert("QT_FONT_DPI", "96");
-    env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES",
+    QVERIFY(m_session.Start({m_home},
         "kr.foldertree.info=true;kr.tree.info=true;kr.frame.openfolder.info=true;"
-        "kr.host.info=true;kr.drivebar.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home});
-
-    QVERIFY(WaitFor([&] {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        return !m_window.isEmpty() || m_run->Process().state() != QProcess::Running;
-    }));
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+        "kr.host.info=true;kr.drivebar.info=true"));
+    m_window = m_session.MainWindow();
     QVERIFY(!m_display.XDoTool({"windowfocus", m_window}).isNull());
 }
 

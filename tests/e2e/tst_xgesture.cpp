@@ -1,16 +1,10 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 // The real program with the shipped gesture bindings on a private X server,
 // driven by a real right-button drag over the file list.
@@ -24,54 +18,26 @@ private Q_SLOTS:
 
 private:
     bool WaitForTitle(const QString &title);
-    void XDo(const QStringList &arguments);
+    void XDo(const QStringList &arguments) { m_session.XDo(arguments); }
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
     QString m_home;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
 };
 
 void TestXGesture::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
-    m_home = m_temp.filePath("home");
+    QVERIFY(m_session.Prepare());
+    m_home = m_session.Home();
     QVERIFY(QDir().mkpath(m_home + "/Alpha/Sub"));
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home + "/Alpha"});
-
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
-    QVERIFY2(m_run->WaitForOutput("host SetStatusPaneText 2 \"0 / 1\"", 20000),
-        qPrintable(m_run->Output()));
+    QVERIFY(m_session.Start({m_home + "/Alpha"}, "kr.host.info=true"));
+    m_window = m_session.MainWindow();
+    QVERIFY2(m_session.WaitForOutput("host SetStatusPaneText 2 \"0 / 1\""),
+        qPrintable(m_session.Run().Output()));
     // The splash takes the first key; then into "Sub", so that there is a
     // folder to go back to.
-    XDo({"key", "--delay", "50", "shift", "Home", "Return"});
+    m_session.DismissSplash();
+    m_session.Keys({"Home", "Return"});
     QVERIFY(WaitForTitle(QStringLiteral("[ %1/Alpha/Sub ] - Kestrune").arg(m_home)));
 }
 
@@ -90,27 +56,15 @@ void TestXGesture::dragLeftGoesBack()
 
 void TestXGesture::cleanupTestCase()
 {
-    if (m_run)
-        QCOMPARE(m_run->Terminate(SIGTERM), 0);
+    QCOMPARE(m_session.Run().Terminate(SIGTERM), 0);
 }
 
 bool TestXGesture::WaitForTitle(const QString &title)
 {
-    QDeadlineTimer deadline(20000);
-    QString last;
-    while ((last = m_display.XDoTool({"getwindowname", m_window})) != title) {
-        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running) {
-            qWarning().noquote() << "title" << last << "wanted" << title << m_run->Output();
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-void TestXGesture::XDo(const QStringList &arguments)
-{
-    QVERIFY(!m_display.XDoTool(arguments).isNull());
+    if (m_session.WaitForTitle(title))
+        return true;
+    qWarning().noquote() << m_session.Run().Output();
+    return false;
 }
 
 QTEST_GUILESS_MAIN(TestXGesture)

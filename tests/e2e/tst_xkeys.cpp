@@ -1,17 +1,13 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString &path, const QByteArray &data)
@@ -43,33 +39,25 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    bool WaitForTitle(const QString &title, int timeoutMs = 20000);
-    bool WaitForOutput(const QString &text, int timeoutMs = 20000);
-    void Keys(const QStringList &keys);
+    bool WaitForTitle(const QString &title) { return m_session.WaitForTitle(title); }
+    bool WaitForOutput(const QString &text) { return m_session.WaitForOutput(text); }
+    void Keys(const QStringList &keys) { m_session.Keys(keys); }
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CProgramRun *m_run = nullptr;
     QString m_home;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
 };
 
 void TestXKeys::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
-    m_home = m_temp.filePath("home");
+    QVERIFY(m_session.Prepare());
+    m_home = m_session.Home();
     for (const char *folder : {"Alpha", "Beta"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/Alpha/memo.txt", "memo");
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     // The shipped bindings, and F12 bound twice.
     const QByteArray shipped = ReadFile(m_run->ProgramFolder() + "KR_KEY.ini");
     QVERIFY(shipped.contains("[Ctrl+W]"));
@@ -79,39 +67,20 @@ void TestXKeys::initTestCase()
             + "[F12]\nName_0=タブを閉じる\nCommand_0=FolderTab:Close\nName_1=上のフォルダへ\n"
               "Command_1=View:UpOneLevel\n");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.keys.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home + "/Alpha", m_home + "/Beta"});
-
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    QVERIFY(m_session.Start(
+        {m_home + "/Alpha", m_home + "/Beta"}, "kr.host.info=true;kr.keys.info=true"));
+    m_window = m_session.MainWindow();
     QVERIFY2(WaitForTitle(QStringLiteral("[ %1/Alpha ] - Kestrune").arg(m_home)),
         qPrintable(m_run->Output()));
     // The list has been filled (and shown its counts) before keys come.
     QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"0 / 1\""), qPrintable(m_run->Output()));
     // The file selected and copied: the list's Ctrl+C, which the frame leaves
     // to it.
-    // Shift first: the splash, which may still be up on a busy machine, takes
-    // the first key.
-    Keys({"shift", "Home"});
+    m_session.DismissSplash();
+    Keys({"Home"});
     QVERIFY2(WaitForOutput("host SetStatusPaneText 2 \"1 / 1\""), qPrintable(m_run->Output()));
     Keys({"ctrl+c"});
-    QVERIFY(!m_display.XDoTool({"windowfocus", "--sync", m_window}).isNull());
+    m_session.XDo({"windowfocus", "--sync", m_window});
 }
 
 void TestXKeys::ctrlTabMovesToTheNextFolderTab()
@@ -170,30 +139,6 @@ void TestXKeys::cleanupTestCase()
     QVERIFY2(saved.contains("[F12]") && saved.contains("Command_1=View:UpOneLevel")
             && saved.contains("[Ctrl+W]"),
         saved.constData());
-}
-
-bool TestXKeys::WaitForTitle(const QString &title, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    QString last;
-    while ((last = m_display.XDoTool({"getwindowname", m_window})) != title) {
-        if (deadline.hasExpired() || m_run->Process().state() != QProcess::Running) {
-            qWarning().noquote() << "title" << last << "wanted" << title;
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-bool TestXKeys::WaitForOutput(const QString &text, int timeoutMs)
-{
-    return m_run->WaitForOutput(text, timeoutMs);
-}
-
-void TestXKeys::Keys(const QStringList &keys)
-{
-    QVERIFY(!m_display.XDoTool(QStringList{"key", "--delay", "50"} + keys).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestXKeys)

@@ -1,18 +1,14 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 // Rows of the list in details layout (pinned font, 96 dpi): the name text
@@ -31,32 +27,11 @@ constexpr int kEmptyY = 400;
 constexpr int kRecorderX = 1040;
 constexpr int kRecorderY = 120;
 
-const char *const kFontConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="pattern">
-    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Sans</string></edit>
-  </match>
-</fontconfig>
-)";
-
 void WriteFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(file.write(data), data.size());
-}
-
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 QString Num(int n)
@@ -87,65 +62,39 @@ private:
     void Drag(const QPoint &from, const QPoint &to);
     QPoint Row(int index) const { return {kNameX, kFirstRowY + index * kRowPitch}; }
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CXDisplay &m_display = m_session.Display();
+    CProgramRun *m_run = nullptr;
     QString m_home;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QProcess m_recorder;
     QString m_window;
 };
 
 void TestXListMenus::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
+    QVERIFY(m_session.Prepare());
 
     // Rows: Documents, Music, Pictures, notes.txt, report.md, zeta.txt.
-    m_home = m_temp.filePath("home");
+    m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Pictures"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
     WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
     WriteFile(m_home + "/zeta.txt", "zeta");
-    QVERIFY(QDir().mkpath(m_temp.filePath("outside")));
-    WriteFile(m_temp.filePath("outside/gift.txt"), "gift");
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-    WriteFile(m_temp.filePath("fonts.conf"), kFontConfig);
+    QVERIFY(QDir().mkpath(m_session.TempPath("outside")));
+    WriteFile(m_session.TempPath("outside/gift.txt"), "gift");
+    QVERIFY(m_session.PinFont());
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
     WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
         "[<DefaultViewSetting>]\nListIcon=0\nListView=1\nTreeHide=0\nThumbnailSize=64\n"
         "TreeWidth=220\n");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("FONTCONFIG_FILE", m_temp.filePath("fonts.conf"));
-    env.insert("QT_FONT_DPI", "96");
-    env.insert("QT_SCALE_FACTOR", "1");
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.edit.info=true;kr.menu.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home});
-    m_recorder.setProcessEnvironment(env);
+    QVERIFY(m_session.Start({m_home}, "kr.host.info=true;kr.edit.info=true;kr.menu.info=true"));
+    m_window = m_session.MainWindow();
+    m_recorder.setProcessEnvironment(m_run->Process().processEnvironment());
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
-
-    QVERIFY(WaitFor([&] {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        return !m_window.isEmpty() || m_run->Process().state() != QProcess::Running;
-    }));
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
     // The rows' places are counted from the window's corner at the origin.
     const QString geometry = m_display.XDoTool({"getwindowgeometry", "--shell", m_window});
     QVERIFY2(geometry.contains("X=0\n") && geometry.contains("Y=0\n"), qPrintable(geometry));
@@ -160,8 +109,9 @@ void TestXListMenus::rightClickDeleteTrashesFile()
     const QPoint entry = WaitForMenuItem("削除", since);
     QVERIFY2(!entry.isNull(), qPrintable(m_run->Output().mid(since)));
     Click(entry, "1");
-    const QString trashed = m_temp.filePath("xdg/data/Trash/files/notes.txt");
-    QVERIFY2(WaitFor([&] { return QFile::exists(trashed); }), qPrintable(m_run->Output()));
+    const QString trashed = m_session.TempPath("xdg/data/Trash/files/notes.txt");
+    QVERIFY2(
+        CXSession::WaitFor([&] { return QFile::exists(trashed); }), qPrintable(m_run->Output()));
     QVERIFY(!QFile::exists(m_home + "/notes.txt"));
     QCOMPARE(QFileInfo(trashed).size(), 1000);
     QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
@@ -182,7 +132,7 @@ void TestXListMenus::newFolderFromBackgroundMenu()
     QVERIFY2(m_run->WaitForOutput("edit selection applied 0 8"), qPrintable(m_run->Output()));
     QVERIFY(!m_display.XDoTool({"type", "--delay", "20", "handmade"}).isNull());
     QVERIFY(!m_display.XDoTool({"key", "Return"}).isNull());
-    QVERIFY2(WaitFor([&] { return QFileInfo(m_home + "/handmade").isDir(); }),
+    QVERIFY2(CXSession::WaitFor([&] { return QFileInfo(m_home + "/handmade").isDir(); }),
         qPrintable(QDir(m_home).entryList().join(u' ')));
     QVERIFY(!QFile::exists(m_home + "/新しいフォルダー"));
     QVERIFY2(WaitForStatus(2, "0 / 6"), qPrintable(m_run->Output()));
@@ -196,17 +146,17 @@ void TestXListMenus::dragOntoTreeFolderMoves()
     // The server hands the key over before the drag's press.
     QVERIFY(!m_display.XDoTool({"key", "F5"}).isNull());
     Drag(Row(4), {kTreeX, kTreeFirstChildY});
-    QVERIFY2(WaitFor([&] { return QFile::exists(m_home + "/Documents/report.md"); }),
+    QVERIFY2(CXSession::WaitFor([&] { return QFile::exists(m_home + "/Documents/report.md"); }),
         qPrintable(m_run->Output().right(2000)));
-    QVERIFY(WaitFor([&] { return !QFile::exists(m_home + "/report.md"); }));
+    QVERIFY(CXSession::WaitFor([&] { return !QFile::exists(m_home + "/report.md"); }));
     QCOMPARE(QFileInfo(m_home + "/Documents/report.md").size(), 77);
     QVERIFY2(WaitForStatus(2, "0 / 5"), qPrintable(m_run->Output()));
 }
 
 void TestXListMenus::dragIntoOtherProgram()
 {
-    m_recorder.start(
-        KR_DROP_RECORDER, {m_temp.filePath("outside/gift.txt"), Num(kRecorderX), Num(kRecorderY)});
+    m_recorder.start(KR_DROP_RECORDER,
+        {m_session.TempPath("outside/gift.txt"), Num(kRecorderX), Num(kRecorderY)});
     QVERIFY(m_recorder.waitForStarted());
     QDeadlineTimer ready(20000);
     while (!m_recorder.readAll().contains("ready") && !ready.hasExpired())
@@ -230,11 +180,11 @@ void TestXListMenus::dragIntoOtherProgram()
 void TestXListMenus::dropFromOtherProgramCopies()
 {
     Drag({kRecorderX + 100, kRecorderY + 100}, {kEmptyX, kEmptyY});
-    QVERIFY2(WaitFor([&] { return QFile::exists(m_home + "/gift.txt"); }),
+    QVERIFY2(CXSession::WaitFor([&] { return QFile::exists(m_home + "/gift.txt"); }),
         qPrintable(m_run->Output().right(2000)));
-    QVERIFY(QFile::exists(m_temp.filePath("outside/gift.txt")));
+    QVERIFY(QFile::exists(m_session.TempPath("outside/gift.txt")));
     QFile copy(m_home + "/gift.txt");
-    QVERIFY(WaitFor([&] { return copy.size() == 4; }));
+    QVERIFY(CXSession::WaitFor([&] { return copy.size() == 4; }));
     // The list shows it (zeta.txt is still selected from its drag).
     QVERIFY2(WaitForStatus(2, "1 / 6"), qPrintable(m_run->Output()));
 }

@@ -1,18 +1,14 @@
 // KR_NEEDS_PROGRAM
-#include "support/CProgramRun.h"
-#include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
-#include <memory>
-#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString &path, const QByteArray &data, bool executable = false)
@@ -44,93 +40,57 @@ private Q_SLOTS:
     void cleanupTestCase();
 
 private:
-    bool WaitForTitle(const QString &title, int timeoutMs = 20000);
+    bool WaitForTitle(const QString &title) { return m_session.WaitForTitle(title); }
     // The window position of a bar's button, from the bar's latest log line.
     QPoint ButtonPlace(const QString &bar, const QString &text);
     QPoint WindowOrigin(const QString &window);
 
-    QTemporaryDir m_temp;
+    CXSession m_session;
+    CXDisplay &m_display = m_session.Display();
+    CProgramRun *m_run = nullptr;
     QString m_home;
     QString m_recorded;
-    CXDisplay m_display;
-    std::unique_ptr<CProgramRun> m_run;
     QString m_window;
 };
 
 void TestXToolBars::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable("Xvfb").isEmpty(), "Xvfb is missing");
-    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is missing");
-    QVERIFY(m_temp.isValid());
-    QVERIFY2(m_display.Start(), qPrintable(m_display.Error()));
-    m_home = m_temp.filePath("home");
+    QVERIFY(m_session.Prepare());
+    m_home = m_session.Home();
     for (const char *folder : {"Alpha", "Beta"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
     WriteFile(m_home + "/Alpha/memo one.txt", "1");
     WriteFile(m_home + "/Alpha/say \"hi\".txt", "2");
-    const QString runtime = m_temp.filePath("run");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
 
     // The recording program, installed as a desktop application in a private
     // data folder: one line per argument it was given.
-    m_recorded = m_temp.filePath("recorded.txt");
-    const QString recorder = m_temp.filePath("recorder.sh");
+    m_recorded = m_session.TempPath("recorded.txt");
+    const QString recorder = m_session.TempPath("recorder.sh");
     WriteFile(recorder,
         "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + m_recorded.toUtf8()
             + ".part\"\nmv \"" + m_recorded.toUtf8() + ".part\" \"" + m_recorded.toUtf8() + "\"\n",
         true);
-    const QString applications = m_temp.filePath("xdg/data/applications");
+    const QString applications = m_session.TempPath("xdg/data/applications");
     QVERIFY(QDir().mkpath(applications));
     const QString desktop = applications + "/krrecorder.desktop";
     WriteFile(desktop,
         "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder.toUtf8() + " %F\n",
         true);
 
-    m_run = std::make_unique<CProgramRun>();
-    QVERIFY(m_run->IsValid());
+    m_run = &m_session.Run();
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
     WriteFile(m_run->SettingsFolder() + "Kestrune.ini",
         "[ToolBar]\nName_0=閉じて上へ\nIconFile_0=\nIconIndex_0=\n"
         "Command_0=FolderTab:Close,View:UpOneLevel\n[Launcher Bar]\nLauncher="
             + desktop.toUtf8() + "\n[Favorite Bar]\nFavorite=" + m_home.toUtf8() + "/Alpha\n");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    m_display.AddTo(env);
-    env.insert("HOME", m_home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("XDG_CONFIG_HOME", m_temp.filePath("xdg/config"));
-    env.insert("XDG_CACHE_HOME", m_temp.filePath("xdg/cache"));
-    env.insert("XDG_DATA_HOME", m_temp.filePath("xdg/data"));
-    env.insert("QT_LOGGING_RULES", "kr.host.info=true;kr.bars.info=true");
-    m_run->Process().setProcessEnvironment(env);
-    m_run->Process().setProcessChannelMode(QProcess::MergedChannels);
-    m_run->Start({m_home + "/Alpha", m_home + "/Beta"});
-
-    QDeadlineTimer deadline(30000);
-    while (m_window.isEmpty() && !deadline.hasExpired()
-        && m_run->Process().state() == QProcess::Running) {
-        m_window = m_display.XDoTool({"search", "--onlyvisible", "--name", " - Kestrune$"})
-                       .section(u'\n', 0, 0);
-        if (m_window.isEmpty())
-            QThread::msleep(50);
-    }
-    QVERIFY2(!m_window.isEmpty(), qPrintable(m_run->Output()));
+    QVERIFY(m_session.Start(
+        {m_home + "/Alpha", m_home + "/Beta"}, "kr.host.info=true;kr.bars.info=true"));
+    m_window = m_session.MainWindow();
     QVERIFY2(WaitForTitle(QStringLiteral("[ %1/Alpha ] - Kestrune").arg(m_home)),
         qPrintable(m_run->Output()));
     // The list has been filled: the window's layout has settled.
     QVERIFY2(m_run->WaitForOutput("host SetStatusPaneText 2"), qPrintable(m_run->Output()));
-}
-
-bool TestXToolBars::WaitForTitle(const QString &title, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        if (m_display.XDoTool({"getwindowname", m_window}) == title)
-            return true;
-        QThread::msleep(50);
-    } while (!deadline.hasExpired());
-    return false;
 }
 
 QPoint TestXToolBars::ButtonPlace(const QString &bar, const QString &text)
