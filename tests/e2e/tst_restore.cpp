@@ -2,6 +2,7 @@
 #include "platform/CIniFile.h"
 #include "support/CProgramRun.h"
 #include "support/CXDisplay.h"
+#include "support/CXSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,18 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
 {
@@ -102,7 +91,7 @@ void TestRestore::groupsComeBackAfterTermination()
     CProgramRun run;
     QVERIFY(run.IsValid());
     QVERIFY(QDir().mkpath(run.SettingsFolder()));
-    WriteFile(run.SettingsFolder() + "Kestrune.ini", "[Singleton]\nSingleton=1\n");
+    CXSession::WriteFile(run.SettingsFolder() + "Kestrune.ini", "[Singleton]\nSingleton=1\n");
     run.Process().setProcessEnvironment(m_env);
     run.Process().setProcessChannelMode(QProcess::MergedChannels);
 
@@ -121,7 +110,7 @@ void TestRestore::groupsComeBackAfterTermination()
     // A logout: the restore file is written as at a user's close.
     QCOMPARE(run.Terminate(SIGTERM), 0);
     const QString restoreFile = run.SettingsFolder() + "KR_RESTORE.ini";
-    const QByteArray saved = ReadFile(restoreFile);
+    const QByteArray saved = CXSession::ReadFile(restoreFile);
     QCOMPARE(QString::fromUtf8(saved),
         QStringLiteral("[GroupTab01]\nGroupTabName=a1\nTab01=%1a1\nTab02=%1a2\n\n"
                        "[GroupTab02]\nGroupTabName=b1\nTab01=%1b1\nTab02=%1b2\n")
@@ -150,7 +139,7 @@ void TestRestore::groupsComeBackAfterTermination()
 
     // What is open now is what the first run had, in the same order.
     QCOMPARE(run.Terminate(SIGTERM), 0);
-    QCOMPARE(QString::fromUtf8(ReadFile(restoreFile)), QString::fromUtf8(saved));
+    QCOMPARE(QString::fromUtf8(CXSession::ReadFile(restoreFile)), QString::fromUtf8(saved));
 }
 
 void TestRestore::statusBarButtonRestores()
@@ -158,7 +147,7 @@ void TestRestore::statusBarButtonRestores()
     CProgramRun run;
     QVERIFY(run.IsValid());
     QVERIFY(QDir().mkpath(run.SettingsFolder()));
-    WriteFile(run.SettingsFolder() + "KR_RESTORE.ini",
+    CXSession::WriteFile(run.SettingsFolder() + "KR_RESTORE.ini",
         QStringLiteral("[GroupTab01]\nGroupTabName=a1\nTab01=%1a1\nTab02=%1a2\n\n"
                        "[GroupTab02]\nGroupTabName=b1\nTab01=%1b1\nTab02=%1b2\n")
             .arg(m_folders)
@@ -196,7 +185,7 @@ void TestRestore::statusBarButtonRestores()
     QVERIFY(run.Output().contains("restore group a1 tabs=2"));
     QCOMPARE(run.Terminate(SIGTERM), 0);
     // Nothing was closed: the folder of this run is saved beside the others.
-    const QByteArray saved = ReadFile(run.SettingsFolder() + "KR_RESTORE.ini");
+    const QByteArray saved = CXSession::ReadFile(run.SettingsFolder() + "KR_RESTORE.ini");
     QVERIFY2(saved.contains(QString(m_folders + "c1\n").toUtf8()) && saved.contains("[GroupTab03]"),
         qPrintable(QString::fromUtf8(saved) + run.Output().right(1500)));
 }

@@ -15,15 +15,9 @@ namespace {
 // the pinned font at 96 dpi: right of the docking panes (200 pixels and the
 // separator), the 220-pixel tree, the check box and the icon; below the menu
 // bar, the drive bar, both tab strips and the column header.
-constexpr int kFirstRowX = 506;
-constexpr int kFirstRowY = 142;
+constexpr int kFirstRowX = CXSession::FirstRowNameX;
+constexpr int kFirstRowY = CXSession::FirstRowY;
 
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
 } // namespace
 
 // The real program with the real view plug-in on a private X server, driven
@@ -66,14 +60,14 @@ void TestXBrowse::initTestCase()
     m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Pictures"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
-    WriteFile(m_home + "/Documents/inner.txt", "inner");
-    WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
-    WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
+    CXSession::WriteFile(m_home + "/Documents/inner.txt", "inner");
+    CXSession::WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
+    CXSession::WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
     QVERIFY(m_session.PinFont());
 
     m_run = &m_session.Run();
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
-    WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
+    CXSession::WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
         "[<DefaultViewSetting>]\nListIcon=0\nListView=1\nTreeHide=0\nThumbnailSize=64\n"
         "TreeWidth=220\n");
 

@@ -7,14 +7,6 @@
 
 #include <csignal>
 
-namespace {
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
-
 // The real program from a fresh program folder with the shipped favourites,
 // on a private X server: the first start opens the home folder, a folder tab
 // added through the favourites menu shows in the pane and the menu, and it
@@ -90,7 +82,7 @@ void TestXFavorites::addedFolderTabShowsInPaneAndMenu()
 void TestXFavorites::restartKeepsTheFavorite()
 {
     QCOMPARE(m_run->Terminate(SIGTERM), 0);
-    const QByteArray saved = ReadFile(m_run->SettingsFolder() + "KR_Favorite.ini");
+    const QByteArray saved = CXSession::ReadFile(m_run->SettingsFolder() + "KR_Favorite.ini");
     QVERIFY2(
         saved.contains(
             QStringLiteral("[Alpha]\nName=Alpha\nType=1\nPath=%1/Alpha\n").arg(m_home).toUtf8()),

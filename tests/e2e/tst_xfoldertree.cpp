@@ -13,18 +13,11 @@
 
 namespace {
 // Empty space of the list (right of the panes and the view's tree).
-constexpr int kListX = 806;
-constexpr int kListY = 400;
+constexpr int kListX = CXSession::EmptyListX;
+constexpr int kListY = CXSession::EmptyListY;
 // From a row's logged label point (16-pixel icon and 8 pixels past the row's
 // left edge) back to the middle of its expand button.
 constexpr int kLabelToExpander = 34;
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
 
 QString Num(int n)
 {
@@ -72,7 +65,7 @@ void TestXFolderTree::initTestCase()
     m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Desktop/Projects"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
-    WriteFile(m_home + "/notes.txt", "notes");
+    CXSession::WriteFile(m_home + "/notes.txt", "notes");
     QVERIFY(m_session.PinFont());
 
     m_run = &m_session.Run();

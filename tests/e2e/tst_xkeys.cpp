@@ -9,21 +9,6 @@
 
 #include <csignal>
 
-namespace {
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
-
 // The real program with the shipped key bindings on a private X server,
 // driven by real key presses in the file list.
 class TestXKeys : public QObject
@@ -55,14 +40,14 @@ void TestXKeys::initTestCase()
     m_home = m_session.Home();
     for (const char *folder : {"Alpha", "Beta"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
-    WriteFile(m_home + "/Alpha/memo.txt", "memo");
+    CXSession::WriteFile(m_home + "/Alpha/memo.txt", "memo");
 
     m_run = &m_session.Run();
     // The shipped bindings, and F12 bound twice.
-    const QByteArray shipped = ReadFile(m_run->ProgramFolder() + "KR_KEY.ini");
+    const QByteArray shipped = CXSession::ReadFile(m_run->ProgramFolder() + "KR_KEY.ini");
     QVERIFY(shipped.contains("[Ctrl+W]"));
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
-    WriteFile(m_run->SettingsFolder() + "KR_KEY.ini",
+    CXSession::WriteFile(m_run->SettingsFolder() + "KR_KEY.ini",
         shipped
             + "[F12]\nName_0=タブを閉じる\nCommand_0=FolderTab:Close\nName_1=上のフォルダへ\n"
               "Command_1=View:UpOneLevel\n");
@@ -99,7 +84,7 @@ void TestXKeys::ctrlCInTheListCopiesTheFile()
     while (!QFile::exists(pasted) && !deadline.hasExpired())
         QThread::msleep(50);
     QVERIFY2(QFile::exists(pasted), qPrintable(m_run->Output()));
-    QCOMPARE(ReadFile(pasted), QByteArray("memo"));
+    QCOMPARE(CXSession::ReadFile(pasted), QByteArray("memo"));
 }
 
 void TestXKeys::ctrlWClosesTheActiveFolderTab()
@@ -135,7 +120,7 @@ void TestXKeys::cleanupTestCase()
     const int code = m_run->Terminate(SIGTERM);
     QVERIFY2(code == 0, qPrintable(m_run->Output().right(3000)));
     // The bindings went back to the file whole.
-    const QByteArray saved = ReadFile(m_run->SettingsFolder() + "KR_KEY.ini");
+    const QByteArray saved = CXSession::ReadFile(m_run->SettingsFolder() + "KR_KEY.ini");
     QVERIFY2(saved.contains("[F12]") && saved.contains("Command_1=View:UpOneLevel")
             && saved.contains("[Ctrl+W]"),
         saved.constData());

@@ -15,24 +15,17 @@ namespace {
 // of the first row, and the rows' pitch. The tree's rows lie left of it,
 // both right of the docking panes (200 pixels and the separator) and below
 // the menu bar, the drive bar and both tab strips.
-constexpr int kNameX = 506;
-constexpr int kFirstRowY = 142;
-constexpr int kRowPitch = 18;
+constexpr int kNameX = CXSession::FirstRowNameX;
+constexpr int kFirstRowY = CXSession::FirstRowY;
+constexpr int kRowPitch = CXSession::RowPitch;
 constexpr int kTreeX = 286;
 constexpr int kTreeFirstChildY = 138;
 // Empty space of the list, and where the second program's window goes
 // (beside the main window, which is 1024 × 700 at the origin).
-constexpr int kEmptyX = 806;
-constexpr int kEmptyY = 400;
+constexpr int kEmptyX = CXSession::EmptyListX;
+constexpr int kEmptyY = CXSession::EmptyListY;
 constexpr int kRecorderX = 1040;
 constexpr int kRecorderY = 120;
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(data), data.size());
-}
 
 QString Num(int n)
 {
@@ -78,16 +71,16 @@ void TestXListMenus::initTestCase()
     m_home = m_session.Home();
     for (const char *folder : {"Documents", "Music", "Pictures"})
         QVERIFY(QDir().mkpath(m_home + u'/' + QLatin1String(folder)));
-    WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
-    WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
-    WriteFile(m_home + "/zeta.txt", "zeta");
+    CXSession::WriteFile(m_home + "/notes.txt", QByteArray(1000, 'n'));
+    CXSession::WriteFile(m_home + "/report.md", QByteArray(77, 'r'));
+    CXSession::WriteFile(m_home + "/zeta.txt", "zeta");
     QVERIFY(QDir().mkpath(m_session.TempPath("outside")));
-    WriteFile(m_session.TempPath("outside/gift.txt"), "gift");
+    CXSession::WriteFile(m_session.TempPath("outside/gift.txt"), "gift");
     QVERIFY(m_session.PinFont());
 
     m_run = &m_session.Run();
     QVERIFY(QDir().mkpath(m_run->SettingsFolder()));
-    WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
+    CXSession::WriteFile(m_run->SettingsFolder() + "KRView_ViewSetting.ini",
         "[<DefaultViewSetting>]\nListIcon=0\nListView=1\nTreeHide=0\nThumbnailSize=64\n"
         "TreeWidth=220\n");
 

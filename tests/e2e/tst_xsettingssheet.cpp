@@ -8,14 +8,6 @@
 
 #include <csignal>
 
-namespace {
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
-
 // The real program on a private X server: a binding made on the settings
 // sheet with real key presses works at once and is saved at exit.
 class TestXSettingsSheet : public QObject
@@ -94,7 +86,7 @@ void TestXSettingsSheet::cleanupTestCase()
         return;
     const int code = m_run->Terminate(SIGTERM);
     QVERIFY2(code == 0, qPrintable(m_run->Output().right(3000)));
-    const QByteArray saved = ReadFile(m_run->SettingsFolder() + "KR_KEY.ini");
+    const QByteArray saved = CXSession::ReadFile(m_run->SettingsFolder() + "KR_KEY.ini");
     QVERIFY2(saved.contains("[Ctrl+J]\nName_0=NextTab\nCommand_0=FolderTab:ActivateRight\n"),
         saved.constData());
 }

@@ -21,11 +21,6 @@ void WriteFile(const QString &path, const QByteArray &data, bool executable = fa
         QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 }
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 // The real program on a private X server with a tool command and a desktop
@@ -183,7 +178,7 @@ void TestXToolBars::filesDroppedOnALauncherReachTheApplication()
     source.waitForFinished();
     QVERIFY2(QFile::exists(m_recorded),
         qPrintable(m_run->Output() + QString::fromLocal8Bit(source.readAll())));
-    QCOMPARE(QString::fromUtf8(ReadFile(m_recorded)), files.join(u'\n') + u'\n');
+    QCOMPARE(QString::fromUtf8(CXSession::ReadFile(m_recorded)), files.join(u'\n') + u'\n');
 }
 
 void TestXToolBars::cleanupTestCase()

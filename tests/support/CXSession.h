@@ -40,6 +40,21 @@ public:
     // Polls until done() holds; false on timeout.
     static bool WaitFor(const std::function<bool()> &done, int timeoutMs = 20000);
 
+    // Fixture files; a failed write fails the test.
+    static void WriteFile(const QString &path, const QByteArray &data);
+    static QByteArray ReadFile(const QString &path);
+
+    // Where the main window's parts lie at its first size (1024 × 700 at the
+    // origin, the pinned font at 96 dpi): right of the docking panes (200
+    // pixels and the separator) and the view's 220-pixel tree, below the menu
+    // bar, the drive bar, both tab strips and the list's header. One place,
+    // so that a new bar moves every test's clicks at once.
+    static constexpr int FirstRowNameX = 506;
+    static constexpr int FirstRowY = 142;
+    static constexpr int RowPitch = 18;
+    static constexpr int EmptyListX = 806;
+    static constexpr int EmptyListY = 400;
+
     // xdotool on the display; a failure fails the running test.
     void XDo(const QStringList &arguments);
     void Keys(const QStringList &keys, int delayMs = 50);
